@@ -1,0 +1,3 @@
+#pragma once
+#include "StdPch.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,9 @@
+#include "core/RegisterGameComponents.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ClassRegistry& registry) {
+    (void)registry;
+}
+
+} // namespace game

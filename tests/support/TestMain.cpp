@@ -1,0 +1,32 @@
+// The main of every test executable: registers the classes templates may name, and checks the
+// log after each test.
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "engine/reflect/RegisterEngineComponents.h"
+#ifdef BRAMBLEHOLT_TEST_WITH_GAME
+#include "core/RegisterGameComponents.h"
+#endif
+
+namespace {
+
+class LogCheck : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::LogCapture::BeginTest(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (auto& line : testsupport::LogCapture::EndTest()) {
+            ADD_FAILURE() << "Unexpected error logged: " << line;
+        }
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    engine::RegisterEngineComponents(engine::ClassRegistry::Global());
+#ifdef BRAMBLEHOLT_TEST_WITH_GAME
+    game::RegisterGameComponents(engine::ClassRegistry::Global());
+#endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LogCheck);
+    return RUN_ALL_TESTS();
+}
