@@ -51,6 +51,12 @@ private:
             Component* c = object.GetComponentAt(i);
             if (!c->IsAlive()) continue;
             const ClassInfo* cls = registry.FindFor(*c);
+            if (!cls && i == 0) {
+                // The first component is the transform, whatever happens: copy it as a plain one.
+                Log::Error("Cannot copy the " + TypeDisplayName(typeid(*c)) + " of '" + object.GetPath() +
+                           "': its class is not registered; the copy gets a Transform");
+                cls = registry.Find<Transform>();
+            }
             if (!cls) {
                 Log::Error("Cannot copy a " + TypeDisplayName(typeid(*c)) + " of '" + object.GetPath() +
                            "': its class is not registered");
