@@ -30,6 +30,7 @@ struct Options {
     std::string assetsDir;
     std::string recordPath;
     std::string replayPath;
+    std::string screenshotPath;  // ./play asks for one; the renderer will write it
 };
 
 void PrintHelp() {
@@ -43,6 +44,7 @@ void PrintHelp() {
         "  --assets DIR        where the game's assets are (default: 'assets' next to the binary)\n"
         "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
         "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
+        "  --screenshot FILE   write the last frame as a PNG (once there is a renderer)\n"
         "  --help              this text\n"
         "There is no window yet: the game always runs headless.");
 }
@@ -94,6 +96,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         } else if (arg == "--replay") {
             if (!needValue()) return 2;
             options.replayPath = value;
+        } else if (arg == "--screenshot") {
+            if (!needValue()) return 2;
+            options.screenshotPath = value;
         } else {
             std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
             return 2;
@@ -172,6 +177,9 @@ int main(int argc, char** argv) {
         if (!session.RunFrame(kHeadlessDt)) break;
     }
 
+    if (!options.screenshotPath.empty()) {
+        engine::Log::Warning("No renderer yet: no screenshot written to " + options.screenshotPath);
+    }
     engine::Application::Quit();
     engine::SessionResult finished = session.Finish();
     if (!finished) engine::Log::Error(finished.error);

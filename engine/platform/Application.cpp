@@ -3,7 +3,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/text/Uuid.h"
 
 #ifndef BRAMBLEHOLT_VERSION
 #define BRAMBLEHOLT_VERSION "0.0.0"
@@ -44,34 +44,12 @@ std::string XdgFolder(const EnvLookup& env, const char* variable, const char* fa
     return HomeFolder(env) + fallbackUnderHome;
 }
 
-// Version 4 (random) UUID text. The system's entropy, never the shared generator: making an id
-// must not shift the game's random sequence.
-std::string MakeUuidV4() {
+// A device id comes from the system's entropy through a private generator, never the shared one:
+// making it must not shift the game's random sequence.
+std::string MakeDeviceId() {
     std::random_device device;
-    std::array<uint8_t, 16> bytes {};
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        uint32_t word = device();
-        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
-    }
-    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
-    static const char* hex = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += hex[bytes[i] >> 4];
-        text += hex[bytes[i] & 0x0F];
-    }
-    return text;
-}
-
-bool IsUuidText(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
+    Random generator((static_cast<uint64_t>(device()) << 32) | device());
+    return NewUuidV4(generator);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -190,7 +168,7 @@ const std::string& ApplicationState::deviceId() {
     if (!_deviceId.empty()) return _deviceId;
     const std::string path = JoinPath(folders().data, kDeviceIdFile);
     ReadResult read = ReadFile(path);
-    if (read.ok() && IsUuidText(Trimmed(read.bytes))) {
+    if (read.ok() && IsUuid(Trimmed(read.bytes))) {
         _deviceId = std::string(Trimmed(read.bytes));
         return _deviceId;
     }
@@ -205,7 +183,7 @@ const std::string& ApplicationState::deviceId() {
             mayWrite = false;
         }
     }
-    _deviceId = MakeUuidV4();
+    _deviceId = MakeDeviceId();
     if (mayWrite) {
         if (FileResult written = WriteFileAtomic(path, _deviceId + "\n"); !written) {
             Log::Error("Cannot store the device id: " + written.error);
