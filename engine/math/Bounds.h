@@ -1,14 +1,15 @@
 #pragma once
-#include "engine/math/Vector.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 
-// An axis-aligned box in world space, by centre and half size.
+// An axis-aligned box in the world, kept as its centre and half-size (extents).
 struct Bounds {
     Vector3 center;
     Vector3 extents;
 
     constexpr Bounds() = default;
+    // Note: the second argument is the full size, as in every box the game describes.
     constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
     static Bounds FromMinMax(Vector3 min, Vector3 max) {
         Bounds b;
@@ -16,28 +17,38 @@ struct Bounds {
         return b;
     }
 
-    Vector3 size() const { return extents * 2.f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
+    // shape
+    constexpr Vector3 size() const { return extents * 2.f; }
+    constexpr Vector3 min() const { return center - extents; }
+    constexpr Vector3 max() const { return center + extents; }
+    void SetSize(Vector3 size) { extents = size * 0.5f; }
     void SetMinMax(Vector3 min, Vector3 max) {
         extents = (max - min) * 0.5f;
         center = min + extents;
     }
-    void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
-    void Encapsulate(const Bounds& b) { SetMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max())); }
+    // Grows the box to include a point or another box.
+    void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    void Encapsulate(const Bounds& other) {
+        SetMinMax(Vector3::Min(min(), other.min()), Vector3::Max(max(), other.max()));
+    }
+    // Grows the size by `amount` on every axis (half on each side).
     void Expand(float amount) { extents += Vector3{amount, amount, amount} * 0.5f; }
+    void Expand(Vector3 amount) { extents += amount * 0.5f; }
 
-    // Boundaries count as inside.
-    bool Contains(Vector3 p) const {
-        Vector3 lo = min(), hi = max();
-        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    // queries (faces count as inside)
+    bool Contains(Vector3 p) const;
+    bool Intersects(const Bounds& other) const;
+    // The point of the box nearest to p (p itself when inside).
+    Vector3 ClosestPoint(Vector3 p) const;
+    // Squared distance from p to the box; 0 inside.
+    float SqrDistance(Vector3 p) const;
+    // Whether the ray meets the box in front of its origin. `distance` is the distance along the
+    // ray to the first face it enters, or 0 when the origin is inside the box.
+    bool IntersectRay(const Ray& ray) const {
+        float d;
+        return IntersectRay(ray, d);
     }
-    bool Intersects(const Bounds& o) const {
-        Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
-    }
-    Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
-    float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+    bool IntersectRay(const Ray& ray, float& distance) const;
 
     friend bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 };

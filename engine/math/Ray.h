@@ -3,12 +3,13 @@
 
 namespace engine {
 
-// A half-line from an origin along a unit direction (normalised on construction).
+// A half-line from an origin along a unit direction (normalised on construction; a zero
+// direction stays zero and hits nothing).
 struct Ray {
     Vector3 origin;
-    Vector3 direction = Vector3::forward();
+    Vector3 direction;
 
-    Ray() = default;
+    constexpr Ray() = default;
     Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
 
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
