@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -146,7 +147,24 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(S
 
 // --- finding --------------------------------------------------------------------------------
 
-void Camera::OnActivate() { scene().engine().GetSystem<CameraRegistry>().cameras.emplace_back(this); }
+void Camera::OnActivate() {
+    // Templates write the fields directly: bring them into range once, here.
+    SetFieldOfView(_fieldOfView);
+    SetOrthographicSize(_orthographicSize);
+    SetNearClipPlane(_near);
+    scene().engine().GetSystem<CameraRegistry>().cameras.emplace_back(this);
+}
+
+void Camera::Reflect(Fields& f) {
+    f("orthographic", _orthographic);
+    f("fieldOfView", _fieldOfView);
+    f("orthographicSize", _orthographicSize);
+    f("nearClipPlane", _near);
+    f("farClipPlane", _far);
+    f("depth", _depth);
+    f("cullingMask", _cullingMask);
+    f("backgroundColor", _backgroundColor);
+}
 
 void Camera::OnDeactivate() {
     if (auto* r = scene().engine().FindSystem<CameraRegistry>()) {
