@@ -71,8 +71,8 @@ void InputSystem::Inject(InputEvent e) {
 
     // A copy of the list: an observer may remove itself while it is told.
     auto observers = _observers;
-    for (auto& [id, observer] : observers) {
-        SafeCall(nullptr, "input observer", [&] { observer(e); });
+    for (auto& entry : observers) {
+        SafeCall(nullptr, "input observer", [&] { entry.second(e); });
     }
     // The scene hears about focus at once, not at the next frame: a window that stops drawing
     // when it loses focus must still let the game save.
