@@ -1,87 +1,188 @@
 // brambleholt: the game. Opens its scene and runs frames, headless (fixed time steps) or in a window.
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "core/RegisterGameComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Session.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/RegisterEngineComponents.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
+constexpr double kHeadlessDt = 1.0 / 60.0;
+constexpr double kDefaultSeconds = 10.0;
+
 struct Options {
-    bool headless = true;
+    bool headless = false;  // there is no window yet, so every run is headless
     long frames = -1;
     double seconds = -1.0;
     std::string dataDir;
     std::string assetsDir;
+    std::string recordPath;
+    std::string replayPath;
+    std::string screenshotPath;  // ./play asks for one; the renderer will write it
 };
 
 void PrintHelp() {
     std::puts(
         "Usage: brambleholt [options]\n"
-        "  --headless          run without a window, at a fixed time step\n"
+        "  --headless          run without a window, at a fixed time step of 1/60 s\n"
         "  --frames N          run N frames, then quit\n"
-        "  --seconds S         run S simulated seconds, then quit\n"
-        "  --data-dir DIR      where saves and settings go (default: $XDG_DATA_HOME/brambleholt)\n"
-        "  --assets DIR        where the game's assets are (default: next to the binary)\n"
-        "  --help              this text");
+        "  --seconds S         run S simulated seconds, then quit (default: 10)\n"
+        "  --data-dir DIR      where saves, settings and the cache go\n"
+        "                      (default: $XDG_DATA_HOME/brambleholt and $XDG_CACHE_HOME/brambleholt)\n"
+        "  --assets DIR        where the game's assets are (default: 'assets' next to the binary)\n"
+        "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
+        "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
+        "  --screenshot FILE   write the last frame as a PNG (once there is a renderer)\n"
+        "  --help              this text\n"
+        "There is no window yet: the game always runs headless.");
 }
 
-bool ParseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == '\0' && end != text;
+template <class T> bool ParseWhole(std::string_view text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// 0: go on; otherwise the exit code (0 for --help, 2 for a bad command line).
+int ParseCommandLine(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        const char* value = nullptr;
+        auto needValue = [&]() -> bool {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value (see --help)\n", argv[i]);
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return -1;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!needValue()) return 2;
+            if (!ParseWhole(value, options.frames) || options.frames < 0) {
+                std::fprintf(stderr, "--frames needs a whole number of frames, not '%s'\n", value);
+                return 2;
+            }
+        } else if (arg == "--seconds") {
+            if (!needValue()) return 2;
+            if (!ParseWhole(value, options.seconds) || !std::isfinite(options.seconds) || options.seconds < 0) {
+                std::fprintf(stderr, "--seconds needs a number of seconds, not '%s'\n", value);
+                return 2;
+            }
+        } else if (arg == "--data-dir") {
+            if (!needValue()) return 2;
+            options.dataDir = value;
+        } else if (arg == "--assets") {
+            if (!needValue()) return 2;
+            options.assetsDir = value;
+        } else if (arg == "--record") {
+            if (!needValue()) return 2;
+            options.recordPath = value;
+        } else if (arg == "--replay") {
+            if (!needValue()) return 2;
+            options.replayPath = value;
+        } else if (arg == "--screenshot") {
+            if (!needValue()) return 2;
+            options.screenshotPath = value;
+        } else {
+            std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
+            return 2;
+        }
+        if (value && *value == '\0') {
+            std::fprintf(stderr, "%s needs a value (see --help)\n", argv[i - 1]);
+            return 2;
+        }
+    }
+    if (!options.recordPath.empty() && !options.replayPath.empty()) {
+        std::fprintf(stderr, "--record and --replay cannot be used together\n");
+        return 2;
+    }
+    return 0;
+}
+
+// The folder of the running binary, so an installed game finds the assets beside it.
+std::string ExecutableFolder() {
+    char buffer[4096];
+    ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return ".";
+    return engine::ParentPath(std::string(buffer, static_cast<size_t>(length)));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", name);
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        double number = 0;
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return 0;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames") {
-            if (!ParseNumber(value("--frames"), number) || number < 0) return std::fprintf(stderr, "bad --frames\n"), 2;
-            options.frames = static_cast<long>(number);
-        } else if (arg == "--seconds") {
-            if (!ParseNumber(value("--seconds"), number) || number < 0) return std::fprintf(stderr, "bad --seconds\n"), 2;
-            options.seconds = number;
-        } else if (arg == "--data-dir") {
-            options.dataDir = value("--data-dir");
-        } else if (arg == "--assets") {
-            options.assetsDir = value("--assets");
-        } else {
-            std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
+    if (int exitCode = ParseCommandLine(argc, argv, options); exitCode != 0) return exitCode < 0 ? 0 : exitCode;
 
     engine::RegisterEngineComponents(engine::ClassRegistry::Global());
     game::RegisterGameComponents(engine::ClassRegistry::Global());
 
     engine::Engine engine;
+
+    // folders
+    engine::ApplicationFolders folders =
+        engine::ResolveApplicationFolders(options.dataDir, engine::ProcessEnvironment());
+    for (const std::string& folder : {folders.data, folders.cache}) {
+        if (engine::FileResult made = engine::MakeDirectories(folder); !made) {
+            engine::Log::Error(made.error);
+            return 1;
+        }
+    }
+    engine::Application::SetFolders(folders);
+    std::string assets = options.assetsDir.empty() ? engine::JoinPath(ExecutableFolder(), "assets") : options.assetsDir;
+    if (!engine::DirectoryExists(assets)) engine::Log::Warning("No assets folder at " + assets);
+    engine::Application::SetAssetsPath(assets);
+
+    // Each run plays differently; a recording keeps its seed so the replay does not.
+    const uint64_t seed = (static_cast<uint64_t>(std::random_device {}()) << 32) | std::random_device {}();
+    engine.random().Seed(seed);
+    auto& session = engine.GetSystem<engine::Session>();
+    if (!options.recordPath.empty()) {
+        if (engine::SessionResult started = session.StartRecording(options.recordPath, seed); !started) {
+            engine::Log::Error(started.error);
+            return 1;
+        }
+    } else if (!options.replayPath.empty()) {
+        if (!session.StartReplay(options.replayPath)) return 1;  // the reason is logged
+    }
+
+    // Until the scene loader exists, the game starts on an empty scene of the right name.
     engine.CreateEmptyScene("Main");
-    constexpr double kHeadlessDt = 1.0 / 60.0;
-    if (options.frames < 0 && options.seconds < 0) options.seconds = 10.0;
-    if (options.frames >= 0) engine.RunFrames(static_cast<int>(options.frames), kHeadlessDt);
-    else engine.RunSeconds(options.seconds, kHeadlessDt);
-    engine.Quit();
+
+    if (!options.headless) engine::Log::Info("There is no window yet: running headless");
+    long frames = options.frames;
+    if (frames < 0 && options.seconds >= 0) {
+        frames = static_cast<long>(std::ceil(options.seconds / kHeadlessDt - engine::kTimeEpsilon));
+    }
+    if (frames < 0 && options.replayPath.empty()) {
+        frames = static_cast<long>(std::ceil(kDefaultSeconds / kHeadlessDt - engine::kTimeEpsilon));
+    }
+    // A replay without a length runs until its recording ends.
+    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
+        if (!session.RunFrame(kHeadlessDt)) break;
+    }
+
+    if (!options.screenshotPath.empty()) {
+        engine::Log::Warning("No renderer yet: no screenshot written to " + options.screenshotPath);
+    }
+    engine::Application::Quit();
+    engine::SessionResult finished = session.Finish();
+    if (!finished) engine::Log::Error(finished.error);
     engine::Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    return 0;
+    return finished ? 0 : 1;
 }

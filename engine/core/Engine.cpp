@@ -85,7 +85,8 @@ void Engine::NotifyObjectDestroyed(Object& object) {
 }
 
 void Engine::RunFrame(double dt) {
-    if (dt < 0.0) dt = 0.0;
+    // A NaN or infinite step would poison every clock for the rest of the run.
+    if (!std::isfinite(dt) || dt < 0.0) dt = 0.0;
     Engine* previous = g_current;
     g_current = this;
 

@@ -32,6 +32,13 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistance)
     return current + d / dist * maxDistance;
 }
 
+float Vector2::Angle(Vector2 from, Vector2 to) {
+    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denom < 1e-15f) return 0.f;
+    float c = Mathf::Clamp(Dot(from, to) / denom, -1.f, 1.f);
+    return std::acos(c) * Mathf::Rad2Deg;
+}
+
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
     Vector3 d = target - current;
     float dist = d.magnitude();
@@ -90,7 +97,12 @@ Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
     float dot = Mathf::Clamp(Dot(na, nb), -1.f, 1.f);
     float theta = std::acos(dot) * t;
     Vector3 rel = (nb - na * dot);
-    if (rel.sqrMagnitude() < 1e-12f) return LerpUnclamped(a, b, t);
+    if (rel.sqrMagnitude() < 1e-12f) {
+        // Same direction: only the length changes. Opposite directions: any perpendicular is a
+        // shortest arc; lerping would shrink the vector through zero instead of turning it.
+        if (dot > 0.f) return LerpUnclamped(a, b, t);
+        rel = Cross(na, std::fabs(na.x) < 0.9f ? Vector3::right() : Vector3::up());
+    }
     rel = rel.normalized();
     Vector3 dir = na * std::cos(theta) + rel * std::sin(theta);
     return dir * Mathf::LerpUnclamped(la, lb, t);
@@ -152,7 +164,7 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
 float Wrap360(float deg) {
     float r = std::fmod(deg, 360.f);
     if (r < 0.f) r += 360.f;
-    if (r >= 360.f - 1e-4f) r = 0.f;
+    if (r >= 360.f - 1e-4f || r == 0.f) r = 0.f;  // also turns -0 into 0
     return r;
 }
 
@@ -163,8 +175,10 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     if (f.sqrMagnitude() == 0.f) return {};
     Vector3 r = Vector3::Cross(up, f);
     if (r.sqrMagnitude() < 1e-12f) {
-        // Forward parallel to up: any perpendicular right will do.
-        r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::up() : Vector3::forward(), f);
+        // Forward parallel to the up hint. Looking straight down (up) is a pure pitch of +90 (-90)
+        // degrees, which keeps right = +X; any other parallel case takes world up as the hint.
+        Vector3 hint = std::fabs(f.y) < 0.99f ? Vector3::up() : (f.y > 0.f ? Vector3::back() : Vector3::forward());
+        r = Vector3::Cross(hint, f);
     }
     r = r.normalized();
     Vector3 u = Vector3::Cross(f, r);
@@ -217,15 +231,20 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    Matrix4x4 m = Matrix4x4::Rotate(*this);
+    // R = Ry * Rx * Rz, so row 1 is (cos x sin z, cos x cos z, -sin x) and column 2 is
+    // (sin y cos x, -sin x, cos y cos x).
+    Matrix4x4 m = Matrix4x4::Rotate(normalized());
     float r12 = m(1, 2);
+    float cosX = std::sqrt(m(1, 0) * m(1, 0) + m(1, 1) * m(1, 1));
     float ex, ey, ez;
-    if (std::fabs(r12) < 0.99999f) {
-        ex = std::asin(Mathf::Clamp(-r12, -1.f, 1.f));
+    if (cosX > 1e-4f) {
+        // atan2 rather than asin keeps the pitch precise close to +-90 degrees.
+        ex = std::atan2(-r12, cosX);
         ey = std::atan2(m(0, 2), m(2, 2));
         ez = std::atan2(m(1, 0), m(1, 1));
     } else {
-        // Looking straight up or down: fold the roll into the yaw.
+        // Looking straight up or down: yaw and roll turn about the same axis; fold the roll into
+        // the yaw.
         ex = r12 < 0.f ? Mathf::PI / 2.f : -Mathf::PI / 2.f;
         ey = std::atan2(-m(2, 0), m(0, 0));
         ez = 0.f;

@@ -23,6 +23,17 @@ inline bool Approximately(float a, float b) {
 inline float Repeat(float t, float length) {
     return length == 0.f ? 0.f : Clamp(t - std::floor(t / length) * length, 0.f, length);
 }
+// Goes 0 -> length -> 0 as t grows.
+inline float PingPong(float t, float length) {
+    t = Repeat(t, length * 2.f);
+    return length - std::fabs(t - length);
+}
+// Hermite ease between from and to, t clamped to 0..1.
+inline float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = -2.f * t * t * t + 3.f * t * t;
+    return to * t + from * (1.f - t);
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

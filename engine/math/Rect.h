@@ -1,39 +1,48 @@
 #pragma once
-#include <algorithm>
-
 #include "engine/math/Vector.h"
 
 namespace engine {
 
-// An axis-aligned rectangle: (x, y) is its minimum corner (bottom left in y-up spaces).
+// An axis-aligned 2D rectangle: position (x, y) of its minimum corner and its size. Screen and UI
+// rectangles are y-up with the origin at the bottom left. A negative width or height extends
+// from the other side: min and max are always ordered.
 struct Rect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
 
     constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
     constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
-    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
-        return {xmin, ymin, xmax - xmin, ymax - ymin};
+    static constexpr Rect MinMaxRect(float xMin, float yMin, float xMax, float yMax) {
+        return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
 
-    constexpr float xMin() const { return x; }
-    constexpr float yMin() const { return y; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
+    // corners and size
+    constexpr float xMin() const { return width < 0.f ? x + width : x; }
+    constexpr float yMin() const { return height < 0.f ? y + height : y; }
+    constexpr float xMax() const { return width < 0.f ? x : x + width; }
+    constexpr float yMax() const { return height < 0.f ? y : y + height; }
+    constexpr Vector2 min() const { return {xMin(), yMin()}; }
+    constexpr Vector2 max() const { return {xMax(), yMax()}; }
     constexpr Vector2 position() const { return {x, y}; }
     constexpr Vector2 size() const { return {width, height}; }
-    constexpr Vector2 min() const { return {x, y}; }
-    constexpr Vector2 max() const { return {x + width, y + height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-
-    // Inclusive of the minimum edges, exclusive of the maximum ones, so tiled rects never share a point.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    constexpr bool Overlaps(const Rect& o) const {
-        return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
+    void SetCenter(Vector2 c) {
+        x = c.x - width * 0.5f;
+        y = c.y - height * 0.5f;
     }
+
+    // tests
+    // Half-open: the minimum edges are inside, the maximum edges are not, so rectangles that
+    // tile a plane never both contain a point on their shared edge.
+    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    // True when the interiors overlap; rectangles that only touch do not.
+    constexpr bool Overlaps(const Rect& o) const {
+        return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
+    }
+
     // The common part (zero-sized when they do not overlap).
     static Rect Intersect(const Rect& a, const Rect& b) {
-        float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
         float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
         return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
     }

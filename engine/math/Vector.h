@@ -14,7 +14,9 @@ struct Vector2 {
     static constexpr Vector2 zero() { return {0.f, 0.f}; }
     static constexpr Vector2 one() { return {1.f, 1.f}; }
     static constexpr Vector2 up() { return {0.f, 1.f}; }
+    static constexpr Vector2 down() { return {0.f, -1.f}; }
     static constexpr Vector2 right() { return {1.f, 0.f}; }
+    static constexpr Vector2 left() { return {-1.f, 0.f}; }
 
     float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -22,6 +24,7 @@ struct Vector2 {
         float m = magnitude();
         return m > 1e-5f ? Vector2{x / m, y / m} : Vector2{};
     }
+    void Normalize() { *this = normalized(); }
     float& operator[](int i) { return i == 0 ? x : y; }
     float operator[](int i) const { return i == 0 ? x : y; }
 
@@ -34,11 +37,15 @@ struct Vector2 {
     Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
     Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
     Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
     friend bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+    static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+    // Unsigned angle in degrees between two directions (0 when either is zero).
+    static float Angle(Vector2 from, Vector2 to);
     static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance);
     static Vector2 Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }

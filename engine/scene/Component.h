@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Ref.h"
 
@@ -11,6 +13,17 @@ class Fields;
 class GameObject;
 class Scene;
 class Transform;
+template <class T> class Task;
+
+// A started routine or async operation (engine/async/Task.h); empty when nothing was started.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const noexcept { return id != 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+// Names one scheduled call; 0 is "none".
+using CallId = uint64_t;
 
 // Which per-frame callbacks a class overrides, found at compile time so the frame loop only
 // visits components that have work in that phase.
@@ -66,6 +79,29 @@ public:
 
     // Destroys this component at the end of the frame.
     void DestroySelf();
+
+    // named calls (engine/schedule): scaled time; they keep firing while this component is disabled
+    // or its object inactive, and end when it is destroyed. Several calls may share a name.
+    CallId CallLater(std::string_view name, double delay, std::function<void()> fn);
+    CallId CallRepeating(std::string_view name, double firstDelay, double period, std::function<void()> fn);
+    // Once, `frames` frames from now (at least one): within the 1..frames+1 window callers allow.
+    CallId CallAfterFrames(std::string_view name, int frames, std::function<void()> fn);
+    // Every pending call of that name.
+    void CancelCalls(std::string_view name);
+    void CancelCalls();
+    void CancelCall(CallId id);
+    bool IsCallPending(std::string_view name) const;
+
+    // routines and async operations (engine/async): they run at once up to their first wait.
+    // A routine stops when this object is deactivated or this component destroyed; starting one on
+    // an inactive object warns and starts nothing.
+    RoutineHandle StartRoutine(Task<void> body);
+    // Only routines this component runs; the handle is emptied.
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    // An operation owned by this component that stops only when the component is destroyed.
+    RoutineHandle RunAsync(Task<void> body);
 
 private:
     friend class GameObject;

@@ -6,12 +6,6 @@
 
 namespace engine {
 
-size_t Utf8Length(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 size_t Utf8PrefixBytes(std::string_view s, size_t count) {
     size_t i = 0;
     while (i < s.size() && count > 0) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/text/Utf8.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,8 +72,6 @@ struct TextLayoutResult {
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
                             TextMeasurer& measurer);
 
-// Number of UTF-8 code points.
-size_t Utf8Length(std::string_view s);
 // Byte length of the first `count` code points.
 size_t Utf8PrefixBytes(std::string_view s, size_t count);
 

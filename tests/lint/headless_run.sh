@@ -1,7 +1,35 @@
 #!/usr/bin/env bash
-# The game binary boots its scene headless and runs a second of frames without error.
+# The game binary boots its scene headless and runs a second of frames without error; its command
+# line refuses what it does not know, and a recorded run replays.
 set -eu
 bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin" --headless --frames 60 --data-dir "$dir"
+test -d "$dir/cache"
+
+expect_exit() {  # code, then the arguments
+    local want=$1 got=0
+    shift
+    "$@" >/dev/null 2>&1 || got=$?
+    if [ "$got" != "$want" ]; then
+        echo "expected exit $want from: $*; got $got" >&2
+        exit 1
+    fi
+}
+expect_exit 0 "$bin" --help
+expect_exit 2 "$bin" --no-such-option
+expect_exit 2 "$bin" --frames
+expect_exit 2 "$bin" --frames many
+expect_exit 2 "$bin" --record a --replay b
+
+# Without --data-dir the folders follow XDG.
+HOME="$dir/home" XDG_DATA_HOME="$dir/xdg-data" XDG_CACHE_HOME="$dir/xdg-cache" "$bin" --frames 1
+test -d "$dir/xdg-data/brambleholt"
+test -d "$dir/xdg-cache/brambleholt"
+
+"$bin" --seconds 1 --data-dir "$dir" --record "$dir/run.session"
+grep -q '^end 60$' "$dir/run.session"
+"$bin" --data-dir "$dir" --replay "$dir/run.session"
+printf 'not a recording\n' > "$dir/bad.session"
+expect_exit 1 "$bin" --data-dir "$dir" --replay "$dir/bad.session"

@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/Application.h"
+
 namespace testsupport {
 
 TestWorld::TestWorld() : _engine(std::make_unique<engine::Engine>()) {
     _engine->random().Seed(12345);
     _engine->clock().SetSource([this] { return nowMs; });
     _engine->CreateEmptyScene("Test");
+    // Settings, saves and the device id of a test stay in its own temporary folder.
+    _engine->GetSystem<engine::ApplicationState>().SetFolders({TempDir() + "/data", TempDir() + "/cache"});
 }
 
 TestWorld::~TestWorld() {

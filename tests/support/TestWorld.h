@@ -10,7 +10,8 @@
 namespace testsupport {
 
 // A fresh engine context with an empty scene, a seeded shared random generator and a fixed wall
-// clock, stepped by hand at 1/64 s a frame (exact in binary: 0.5 s is 32 frames).
+// clock, stepped by hand at 1/64 s a frame (exact in binary: 0.5 s is 32 frames). Its data and
+// cache folders are TempDir()/data and TempDir()/cache.
 class TestWorld {
 public:
     static constexpr double kDt = 1.0 / 64.0;
