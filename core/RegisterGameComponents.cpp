@@ -1,9 +1,11 @@
 #include "core/RegisterGameComponents.h"
 
+#include "data/saves/LocalRepository.h"
+
 namespace game {
 
 void RegisterGameComponents(engine::ClassRegistry& registry) {
-    (void)registry;
+    registry.Register<LocalRepository>("LocalRepository");
 }
 
 } // namespace game

@@ -28,7 +28,7 @@ CameraRegistry* FindCameraRegistry() {
 }
 
 // Keeps divisions finite for points on the camera plane; the sign says in front or behind.
-float NonZero(float v) {
+float NonZeroDepth(float v) {
     constexpr float kTiny = 1e-6f;
     if (std::fabs(v) >= kTiny) return v;
     return v < 0.f ? -kTiny : kTiny;
@@ -112,7 +112,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
         return {0.5f + 0.5f * c.x / (_orthographicSize * aspect()), 0.5f + 0.5f * c.y / _orthographicSize, c.z};
     }
     const float t = TanHalfFov();
-    const float z = NonZero(c.z);
+    const float z = NonZeroDepth(c.z);
     return {0.5f + 0.5f * c.x / (z * t * aspect()), 0.5f + 0.5f * c.y / (z * t), c.z};
 }
 

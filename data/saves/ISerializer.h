@@ -1,0 +1,30 @@
+#pragma once
+#include <span>
+
+namespace game {
+
+class IGameData;
+class IPlayerLogic;
+class IOrder2Actor;
+
+// What a class needs to resolve the ids of its record when it reads it: the design data for every
+// part of the profile but the offers and the shop, and for work orders the player service and the
+// order actors.
+struct SerializerParams {
+    IGameData* gameData = nullptr;
+    IPlayerLogic* playerLogic = nullptr;
+    std::span<IOrder2Actor* const> actors;
+};
+
+// A persistent domain class and its save record: Serialize builds a new record from the object,
+// Deserialize fills the object from one.
+template <class TRecord>
+class ISerializer {
+public:
+    virtual ~ISerializer() = default;
+
+    virtual TRecord Serialize() const = 0;
+    virtual void Deserialize(const TRecord& json, const SerializerParams& prms) = 0;
+};
+
+} // namespace game
