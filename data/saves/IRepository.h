@@ -1,55 +1,12 @@
 #pragma once
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/core/SafeCall.h"
+#include "engine/async/CompletionSource.h"
+#include "engine/async/Result.h"
+#include "engine/async/Task.h"
 
 namespace game {
-
-// An operation of a repository that finishes on a later frame. Callers either poll IsDone (an
-// awaiting routine waits until it is) or hand over one callback. Everything runs on the main thread.
-template <class R>
-class RepositoryOperation {
-public:
-    bool IsDone() const noexcept { return _done; }
-    // Valid once IsDone().
-    const R& Result() const { return _result; }
-    R& Result() { return _result; }
-
-    // Runs when the operation finishes, or at once when it already has. A new callback replaces
-    // an earlier one that has not run yet.
-    void OnCompleted(std::function<void(const R&)> callback) {
-        if (_done) {
-            Run(callback);
-        } else {
-            _callback = std::move(callback);
-        }
-    }
-
-    // The repository's side.
-    void Complete(R result) {
-        if (_done) return;
-        _result = std::move(result);
-        _done = true;
-        auto callback = std::move(_callback);
-        _callback = nullptr;
-        if (callback) Run(callback);
-    }
-
-private:
-    void Run(const std::function<void(const R&)>& callback) {
-        // A failing callback must not stop the repository's queue.
-        engine::SafeCall(nullptr, "repository callback", [&] { callback(_result); });
-    }
-
-    R _result{};
-    bool _done = false;
-    std::function<void(const R&)> _callback;
-};
-
-template <class R> using RepositoryOperationPtr = std::shared_ptr<RepositoryOperation<R>>;
 
 template <class T>
 struct RepositoryLoadResult {
@@ -58,10 +15,7 @@ struct RepositoryLoadResult {
     std::string error;
 };
 
-struct RepositorySaveResult {
-    bool success = false;
-    std::string error;
-};
+using RepositorySaveResult = engine::Result<void>;
 
 template <class T>
 struct RepositoryResetResult {
@@ -69,16 +23,24 @@ struct RepositoryResetResult {
     std::optional<T> record;   // always none for the repositories of this game
 };
 
-// Where a record of type T is kept: the local profile file, or the game's server.
+// Where a record of type T is kept: the local profile file, or the game's server. Every operation
+// is requested at the call, in call order; the returned task only waits for the answer, so a
+// caller that does not need it (a save started on every change) may drop it.
 template <class T>
 class IRepository {
 public:
     virtual ~IRepository() = default;
 
     virtual void Setup() = 0;
-    virtual RepositoryOperationPtr<RepositoryLoadResult<T>> Load(std::string playerId) = 0;
-    virtual RepositoryOperationPtr<RepositorySaveResult> Save(T data) = 0;
-    virtual RepositoryOperationPtr<RepositoryResetResult<T>> Reset(std::string playerId) = 0;
+    virtual engine::Task<RepositoryLoadResult<T>> Load(std::string playerId) = 0;
+    virtual engine::Task<RepositorySaveResult> Save(T data) = 0;
+    virtual engine::Task<RepositoryResetResult<T>> Reset(std::string playerId) = 0;
+
+protected:
+    // The task that waits for an answer a repository delivers through `source`.
+    template <class R> static engine::Task<R> Answer(engine::CompletionSource<R> source) {
+        co_return co_await source.Wait();
+    }
 };
 
 } // namespace game

@@ -3,54 +3,44 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/saves/PersistentDataFolder.h"
-#include "data/saves/SaveFiles.h"
 #include "data/saves/SaveJson.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
 
 namespace game {
-namespace {
-
-int64_t NowUnixMs() {
-    engine::Engine* engine = engine::Engine::CurrentOrNull();
-    return engine ? engine->clock().NowUnixMs() : engine::WallClock::SystemNowUnixMs();
-}
-
-} // namespace
 
 void LocalRepository::Setup() {}
 
 std::string LocalRepository::GetProfileFullPath(std::string_view filename) {
-    return PersistentDataFolder::Path() + "/" + std::string(filename);
+    return engine::Application::persistentDataPath() + "/" + std::string(filename);
 }
 
-RepositoryOperationPtr<LocalRepository::LoadResult> LocalRepository::Load(std::string /*playerId*/) {
+engine::Task<LocalRepository::LoadResult> LocalRepository::Load(std::string) {
     Pending pending;
     pending.kind = Kind::Load;
-    pending.load = std::make_shared<RepositoryOperation<LoadResult>>();
-    auto op = pending.load;
+    auto answer = pending.load;
     Enqueue(std::move(pending), kLoadDelaySeconds);
-    return op;
+    return Answer(std::move(answer));
 }
 
-RepositoryOperationPtr<LocalRepository::SaveResult> LocalRepository::Save(ServerPlayer data) {
+engine::Task<LocalRepository::SaveResult> LocalRepository::Save(ServerPlayer data) {
     Pending pending;
     pending.kind = Kind::Save;
     pending.data = std::move(data);
-    pending.save = std::make_shared<RepositoryOperation<SaveResult>>();
-    auto op = pending.save;
+    auto answer = pending.save;
     Enqueue(std::move(pending), kSaveDelaySeconds);
-    return op;
+    return Answer(std::move(answer));
 }
 
-RepositoryOperationPtr<LocalRepository::ResetResult> LocalRepository::Reset(std::string /*playerId*/) {
+engine::Task<LocalRepository::ResetResult> LocalRepository::Reset(std::string) {
     Pending pending;
     pending.kind = Kind::Reset;
-    pending.reset = std::make_shared<RepositoryOperation<ResetResult>>();
-    auto op = pending.reset;
+    auto answer = pending.reset;
     Enqueue(std::move(pending), kResetDelaySeconds);
-    return op;
+    return Answer(std::move(answer));
 }
 
 void LocalRepository::Enqueue(Pending pending, double delay) {
@@ -75,10 +65,10 @@ void LocalRepository::RunDue(double now) {
         _pending.erase(_pending.begin());
         switch (current.kind) {
         case Kind::Load:
-            current.load->Complete(DoLoad());
+            current.load.SetResult(DoLoad());
             break;
         case Kind::Reset:
-            current.reset->Complete(DoReset());
+            current.reset.SetResult(DoReset());
             break;
         case Kind::Save: {
             // Saves due together: only the newest snapshot is written; the older ones are part
@@ -91,7 +81,7 @@ void LocalRepository::RunDue(double now) {
                 _pending.erase(_pending.begin());
             }
             SaveResult result = DoSave(batch.back().data);
-            for (Pending& done : batch) done.save->Complete(result);
+            for (Pending& done : batch) done.save.SetResult(result);
             break;
         }
         }
@@ -99,28 +89,28 @@ void LocalRepository::RunDue(double now) {
 }
 
 LocalRepository::SaveResult LocalRepository::SaveNow(const ServerPlayer& data) {
-    std::vector<RepositoryOperationPtr<SaveResult>> superseded;
+    std::vector<engine::CompletionSource<SaveResult>> superseded;
     while (!_pending.empty()) {
         Pending current = std::move(_pending.front());
         _pending.erase(_pending.begin());
-        if (current.kind == Kind::Save) superseded.push_back(std::move(current.save));
-        else if (current.kind == Kind::Load) current.load->Complete(DoLoad());
-        else current.reset->Complete(DoReset());
+        if (current.kind == Kind::Save) superseded.push_back(current.save);
+        else if (current.kind == Kind::Load) current.load.SetResult(DoLoad());
+        else current.reset.SetResult(DoReset());
     }
     SaveResult result = DoSave(data);
-    for (auto& op : superseded) op->Complete(result);
+    for (auto& answer : superseded) answer.SetResult(result);
     return result;
 }
 
 LocalRepository::FileRead LocalRepository::ReadProfile(const std::string& path) const {
     FileRead read;
-    savefiles::ReadResult file = savefiles::ReadFile(path);
-    if (file.status == savefiles::ReadStatus::Missing) {
+    engine::ReadResult file = engine::ReadFile(path);
+    if (file.missing()) {
         read.state = FileState::Missing;
         return read;
     }
     read.state = FileState::Unreadable;
-    if (file.status == savefiles::ReadStatus::Failed) {
+    if (file.unreadable()) {
         read.problem = file.error;
         return read;
     }
@@ -144,8 +134,8 @@ LocalRepository::FileRead LocalRepository::ReadProfile(const std::string& path) 
 }
 
 void LocalRepository::KeepAside(const std::string& path, const std::string& problem) {
-    auto kept = savefiles::KeepAside(path, NowUnixMs());
-    if (kept.success) {
+    auto kept = engine::KeepAside(path);
+    if (kept) {
         engine::Log::Error("The profile file " + path + " cannot be read (" + problem + "); its bytes are kept as " +
                            kept.keptPath);
     } else {
@@ -157,11 +147,13 @@ void LocalRepository::KeepAside(const std::string& path, const std::string& prob
 
 LocalRepository::LoadResult LocalRepository::DoLoad() {
     const std::string path = FullPath();
-    const std::string backupPath = savefiles::BackupPath(path);
+    const std::string backupPath = engine::BackupPath(path);
     FileRead main = ReadProfile(path);
     if (main.state == FileState::Good) return {std::move(main.record), true, {}};
     if (main.state == FileState::Unreadable) KeepAside(path, main.problem);
 
+    // A save that was cut short where hard links are missing leaves only the backup; a damaged
+    // file leaves the backup as the newest good copy.
     FileRead backup = ReadProfile(backupPath);
     if (backup.state == FileState::Good) {
         if (main.state == FileState::Missing) {
@@ -181,37 +173,33 @@ LocalRepository::LoadResult LocalRepository::DoLoad() {
 }
 
 LocalRepository::SaveResult LocalRepository::DoSave(const ServerPlayer& data) {
-    const std::string path = FullPath();
-    SaveResult result;
     if (!_writesBlockedBecause.empty()) {
-        result.error = "Not saving the profile: " + _writesBlockedBecause;
-        engine::Log::Error(result.error);
-        return result;
+        std::string error = "Not saving the profile: " + _writesBlockedBecause;
+        engine::Log::Error(error);
+        return SaveResult::Fail(std::move(error));
     }
-    auto folder = savefiles::EnsureFolder(PersistentDataFolder::Path());
-    auto written = folder.success ? savefiles::WriteFileAtomic(path, WriteProfileJson(data)) : folder;
-    if (!written.success) {
-        result.error = written.error;
+    auto written = engine::WriteFileAtomic(FullPath(), WriteProfileJson(data));
+    if (!written) {
         engine::Log::Error("Cannot save the profile: " + written.error);
-        return result;
+        return SaveResult::Fail(std::move(written.error));
     }
-    result.success = true;
-    return result;
+    return SaveResult::Ok();
 }
 
 LocalRepository::ResetResult LocalRepository::DoReset() {
     const std::string path = FullPath();
     ResetResult result;
     result.success = true;
-    for (const std::string& file : {path, savefiles::BackupPath(path), savefiles::TempPath(path)}) {
-        auto removed = savefiles::RemoveFile(file);
-        if (!removed.success) {
+    for (const std::string& file : {path, engine::BackupPath(path), path + ".tmp"}) {
+        auto removed = engine::RemoveFile(file);
+        if (!removed) {
             engine::Log::Error("Cannot reset the profile: " + removed.error);
             result.success = false;
         }
     }
     if (result.success) _writesBlockedBecause.clear();   // the player chose to drop that file
-    if (_clearSettings && !_clearSettings()) {
+    engine::Prefs::DeleteAll();
+    if (!engine::Prefs::Save()) {
         engine::Log::Error("Cannot reset the profile: the settings could not be cleared");
         result.success = false;
     }

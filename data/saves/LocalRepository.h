@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +29,11 @@ public:
     // repository
     void Setup() override;
     // `playerId` is not used: the device has one profile.
-    RepositoryOperationPtr<LoadResult> Load(std::string playerId) override;
+    engine::Task<LoadResult> Load(std::string playerId) override;
     // `data` is the snapshot of the moment of the call.
-    RepositoryOperationPtr<SaveResult> Save(ServerPlayer data) override;
+    engine::Task<SaveResult> Save(ServerPlayer data) override;
     // Deletes the profile (with its backup) and every key-value setting.
-    RepositoryOperationPtr<ResetResult> Reset(std::string playerId) override;
+    engine::Task<ResetResult> Reset(std::string playerId) override;
 
     // Writes before returning (quit, focus loss). What was waiting runs first, in order; waiting
     // saves are superseded by this newer snapshot and finish with its result.
@@ -48,8 +47,6 @@ public:
     const std::string& Filename() const noexcept { return fileName; }
     void SetFileName(std::string name) { fileName = std::move(name); }
     std::string FullPath() const { return GetProfileFullPath(fileName); }
-    // Empties the key-value settings store for Reset; false when it could not.
-    void SetSettingsClearer(std::function<bool()> clear) { _clearSettings = std::move(clear); }
 
     // engine
     void OnUpdate() override;
@@ -67,9 +64,9 @@ private:
         double due = 0.0;
         uint64_t order = 0;
         ServerPlayer data;   // saves only
-        RepositoryOperationPtr<LoadResult> load;
-        RepositoryOperationPtr<SaveResult> save;
-        RepositoryOperationPtr<ResetResult> reset;
+        engine::CompletionSource<LoadResult> load;
+        engine::CompletionSource<SaveResult> save;
+        engine::CompletionSource<ResetResult> reset;
     };
     enum class FileState { Good, Missing, Unreadable };
     struct FileRead {
@@ -92,7 +89,6 @@ private:
     std::vector<Pending> _pending;   // by (due, order)
     uint64_t _nextOrder = 0;
     std::string _writesBlockedBecause;   // an unreadable file that could not be moved aside
-    std::function<bool()> _clearSettings;
 };
 
 } // namespace game

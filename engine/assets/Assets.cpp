@@ -19,7 +19,7 @@ struct AssetStore {
     std::unordered_map<std::string, std::shared_ptr<const TemplateAsset>> parsed;
 };
 
-AssetStore& Store() {
+AssetStore& AssetStoreInstance() {
     static AssetStore store;
     return store;
 }
@@ -38,16 +38,16 @@ bool IsSafeResourcePath(std::string_view path) {
     return true;
 }
 
-std::string ResourceFile(std::string_view path, std::string_view extension) {
-    return Store().root + "/resources/" + std::string(path) + std::string(extension);
+std::string ResourceFilePath(std::string_view path, std::string_view extension) {
+    return AssetStoreInstance().root + "/resources/" + std::string(path) + std::string(extension);
 }
 
-bool IsFile(const std::string& file) {
+bool IsResourceFilePath(const std::string& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& file) {
+std::optional<std::string> ReadAssetFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -57,9 +57,9 @@ std::optional<std::string> ReadWholeFile(const std::string& file) {
 }
 
 std::shared_ptr<const TemplateAsset> LoadParsed(const std::string& file, std::string path, bool isScene) {
-    auto& parsed = Store().parsed;
+    auto& parsed = AssetStoreInstance().parsed;
     if (auto it = parsed.find(file); it != parsed.end()) return it->second;
-    std::optional<std::string> text = ReadWholeFile(file);
+    std::optional<std::string> text = ReadAssetFile(file);
     if (!text) {
         Log::Error("Cannot read " + file);
         parsed.emplace(file, nullptr);
@@ -70,7 +70,7 @@ std::shared_ptr<const TemplateAsset> LoadParsed(const std::string& file, std::st
     return asset;
 }
 
-std::vector<std::string> ListFiles(const std::string& folder, std::string_view extension, bool recursive) {
+std::vector<std::string> ListAssetFiles(const std::string& folder, std::string_view extension, bool recursive) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
@@ -92,13 +92,13 @@ std::vector<std::string> ListFiles(const std::string& folder, std::string_view e
 
 void Assets::SetRoot(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    Store().root = dir.empty() ? "." : std::move(dir);
+    AssetStoreInstance().root = dir.empty() ? "." : std::move(dir);
 }
 
-const std::string& Assets::Root() { return Store().root; }
+const std::string& Assets::Root() { return AssetStoreInstance().root; }
 
 bool Assets::TemplateExists(std::string_view path) {
-    return IsSafeResourcePath(path) && IsFile(ResourceFile(path, ".json"));
+    return IsSafeResourcePath(path) && IsResourceFilePath(ResourceFilePath(path, ".json"));
 }
 
 std::shared_ptr<const TemplateAsset> Assets::LoadTemplate(std::string_view path) {
@@ -106,15 +106,15 @@ std::shared_ptr<const TemplateAsset> Assets::LoadTemplate(std::string_view path)
         if (!path.empty()) Log::Error("Not a resource path: '" + std::string(path) + "'");
         return nullptr;
     }
-    std::string file = ResourceFile(path, ".json");
-    if (!Store().parsed.count(file) && !IsFile(file)) return nullptr;
+    std::string file = ResourceFilePath(path, ".json");
+    if (!AssetStoreInstance().parsed.count(file) && !IsResourceFilePath(file)) return nullptr;
     return LoadParsed(file, std::string(path), false);
 }
 
 bool Assets::TextExists(std::string_view path) {
     if (!IsSafeResourcePath(path)) return false;
     for (const char* ext : {"", ".txt", ".csv", ".json"}) {
-        if (IsFile(ResourceFile(path, ext))) return true;
+        if (IsResourceFilePath(ResourceFilePath(path, ext))) return true;
     }
     return false;
 }
@@ -122,9 +122,9 @@ bool Assets::TextExists(std::string_view path) {
 std::optional<std::string> Assets::LoadText(std::string_view path) {
     if (!IsSafeResourcePath(path)) return std::nullopt;
     for (const char* ext : {"", ".txt", ".csv", ".json"}) {
-        std::string file = ResourceFile(path, ext);
-        if (!IsFile(file)) continue;
-        auto text = ReadWholeFile(file);
+        std::string file = ResourceFilePath(path, ext);
+        if (!IsResourceFilePath(file)) continue;
+        auto text = ReadAssetFile(file);
         if (!text) Log::Error("Cannot read " + file);
         return text;
     }
@@ -136,19 +136,19 @@ std::shared_ptr<const TemplateAsset> Assets::LoadScene(std::string_view name) {
         Log::Error("Not a scene name: '" + std::string(name) + "'");
         return nullptr;
     }
-    std::string file = Store().root + "/scenes/" + std::string(name) + ".json";
-    if (!Store().parsed.count(file) && !IsFile(file)) {
+    std::string file = AssetStoreInstance().root + "/scenes/" + std::string(name) + ".json";
+    if (!AssetStoreInstance().parsed.count(file) && !IsResourceFilePath(file)) {
         Log::Error("No scene file " + file);
         return nullptr;
     }
     return LoadParsed(file, std::string(name), true);
 }
 
-void Assets::ClearCache() { Store().parsed.clear(); }
+void Assets::ClearCache() { AssetStoreInstance().parsed.clear(); }
 
-std::vector<std::string> Assets::ListTemplates() { return ListFiles(Store().root + "/resources", ".json", true); }
+std::vector<std::string> Assets::ListTemplates() { return ListAssetFiles(AssetStoreInstance().root + "/resources", ".json", true); }
 
-std::vector<std::string> Assets::ListScenes() { return ListFiles(Store().root + "/scenes", ".json", false); }
+std::vector<std::string> Assets::ListScenes() { return ListAssetFiles(AssetStoreInstance().root + "/scenes", ".json", false); }
 
 // --- asset references ---------------------------------------------------------------------
 

@@ -30,9 +30,9 @@ std::vector<std::string>& TemplatesInProgress() {
     return stack;
 }
 
-std::string JsonTypeName(const TemplateJson& j) { return j.type_name(); }
+std::string TemplateJsonTypeName(const TemplateJson& j) { return j.type_name(); }
 
-bool IsNumber(const TemplateJson& j) { return j.is_number(); }
+bool IsJsonNumber(const TemplateJson& j) { return j.is_number(); }
 
 } // namespace
 
@@ -140,8 +140,15 @@ private:
     }
 
     int32_t ParseNode(const TemplateJson& j, int32_t parent, const std::string& where, bool isFileRoot) {
+        // Deeper than any real hierarchy: a malformed file must not exhaust the stack.
+        int depth = 0;
+        for (int32_t p = parent; p >= 0; p = Nodes()[p].parent) ++depth;
+        if (depth > 200) {
+            Error(parent, where, "objects are nested too deeply");
+            return -1;
+        }
         if (!j.is_object()) {
-            Error(parent, where, "an object must be a JSON object, not " + JsonTypeName(j));
+            Error(parent, where, "an object must be a JSON object, not " + TemplateJsonTypeName(j));
             return -1;
         }
         auto tpl = j.find("template");
@@ -405,7 +412,7 @@ private:
                 if (count == 3) n.rotation = Quaternion::Euler(f[0], f[1], f[2]);
                 else if (count == 4) n.rotation = Quaternion(f[0], f[1], f[2], f[3]).normalized();
             } else if (k == "scale") {
-                if (IsNumber(it.value())) {
+                if (IsJsonNumber(it.value())) {
                     float s = it.value().get<float>();
                     n.scale = {s, s, s};
                 } else if (ReadFloats(it.value(), f, 3, 3, node, where, "[x, y, z] or one number")) {

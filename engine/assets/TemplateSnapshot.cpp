@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-uint64_t HandleKey(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+uint64_t SnapshotHandleKey(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
 
 } // namespace
 
@@ -44,13 +44,19 @@ private:
         node.rotation = t.localRotation();
         node.scale = t.localScale();
         if (parent >= 0) _asset->_nodes[parent].children.push_back(index);
-        _objects[HandleKey(object.GetHandle())] = {index, -1};
+        _objects[SnapshotHandleKey(object.GetHandle())] = {index, -1};
 
         const ClassRegistry& registry = ClassRegistry::Global();
         for (size_t i = 0; i < object.componentCount(); ++i) {
             Component* c = object.GetComponentAt(i);
             if (!c->IsAlive()) continue;
             const ClassInfo* cls = registry.FindFor(*c);
+            if (!cls && i == 0) {
+                // The first component is the transform, whatever happens: copy it as a plain one.
+                Log::Error("Cannot copy the " + TypeDisplayName(typeid(*c)) + " of '" + object.GetPath() +
+                           "': its class is not registered; the copy gets a Transform");
+                cls = registry.Find<Transform>();
+            }
             if (!cls) {
                 Log::Error("Cannot copy a " + TypeDisplayName(typeid(*c)) + " of '" + object.GetPath() +
                            "': its class is not registered");
@@ -64,7 +70,7 @@ private:
             _asset->_nodes[index].components.push_back(tc);
             _components.push_back(c);
             _componentSlots.push_back({index, ci});
-            _objects[HandleKey(c->GetHandle())] = {index, ci};
+            _objects[SnapshotHandleKey(c->GetHandle())] = {index, ci};
         }
         for (size_t i = 0; i < object.childCount(); ++i) {
             const GameObject* child = object.GetChild(i);
@@ -104,7 +110,7 @@ private:
             v.kind = TemplateValue::Kind::NullRef;
             return v;
         }
-        auto it = _objects.find(HandleKey(o->GetHandle()));
+        auto it = _objects.find(SnapshotHandleKey(o->GetHandle()));
         if (it != _objects.end()) {
             v.kind = TemplateValue::Kind::LocalRef;
             v.node = it->second.first;

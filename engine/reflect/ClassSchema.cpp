@@ -17,7 +17,7 @@ struct SchemaCache {
     std::map<std::pair<const ClassInfo*, const FieldType*>, bool> accepts;
 };
 
-SchemaCache& Schemas() {
+SchemaCache& SchemaCacheInstance() {
     static SchemaCache* cache = new SchemaCache();  // leaked: schemas are used until exit
     return *cache;
 }
@@ -72,13 +72,13 @@ private:
 };
 
 StructSchema& NewSchema(std::type_index key, std::string typeName) {
-    auto& slot = Schemas().byType[key];
+    auto& slot = SchemaCacheInstance().byType[key];
     slot = std::make_unique<StructSchema>();
     slot->typeName = std::move(typeName);
     return *slot;
 }
 
-void Describe(StructSchema& schema, const std::function<void(Fields&)>& reflect) {
+void DescribeInto(StructSchema& schema, const std::function<void(Fields&)>& reflect) {
     DescribeVisitor visitor(schema);
     reflect(visitor);
     visitor.FinishNested();
@@ -104,43 +104,43 @@ const MethodInfo* StructSchema::FindMethod(std::string_view name) const {
 }
 
 const StructSchema& SchemaOf(const ClassInfo& info) {
-    auto& cache = Schemas().byType;
+    auto& cache = SchemaCacheInstance().byType;
     auto it = cache.find(info.type);
     if (it != cache.end()) return *it->second;
     StructSchema& schema = NewSchema(info.type, info.name);
     std::unique_ptr<Component> probe = info.create();
-    Describe(schema, [&](Fields& f) { probe->Reflect(f); });
+    DescribeInto(schema, [&](Fields& f) { probe->Reflect(f); });
     return schema;
 }
 
 const StructSchema& SchemaOf(const Component& component) {
     std::type_index key(typeid(component));
-    auto& cache = Schemas().byType;
+    auto& cache = SchemaCacheInstance().byType;
     auto it = cache.find(key);
     if (it != cache.end()) return *it->second;
     const ClassInfo* info = ClassRegistry::Global().Find(key);
     if (info) return SchemaOf(*info);
     StructSchema& schema = NewSchema(key, TypeDisplayName(typeid(component)));
     // Describe only takes the addresses of the fields; it never changes them.
-    Describe(schema, [&](Fields& f) { const_cast<Component&>(component).Reflect(f); });
+    DescribeInto(schema, [&](Fields& f) { const_cast<Component&>(component).Reflect(f); });
     return schema;
 }
 
 const StructSchema& SchemaOfStruct(const FieldType& structType) {
     std::type_index key(*structType.type);
-    auto& cache = Schemas().byType;
+    auto& cache = SchemaCacheInstance().byType;
     auto it = cache.find(key);
     if (it != cache.end()) return *it->second;
     StructSchema& schema = NewSchema(key, TypeDisplayName(*structType.type));
     void* instance = structType.create();
-    Describe(schema, [&](Fields& f) { structType.reflect(instance, f); });
+    DescribeInto(schema, [&](Fields& f) { structType.reflect(instance, f); });
     structType.destroy(instance);
     return schema;
 }
 
 bool ClassAccepts(const ClassInfo& info, const FieldType& refType) {
     auto key = std::make_pair(&info, &refType);
-    auto& cache = Schemas().accepts;
+    auto& cache = SchemaCacheInstance().accepts;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     std::unique_ptr<Component> probe = info.create();

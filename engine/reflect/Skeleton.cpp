@@ -9,22 +9,22 @@
 namespace engine {
 namespace {
 
-std::string Indent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
+std::string SkeletonIndent(int depth) { return std::string(static_cast<size_t>(depth) * 4, ' '); }
 
-std::string Number(double v) { return nlohmann::json(v).dump(); }
+std::string SkeletonNumber(double v) { return nlohmann::json(v).dump(); }
 
-std::string Floats(std::initializer_list<float> values) {
+std::string SkeletonFloats(std::initializer_list<float> values) {
     std::string out = "[";
     bool first = true;
     for (float f : values) {
         if (!first) out += ", ";
         first = false;
-        out += Number(static_cast<double>(f));
+        out += SkeletonNumber(static_cast<double>(f));
     }
     return out + "]";
 }
 
-std::string RenderValue(void* p, const FieldType& type, int depth);
+std::string SkeletonValue(void* p, const FieldType& type, int depth);
 
 // Renders a struct or class body: one line per field, with a comment of its type.
 class SkeletonWriter final : public Fields {
@@ -36,16 +36,16 @@ public:
         std::string out = "{\n";
         for (size_t i = 0; i < _lines.size(); ++i) {
             const Line& l = _lines[i];
-            out += Indent(_depth + 1) + nlohmann::json(l.key).dump() + ": " + l.value + (i + 1 < _lines.size() ? "," : "");
+            out += SkeletonIndent(_depth + 1) + nlohmann::json(l.key).dump() + ": " + l.value + (i + 1 < _lines.size() ? "," : "");
             out += "  // " + l.comment + (l.required ? ", required" : "") + "\n";
         }
-        return out + Indent(_depth) + "}";
+        return out + SkeletonIndent(_depth) + "}";
     }
     const std::vector<std::string>& Methods() const { return _methods; }
 
 protected:
     void Field(std::string_view key, void* value, const FieldType& type) override {
-        _lines.push_back(Line{std::string(key), RenderValue(value, type, _depth + 1), FieldTypeDisplayName(type), false});
+        _lines.push_back(Line{std::string(key), SkeletonValue(value, type, _depth + 1), FieldTypeDisplayName(type), false});
     }
     void MarkRequired() override {
         if (!_lines.empty()) _lines.back().required = true;
@@ -64,11 +64,11 @@ private:
     std::vector<std::string> _methods;
 };
 
-std::string RenderValue(void* p, const FieldType& type, int depth) {
+std::string SkeletonValue(void* p, const FieldType& type, int depth) {
     switch (type.kind) {
     case FieldKind::Bool: return *static_cast<bool*>(p) ? "true" : "false";
     case FieldKind::Int: return std::to_string(type.getInt(p));
-    case FieldKind::Float: return Number(type.getFloat(p));
+    case FieldKind::Float: return SkeletonNumber(type.getFloat(p));
     case FieldKind::String: return nlohmann::json(*static_cast<std::string*>(p)).dump();
     case FieldKind::Enum: {
         int64_t v = type.getInt(p);
@@ -77,12 +77,12 @@ std::string RenderValue(void* p, const FieldType& type, int depth) {
         }
         return std::to_string(v);
     }
-    case FieldKind::Vector2: { auto* v = static_cast<Vector2*>(p); return Floats({v->x, v->y}); }
-    case FieldKind::Vector3: { auto* v = static_cast<Vector3*>(p); return Floats({v->x, v->y, v->z}); }
-    case FieldKind::Vector4: { auto* v = static_cast<Vector4*>(p); return Floats({v->x, v->y, v->z, v->w}); }
+    case FieldKind::Vector2: { auto* v = static_cast<Vector2*>(p); return SkeletonFloats({v->x, v->y}); }
+    case FieldKind::Vector3: { auto* v = static_cast<Vector3*>(p); return SkeletonFloats({v->x, v->y, v->z}); }
+    case FieldKind::Vector4: { auto* v = static_cast<Vector4*>(p); return SkeletonFloats({v->x, v->y, v->z, v->w}); }
     case FieldKind::Quaternion: {
         Vector3 e = static_cast<Quaternion*>(p)->eulerAngles();
-        return Floats({e.x, e.y, e.z});
+        return SkeletonFloats({e.x, e.y, e.z});
     }
     case FieldKind::Color: {
         auto* c = static_cast<Color*>(p);
@@ -99,12 +99,12 @@ std::string RenderValue(void* p, const FieldType& type, int depth) {
         if (n == 0 && type.element->kind == FieldKind::Struct) {
             // One default element shows the shape of the entries.
             void* sample = type.element->create();
-            std::string one = RenderValue(sample, *type.element, depth + 1);
+            std::string one = SkeletonValue(sample, *type.element, depth + 1);
             type.element->destroy(sample);
-            return "[\n" + Indent(depth + 1) + one + "\n" + Indent(depth) + "]";
+            return "[\n" + SkeletonIndent(depth + 1) + one + "\n" + SkeletonIndent(depth) + "]";
         }
         std::string out = "[";
-        for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + RenderValue(type.at(p, i), *type.element, depth + 1);
+        for (size_t i = 0; i < n; ++i) out += (i ? ", " : "") + SkeletonValue(type.at(p, i), *type.element, depth + 1);
         return out + "]";
     }
     case FieldKind::Struct: {
@@ -127,8 +127,8 @@ std::string SkeletonOf(std::string_view className) {
     std::unique_ptr<Component> probe = info->create();
     SkeletonWriter writer(2);
     probe->Reflect(writer);
-    std::string blockKey = "\"components\": {\n" + Indent(2) + nlohmann::json(info->name).dump() + ": ";
-    std::string out = "{\n" + Indent(1) + "\"name\": " + nlohmann::json(info->name).dump() + ",\n";
+    std::string blockKey = "\"components\": {\n" + SkeletonIndent(2) + nlohmann::json(info->name).dump() + ": ";
+    std::string out = "{\n" + SkeletonIndent(1) + "\"name\": " + nlohmann::json(info->name).dump() + ",\n";
     if (info->isTransform) {
         std::string key = "transform";
         for (const auto& k : ClassRegistry::Global().TransformKeys()) {
@@ -136,9 +136,9 @@ std::string SkeletonOf(std::string_view className) {
         }
         SkeletonWriter t(1);
         probe->Reflect(t);
-        out += Indent(1) + nlohmann::json(key).dump() + ": " + t.Body() + "\n}\n";
+        out += SkeletonIndent(1) + nlohmann::json(key).dump() + ": " + t.Body() + "\n}\n";
     } else {
-        out += Indent(1) + blockKey + writer.Body() + "\n" + Indent(1) + "}\n}\n";
+        out += SkeletonIndent(1) + blockKey + writer.Body() + "\n" + SkeletonIndent(1) + "}\n}\n";
     }
     if (!writer.Methods().empty()) {
         out += "// methods for listeners:";

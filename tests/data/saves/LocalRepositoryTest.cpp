@@ -12,10 +12,11 @@
 #include "LogCapture.h"
 #include "TestWorld.h"
 #include "data/saves/LocalRepository.h"
-#include "data/saves/PersistentDataFolder.h"
-#include "data/saves/SaveFiles.h"
 #include "data/saves/SaveJson.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
 
 using namespace game;
 using testsupport::LogCapture;
@@ -56,39 +57,53 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
     return found;
 }
 
-// A scene with the repository on "LocalRepository", its folder in the test's temporary folder.
+// Receives a task's answer in a routine, as a caller of the repository does.
+template <class R>
+engine::Task<> Capture(engine::Task<R> task, std::shared_ptr<std::optional<R>> out) {
+    R result = co_await task;
+    *out = std::move(result);
+}
+
+struct Caller : engine::Component {};
+
+// A scene with the repository on "LocalRepository"; the test's data folder is a temporary one.
 class LocalRepositoryTest : public ::testing::Test {
 public:
     void SetUp() override {
-        folder = world.TempDir() + "/data";
-        PersistentDataFolder::SetPath(folder);
+        folder = engine::Application::persistentDataPath();
         repo = &world.CreateWith<LocalRepository>("LocalRepository");
         repo->SetFileName("profile.json");
-        repo->SetSettingsClearer([this] {
-            ++settingsCleared;
-            return true;
-        });
+        caller = &world.CreateWith<Caller>("Caller");
         world.Step();
         path = repo->FullPath();
     }
 
-    template <class Op> auto Wait(const Op& op) {
-        for (int i = 0; i < 100 && !op->IsDone(); ++i) world.Step();
-        EXPECT_TRUE(op->IsDone());
-        return op->Result();
+    // Starts awaiting `task`; the answer appears once the task resumes.
+    template <class R> std::shared_ptr<std::optional<R>> Start(engine::Task<R> task) {
+        auto out = std::make_shared<std::optional<R>>();
+        caller->RunAsync(Capture(std::move(task), out));
+        return out;
+    }
+    template <class R> R Wait(engine::Task<R> task) {
+        auto out = Start(std::move(task));
+        for (int i = 0; i < 100 && !*out; ++i) world.Step();
+        EXPECT_TRUE(out->has_value());
+        return out->value_or(R{});
     }
     void SaveAndWait(const ServerPlayer& p) {
         auto result = Wait(repo->Save(p));
         ASSERT_TRUE(result.success) << result.error;
     }
     LocalRepository::LoadResult LoadAndWait() { return Wait(repo->Load("device-1")); }
+    std::string SavedName() { return ReadProfileJson(ReadBytes(path)).record.PlayerName; }
+    std::string BackupName() { return ReadProfileJson(ReadBytes(engine::BackupPath(path))).record.PlayerName; }
     std::vector<std::string> KeptFiles() const { return FilesStartingWith(folder, "profile.json.corrupt-"); }
 
     TestWorld world;
     std::string folder;
     std::string path;
     LocalRepository* repo = nullptr;
-    int settingsCleared = 0;
+    Caller* caller = nullptr;
 };
 
 } // namespace
@@ -100,25 +115,25 @@ TEST_F(LocalRepositoryTest, ProfileLivesInThePersistentFolderUnderTheSceneFileNa
 }
 
 TEST_F(LocalRepositoryTest, LoadWithNoFileAnswersFileIsNotExistAfterItsWait) {
-    auto op = repo->Load("device-1");
+    auto answer = Start(repo->Load("device-1"));
     world.StepSeconds(0.09);
-    EXPECT_FALSE(op->IsDone());
+    EXPECT_FALSE(answer->has_value());
     world.StepSeconds(0.02);
-    ASSERT_TRUE(op->IsDone());
-    EXPECT_FALSE(op->Result().success);
-    EXPECT_EQ(op->Result().error, "File is not exist.");
-    EXPECT_FALSE(op->Result().record);
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_FALSE((*answer)->success);
+    EXPECT_EQ((*answer)->error, "File is not exist.");
+    EXPECT_FALSE((*answer)->record);
 }
 
 TEST_F(LocalRepositoryTest, SavedProfileIsThePrettyJsonAndLoadsBackEqual) {
     auto fixture = ReadProfileJson(ReadBytes(std::string(BRAMBLEHOLT_SOURCE_DIR) + "/tests/data/fixtures/profile.json"));
     ASSERT_TRUE(fixture.success);
-    auto save = repo->Save(fixture.record);
-    EXPECT_FALSE(save->IsDone());   // written after its 1 ms wait, on the next frame
+    auto save = Start(repo->Save(fixture.record));
+    EXPECT_FALSE(save->has_value());   // written after its 1 ms wait, on the next frame
     world.Step();
-    ASSERT_TRUE(save->IsDone());
-    EXPECT_TRUE(save->Result().success);
-    EXPECT_EQ(save->Result().error, "");
+    ASSERT_TRUE(save->has_value());
+    EXPECT_TRUE((*save)->success);
+    EXPECT_EQ((*save)->error, "");
     EXPECT_EQ(ReadBytes(path), WriteProfileJson(fixture.record));
 
     auto load = LoadAndWait();
@@ -134,30 +149,31 @@ TEST_F(LocalRepositoryTest, UnreadableProfileIsKeptAsideByteForByteAndTheBackupL
         "", good.substr(0, good.size() / 2), "not a profile", "[1, 2, 3]", R"({"PlayerId": "device-1", "Level": 0})",
         std::string("\x00\x01\xff\xfe junk", 9),
     };
-    int round = 0;
+    LogCapture::ExpectError("cannot be read");
+    LogCapture::ExpectError("Loading the backup");
     for (const std::string& bad : cases) {
-        SCOPED_TRACE("case " + std::to_string(round));
-        world.AdvanceClock(3600);   // a kept file per case, each under its own time
+        SCOPED_TRACE(bad.substr(0, 20));
         SaveAndWait(Profile(3, "Before"));
         SaveAndWait(Profile(4, "Latest"));   // the first becomes the backup
         WriteBytes(path, bad);               // the disk damages the latest
+        const auto keptBefore = KeptFiles();
 
-        LogCapture::ExpectError("cannot be read");
-        LogCapture::ExpectError("Loading the backup");
         auto load = LoadAndWait();
         ASSERT_TRUE(load.success) << load.error;
         EXPECT_EQ(load.record->PlayerName, "Before");
 
-        auto kept = KeptFiles();
-        ASSERT_EQ(kept.size(), static_cast<size_t>(round + 1));
-        EXPECT_EQ(ReadBytes(kept.back()), bad);
+        std::vector<std::string> kept;
+        for (const auto& file : KeptFiles()) {
+            if (std::find(keptBefore.begin(), keptBefore.end(), file) == keptBefore.end()) kept.push_back(file);
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), bad);
         EXPECT_FALSE(fs::exists(path));
 
         // The game saves the loaded profile: the kept bytes stay as they are.
         SaveAndWait(*load.record);
-        EXPECT_EQ(ReadBytes(kept.back()), bad);
+        EXPECT_EQ(ReadBytes(kept[0]), bad);
         EXPECT_EQ(ReadBytes(path), good);
-        ++round;
     }
 }
 
@@ -165,7 +181,7 @@ TEST_F(LocalRepositoryTest, UnreadableProfileWithoutAGoodBackupFailsAndTheNewPro
     const std::string bad = "{\"PlayerId\": \"device-1\", \"Level\": 9, \"Inven";
     fs::create_directories(folder);
     WriteBytes(path, bad);
-    WriteBytes(savefiles::BackupPath(path), "also broken");
+    WriteBytes(engine::BackupPath(path), "also broken");
 
     LogCapture::ExpectError("cannot be read");
     auto load = LoadAndWait();
@@ -196,55 +212,51 @@ TEST_F(LocalRepositoryTest, MissingProfileWithABackupLoadsTheBackup) {
     EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Warning, "loading its backup"));
 }
 
-// The process dies after the new bytes are on disk in the temp file and before the rename.
+// The process dies partway through a save: after the new bytes are on disk in the temp file, or
+// after the backup was made, and before the rename.
 TEST_F(LocalRepositoryTest, KillBetweenWriteAndRenameLeavesTheOldProfileLoadable) {
-    SaveAndWait(Profile(7, "Old"));
-    const std::string newer = WriteProfileJson(Profile(8, "Newer"));
+    struct NoKillAfterwards {
+        ~NoKillAfterwards() { engine::SimulateKillDuringAtomicWrite(engine::AtomicWriteStop::None); }
+    } restore;
+    LogCapture::ExpectError("Simulated kill");
+    for (auto stop : {engine::AtomicWriteStop::AfterTempWritten, engine::AtomicWriteStop::AfterBackupKept}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        SaveAndWait(Profile(7, "Old"));
+        engine::SimulateKillDuringAtomicWrite(stop);
+        EXPECT_FALSE(Wait(repo->Save(Profile(8, "Newer"))).success);
+        engine::SimulateKillDuringAtomicWrite(engine::AtomicWriteStop::None);
 
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        savefiles::WriteTempFile(path, newer.substr(0, newer.size() / 3));   // killed mid-way, too
-        savefiles::WriteTempFile(path, newer);
-        ::raise(SIGKILL);
-        ::_exit(0);
+        auto load = LoadAndWait();
+        ASSERT_TRUE(load.success);
+        EXPECT_EQ(load.record->PlayerName, "Old");
+
+        // The next save goes through whole.
+        SaveAndWait(Profile(9, "Next"));
+        EXPECT_EQ(LoadAndWait().record->PlayerName, "Next");
+        EXPECT_EQ(BackupName(), "Old");
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(fs::exists(savefiles::TempPath(path)));
-
-    auto load = LoadAndWait();
-    ASSERT_TRUE(load.success);
-    EXPECT_EQ(load.record->PlayerName, "Old");
-
-    // The next save goes through whole; the stray temp file is gone.
-    SaveAndWait(Profile(9, "Next"));
-    EXPECT_FALSE(fs::exists(savefiles::TempPath(path)));
-    EXPECT_EQ(LoadAndWait().record->PlayerName, "Next");
-    EXPECT_EQ(ReadProfileJson(ReadBytes(savefiles::BackupPath(path))).record.PlayerName, "Old");
 }
 
 TEST_F(LocalRepositoryTest, FailedWriteIsReportedAndTheOldProfileStays) {
     SaveAndWait(Profile(2, "Kept"));
     const std::string before = ReadBytes(path);
+    LogCapture::ExpectError("Cannot save the profile");
 
     // The profile's name is taken by a folder: the write cannot land.
     repo->SetFileName("taken");
     fs::create_directories(folder + "/taken/inside");
-    LogCapture::ExpectError("Cannot save the profile");
     auto blocked = Wait(repo->Save(Profile(3, "Lost")));
     EXPECT_FALSE(blocked.success);
     EXPECT_FALSE(blocked.error.empty());
 
     // The data folder's path is a file.
     repo->SetFileName("profile.json");
-    PersistentDataFolder::SetPath(path + "/sub");
+    engine::Application::SetFolders({path + "/sub", folder + "/cache"});
     auto notAFolder = Wait(repo->Save(Profile(3, "Lost")));
     EXPECT_FALSE(notAFolder.success);
     EXPECT_NE(notAFolder.error.find("Not a directory"), std::string::npos) << notAFolder.error;
 
-    PersistentDataFolder::SetPath(folder);
+    engine::Application::SetFolders({folder, folder + "/cache"});
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -252,9 +264,10 @@ TEST_F(LocalRepositoryTest, FailedWriteIsReportedAndTheOldProfileStays) {
 TEST_F(LocalRepositoryTest, WriteIntoAReadOnlyFolderReportsFailure) {
     SaveAndWait(Profile(2, "Kept"));
     const std::string before = ReadBytes(path);
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(world.TempDir(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
-                                fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, readOnly);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -274,67 +287,68 @@ TEST_F(LocalRepositoryTest, WriteIntoAReadOnlyFolderReportsFailure) {
 TEST_F(LocalRepositoryTest, SavesDueTogetherWriteOnlyTheNewestSnapshot) {
     SaveAndWait(Profile(1, "A"));
     ServerPlayer changing = Profile(2, "B");
-    auto first = repo->Save(changing);
+    auto first = Start(repo->Save(changing));
     changing.PlayerName = "C";
     changing.Level = 3;
-    auto second = repo->Save(changing);
+    auto second = Start(repo->Save(changing));
     changing.PlayerName = "not saved: changed after the last call";
     world.Step();
 
-    ASSERT_TRUE(first->IsDone());
-    ASSERT_TRUE(second->IsDone());
-    EXPECT_TRUE(first->Result().success);
-    EXPECT_TRUE(second->Result().success);
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "C");
+    ASSERT_TRUE(first->has_value());
+    ASSERT_TRUE(second->has_value());
+    EXPECT_TRUE((*first)->success);
+    EXPECT_TRUE((*second)->success);
+    EXPECT_EQ(SavedName(), "C");
     // B was never written: the backup is still the file from before both saves.
-    EXPECT_EQ(ReadProfileJson(ReadBytes(savefiles::BackupPath(path))).record.PlayerName, "A");
+    EXPECT_EQ(BackupName(), "A");
 
     // Saves of successive frames are written one after another; the file ends with the newest.
     for (int i = 0; i < 5; ++i) {
-        repo->Save(Profile(10 + i, "frame " + std::to_string(i)));
+        Start(repo->Save(Profile(10 + i, "frame " + std::to_string(i))));
         world.Step();
     }
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "frame 4");
-    EXPECT_EQ(ReadProfileJson(ReadBytes(savefiles::BackupPath(path))).record.PlayerName, "frame 3");
+    EXPECT_EQ(SavedName(), "frame 4");
+    EXPECT_EQ(BackupName(), "frame 3");
 }
 
-TEST_F(LocalRepositoryTest, OperationsFinishInTheOrderTheyAreDue) {
-    std::vector<std::string> finished;
-    auto note = [&finished](std::string what) { return [&finished, what](const auto&) { finished.push_back(what); }; };
-    SaveAndWait(Profile(1, "Old"));
-
-    auto load = repo->Load("device-1");   // waits 100 ms: sees what the saves below write
-    load->OnCompleted(note("load"));
-    repo->Save(Profile(2, "A"))->OnCompleted(note("save A"));
-    repo->Reset("device-1")->OnCompleted(note("reset"));
-    repo->Save(Profile(3, "B"))->OnCompleted(note("save B"));
-    Wait(load);
-
-    EXPECT_EQ(finished, (std::vector<std::string>{"save A", "reset", "save B", "load"}));
-    EXPECT_EQ(load->Result().record->PlayerName, "B");
-    EXPECT_EQ(settingsCleared, 1);
-}
-
-TEST_F(LocalRepositoryTest, FailingCallbackDoesNotStopTheQueue) {
-    LogCapture::ExpectError("repository callback");
-    repo->Save(Profile(1, "A"))->OnCompleted([](const auto&) { throw std::runtime_error("caller bug"); });
-    auto after = repo->Save(Profile(2, "B"));
-    bool ran = false;
-    after->OnCompleted([&ran](const auto& result) { ran = result.success; });
+TEST_F(LocalRepositoryTest, NobodyNeedsToAwaitASave) {
+    (void)repo->Save(Profile(1, "fire and forget"));   // the task is dropped at once
     world.Step();
-    EXPECT_TRUE(ran);
+    EXPECT_EQ(SavedName(), "fire and forget");
+}
+
+TEST_F(LocalRepositoryTest, OperationsRunInRequestOrder) {
+    // A reset between two saves deletes the first; one after them deletes both.
+    Start(repo->Save(Profile(2, "A")));
+    Start(repo->Reset("device-1"));
+    Start(repo->Save(Profile(3, "B")));
+    world.Step();
+    EXPECT_EQ(SavedName(), "B");
+    EXPECT_FALSE(fs::exists(engine::BackupPath(path)));   // A never became the backup of B
+
+    Start(repo->Save(Profile(4, "C")));
+    Start(repo->Reset("device-1"));
+    world.Step();
+    EXPECT_FALSE(fs::exists(path));
+
+    // A load waits longer than a save requested after it, so it sees that save.
+    auto load = Start(repo->Load("device-1"));
+    Start(repo->Save(Profile(5, "D")));
+    world.StepSeconds(0.12);
+    ASSERT_TRUE(load->has_value());
+    EXPECT_EQ((*load)->record->PlayerName, "D");
 }
 
 TEST_F(LocalRepositoryTest, SaveNowWritesBeforeReturningAndSupersedesWaitingSaves) {
-    auto waiting = repo->Save(Profile(1, "Waiting"));
+    auto waiting = Start(repo->Save(Profile(1, "Waiting")));
     auto result = repo->SaveNow(Profile(2, "Now"));
     EXPECT_TRUE(result.success);
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "Now");
-    ASSERT_TRUE(waiting->IsDone());
-    EXPECT_TRUE(waiting->Result().success);
-    world.Step(10);
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "Now");
+    EXPECT_EQ(SavedName(), "Now");
     EXPECT_FALSE(repo->HasPendingOperations());
+    world.Step(10);
+    ASSERT_TRUE(waiting->has_value());
+    EXPECT_TRUE((*waiting)->success);
+    EXPECT_EQ(SavedName(), "Now");
 }
 
 TEST_F(LocalRepositoryTest, WaitingSavesAreWrittenWhenTheGameQuitsOrLosesFocusOrTheRepositoryGoes) {
@@ -345,54 +359,56 @@ TEST_F(LocalRepositoryTest, WaitingSavesAreWrittenWhenTheGameQuitsOrLosesFocusOr
     const Case cases[] = {
         {"focus lost", [](LocalRepositoryTest& t) { t.world.engine().SendAppFocus(false); }},
         {"deactivated", [](LocalRepositoryTest& t) { t.repo->gameObject().SetActive(false); }},
-        {"quit", [](LocalRepositoryTest& t) { t.world.engine().Quit(); }},
+        {"destroyed", [](LocalRepositoryTest& t) { t.world.scene().DestroyNow(t.repo->gameObject()); }},
     };
     for (const Case& c : cases) {
-        auto op = repo->Save(Profile(1, c.name));
+        (void)repo->Save(Profile(1, c.name));
         c.event(*this);
-        EXPECT_TRUE(op->IsDone()) << c.name;
-        EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, c.name);
+        EXPECT_EQ(SavedName(), c.name);
+        if (!repo->IsAlive()) repo = &world.CreateWith<LocalRepository>("LocalRepository");
         repo->gameObject().SetActive(true);
     }
     // An inactive repository gets no frames: it does the work at once.
     repo->gameObject().SetActive(false);
-    auto direct = repo->Save(Profile(1, "while inactive"));
-    EXPECT_TRUE(direct->IsDone());
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "while inactive");
-}
+    (void)repo->Save(Profile(1, "while inactive"));
+    EXPECT_EQ(SavedName(), "while inactive");
+    repo->gameObject().SetActive(true);
 
-TEST_F(LocalRepositoryTest, DestroyedRepositoryWritesWhatWasWaiting) {
-    auto op = repo->Save(Profile(1, "last words"));
-    world.engine().scene().DestroyNow(repo->gameObject());
-    EXPECT_TRUE(op->IsDone());
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "last words");
+    (void)repo->Save(Profile(1, "quit"));
+    world.engine().Quit();
+    EXPECT_EQ(SavedName(), "quit");
 }
 
 TEST_F(LocalRepositoryTest, ResetDeletesTheProfileItsBackupAndEverySetting) {
     SaveAndWait(Profile(1, "A"));
     SaveAndWait(Profile(2, "B"));
-    ASSERT_TRUE(fs::exists(savefiles::BackupPath(path)));
-    WriteBytes(path + ".corrupt-20250101-000000", "kept bytes");
+    ASSERT_TRUE(fs::exists(engine::BackupPath(path)));
+    WriteBytes(path + ".corrupt-20250101T000000Z", "kept bytes");
+    engine::Prefs::SetString("cur_lang", "Russian");
+    engine::Prefs::SetInt("SessionId", 4);
+    ASSERT_TRUE(engine::Prefs::Save());
 
     auto reset = Wait(repo->Reset("device-1"));
     EXPECT_TRUE(reset.success);
     EXPECT_FALSE(reset.record);
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(savefiles::BackupPath(path)));
-    EXPECT_EQ(settingsCleared, 1);
-    EXPECT_EQ(ReadBytes(path + ".corrupt-20250101-000000"), "kept bytes");   // never deleted
+    EXPECT_FALSE(fs::exists(engine::BackupPath(path)));
+    EXPECT_FALSE(engine::Prefs::HasKey("cur_lang"));
+    EXPECT_FALSE(engine::Prefs::HasKey("SessionId"));
+    EXPECT_EQ(ReadBytes(folder + "/settings.json").find("SessionId"), std::string::npos);   // on disk too
+    EXPECT_EQ(ReadBytes(path + ".corrupt-20250101T000000Z"), "kept bytes");                 // never deleted
     EXPECT_EQ(LoadAndWait().error, "File is not exist.");
 
     // With no file it still clears the settings and succeeds.
+    engine::Prefs::SetInt("SessionId", 5);
     auto again = Wait(repo->Reset("device-1"));
     EXPECT_TRUE(again.success);
-    EXPECT_EQ(settingsCleared, 2);
+    EXPECT_FALSE(engine::Prefs::HasKey("SessionId"));
 }
 
 TEST_F(LocalRepositoryTest, SavesRunWhileTheGameIsPaused) {
     engine::Time::SetTimeScale(0.f);
-    auto op = repo->Save(Profile(1, "paused"));
+    (void)repo->Save(Profile(1, "paused"));
     world.Step();
-    EXPECT_TRUE(op->IsDone());
-    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.PlayerName, "paused");
+    EXPECT_EQ(SavedName(), "paused");
 }

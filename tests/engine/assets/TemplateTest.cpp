@@ -242,6 +242,8 @@ const BadTemplate kBadTemplates[] = {
     {"UnknownKey", R"({"colour": "red"})", "UnknownKey: colour: unknown key"},
     {"StructRequired", R"({"components": {"Probe": {"rewards": [{"count": 2}]}}})",
      "components.Probe.rewards[0].id: missing required field of reflecttest::Reward"},
+    {"UnknownLayer", R"({"layer": "Ground"})", "UnknownLayer: layer: unknown layer 'Ground'"},
+    {"NotATransform", R"({"transform": {"class": "Label"}})", "transform.class: 'Label' is not a transform class"},
     {"DuplicateId", R"({"children": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
      "B: children[1].id: id 'x' is used twice"},
 };
@@ -356,4 +358,28 @@ TEST_F(Templates, CloningALiveObjectRemapsReferencesInsideAndKeepsThoseOutside) 
     GameObject* childCopy = Instantiate(child);
     EXPECT_EQ(childCopy->parent(), nullptr);
     EXPECT_EQ(childCopy->transform().position(), Vector3(3, 1, 0));
+}
+
+TEST_F(Templates, ARegisteredTransformClassComesFromItsBlockKeyOrByName) {
+    WriteTemplate("UI/Panel", R"({
+        "panel": {"anchor": [0, 1], "position": [1, 2, 0]},
+        "children": [{"name": "Inner", "transform": {"class": "PanelTransform", "anchor": [1, 1]}},
+                     {"name": "Plain", "transform": {"position": [0, 0, 5]}}]
+    })");
+    GameObject* panel = Instantiate(Assets::LoadTemplate("UI/Panel"));
+    ASSERT_NE(panel, nullptr);
+    auto* rect = dynamic_cast<PanelTransform*>(&panel->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchor, Vector2(0, 1));
+    EXPECT_EQ(rect->localPosition(), Vector3(1, 2, 0));
+    auto* inner = dynamic_cast<PanelTransform*>(&panel->Find("Inner")->transform());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->anchor, Vector2(1, 1));
+    EXPECT_EQ(dynamic_cast<PanelTransform*>(&panel->Find("Plain")->transform()), nullptr);
+
+    // A clone keeps the transform's class and fields.
+    GameObject* copy = Instantiate(*panel);
+    auto* copied = dynamic_cast<PanelTransform*>(&copy->transform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->anchor, Vector2(0, 1));
 }

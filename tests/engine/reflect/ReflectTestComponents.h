@@ -7,6 +7,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace reflecttest {
 
@@ -126,6 +127,13 @@ public:
     void Reflect(engine::Fields& f) override { f("note", note); }
 };
 
+// A transform with a field of its own, as the UI's RectTransform is.
+class PanelTransform : public engine::Transform {
+public:
+    engine::Vector2 anchor;
+    void Reflect(engine::Fields& f) override { f("anchor", anchor); }
+};
+
 // Stands for the game's composition root.
 class ContextRoot : public Journal {};
 
@@ -137,6 +145,8 @@ inline void RegisterReflectTestComponents() {
     r.Register<Needy>("Needy");
     r.Register<Journal>("Journal");
     r.Register<ContextRoot>("ContextRoot").CompositionRoot();
+    r.Register<PanelTransform>("PanelTransform");
+    r.RegisterTransformKey("panel", "PanelTransform");
 }
 
 } // namespace reflecttest
