@@ -2,38 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
-namespace {
 
-struct ScreenSizeState : EngineSystem {
-    int width = ScreenSize::kDefaultWidth;
-    int height = ScreenSize::kDefaultHeight;
-};
+// One screen per engine: these read and write the same metrics as Screen, so cameras, canvases
+// and the renderer always agree on the size.
+int ScreenSize::width() { return Screen::width(); }
 
-ScreenSizeState* CurrentScreenSize() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? &e->GetSystem<ScreenSizeState>() : nullptr;
-}
+int ScreenSize::height() { return Screen::height(); }
 
-} // namespace
-
-int ScreenSize::width() {
-    ScreenSizeState* s = CurrentScreenSize();
-    return s ? s->width : kDefaultWidth;
-}
-
-int ScreenSize::height() {
-    ScreenSizeState* s = CurrentScreenSize();
-    return s ? s->height : kDefaultHeight;
-}
-
-void ScreenSize::Set(int width, int height) {
-    if (ScreenSizeState* s = CurrentScreenSize()) {
-        s->width = std::max(1, width);
-        s->height = std::max(1, height);
-    }
-}
+void ScreenSize::Set(int width, int height) { Screen::SetSize(std::max(1, width), std::max(1, height)); }
 
 } // namespace engine
