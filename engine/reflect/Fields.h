@@ -20,7 +20,8 @@
 // and std::vector of any of these (not std::vector<bool>).
 //
 // Reflect must visit the same keys in the same order every time it runs: templates are applied
-// by position in that sequence, without looking keys up.
+// by position in that sequence, without looking keys up. A Ref<T> field needs T complete where
+// Reflect is defined (include T's header, or define Reflect in the .cpp).
 #include <cstdint>
 #include <functional>
 #include <iterator>

@@ -1,0 +1,19 @@
+#include "engine/ui/Graphic.h"
+
+#include <stdexcept>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform& Graphic::rectTransform() const {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) throw std::logic_error("UI graphic '" + gameObject().GetName() + "' has no RectTransform");
+    return *rt;
+}
+
+Canvas* Graphic::canvas() const { return FindCanvasAbove(gameObject()); }
+
+} // namespace engine
