@@ -33,8 +33,19 @@ using WorldToScreenFunction = std::function<bool(Vector3 world, Vector2& screen)
 // order. World-space canvases are left out when no projection is given.
 std::vector<UIDrawItem> BuildUIDrawList(const Scene& scene, const WorldToScreenFunction* worldToScreen = nullptr);
 
-// The position (0..1 across, 0..1 up) of a screen point inside a drawn quad; false outside it
-// or when the quad is degenerate.
+// Maps screen points to positions (0..1 across, 0..1 up) inside a drawn quad; the map is
+// projective, so quads of world-space canvases seen at an angle map right too.
+class QuadMap {
+public:
+    // False when the quad is degenerate (no area).
+    bool Init(const Vector2 corners[4]);
+    // False outside the quad.
+    bool ToUV(Vector2 point, Vector2& uv) const;
+
+private:
+    double _m[9] = {};  // screen -> (u w, v w, w)
+};
+
 bool QuadPointToUV(const Vector2 corners[4], Vector2 point, Vector2& uv);
 
 } // namespace engine
