@@ -10,14 +10,6 @@ namespace {
 
 constexpr const char* kCurrentFile = "current";
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 } // namespace
 
 std::string BundleCache::FolderOf(std::string_view path) const {
@@ -33,7 +25,7 @@ std::string BundleCache::FolderOf(std::string_view path) const {
 bool BundleCache::Has(std::string_view path, std::string_view version) const {
     std::string folder = FolderOf(path);
     if (folder.empty() || !IsVersionHash(version)) return false;
-    std::string v = Lower(version);
+    std::string v = AsciiLower(version);
     return FileExists(JoinPath(folder, v + ".bundle")) && FileExists(JoinPath(folder, v + ".manifest"));
 }
 
@@ -45,7 +37,7 @@ std::shared_ptr<const AssetBundle> BundleCache::Read(std::string_view path, std:
         error = "not a safe bundle path and version";
         return nullptr;
     }
-    std::string v = Lower(version);
+    std::string v = AsciiLower(version);
     ReadResult manifestFile = ReadFile(JoinPath(folder, v + ".manifest"));
     ReadResult archiveFile = ReadFile(JoinPath(folder, v + ".bundle"));
     if (manifestFile.missing() && archiveFile.missing()) return nullptr;
@@ -103,13 +95,13 @@ std::string BundleCache::CurrentVersion(std::string_view path) const {
     if (!read.ok()) return {};
     std::string text = read.bytes;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-    return IsVersionHash(text) ? Lower(text) : std::string();
+    return IsVersionHash(text) ? AsciiLower(text) : std::string();
 }
 
 void BundleCache::Remove(std::string_view path, std::string_view version) const {
     std::string folder = FolderOf(path);
     if (folder.empty() || !IsVersionHash(version)) return;
-    std::string v = Lower(version);
+    std::string v = AsciiLower(version);
     for (const std::string& name : {v + ".bundle", v + ".manifest"}) {
         RemoveFile(JoinPath(folder, name));
         RemoveFile(BackupPath(JoinPath(folder, name)));

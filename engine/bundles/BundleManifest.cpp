@@ -17,14 +17,6 @@ bool IsHex(std::string_view text, size_t length) {
     return true;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 bool TakeString(const json& j, const char* key, std::string& out, std::string& error) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string()) {
@@ -103,7 +95,7 @@ std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::
         error = "the version is not 32 hexadecimal digits";
         return std::nullopt;
     }
-    m.version = Lower(m.version);
+    m.version = AsciiLower(m.version);
 
     auto archive = j.find("archive");
     if (archive == j.end() || !archive->is_object()) {
@@ -118,7 +110,7 @@ std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::
         error = "the archive's sha256 is not 64 hexadecimal digits";
         return std::nullopt;
     }
-    m.archiveSha256 = Lower(m.archiveSha256);
+    m.archiveSha256 = AsciiLower(m.archiveSha256);
 
     auto files = j.find("files");
     if (files == j.end() || !files->is_array() || files->empty()) {
@@ -149,7 +141,7 @@ std::optional<BundleManifest> BundleManifest::Parse(std::string_view text, std::
             error = "the sha256 of '" + file.name + "' is not 64 hexadecimal digits";
             return std::nullopt;
         }
-        file.sha256 = Lower(file.sha256);
+        file.sha256 = AsciiLower(file.sha256);
         if (auto k = f.find("kind"); k != f.end()) {
             if (!k->is_string() || (k->get<std::string>() != "template" && k->get<std::string>() != "data")) {
                 error = "the kind of '" + file.name + "' is neither \"template\" nor \"data\"";
@@ -204,6 +196,14 @@ const BundleFile* BundleManifest::FindAsset(std::string_view assetName) const {
         if (f.assetName() == assetName) return &f;
     }
     return Find(assetName);
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
 }
 
 } // namespace engine
