@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashHook.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/RegisterEngineComponents.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         }
     }
     engine::Application::SetFolders(folders);
+    engine::CrashHook::Install(folders.data);
     std::string assets = options.assetsDir.empty() ? engine::JoinPath(ExecutableFolder(), "assets") : options.assetsDir;
     if (!engine::DirectoryExists(assets)) engine::Log::Warning("No assets folder at " + assets);
     engine::Application::SetAssetsPath(assets);

@@ -51,6 +51,7 @@ public:
 
     // engine
     void OnCreate() override;
+    void OnActivate() override { UpdateVisualState(); }
     void OnDeactivate() override;
     void OnLateUpdate() override { UpdateVisualState(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -122,8 +123,22 @@ std::vector<UIDrawItem> BuildUIDrawList(const Scene& scene, const WorldToScreenF
     return out;
 }
 
-bool QuadPointToUV(const Vector2 q[4], Vector2 p, Vector2& uv) {
-    // The projective map from the unit square (u right, v up) to the quad, inverted at p.
+WorldToScreenFunction MainCameraWorldToScreen() {
+    Camera* camera = Camera::main();
+    if (!camera) return {};
+    Ref<Camera> ref(camera);
+    return [ref](Vector3 world, Vector2& screen) {
+        Camera* c = ref.Get();
+        if (!c) return false;
+        Vector3 p = c->WorldToScreenPoint(world);
+        if (p.z < c->nearClipPlane()) return false;
+        screen = {p.x, p.y};
+        return true;
+    };
+}
+
+bool QuadMap::Init(const Vector2 q[4]) {
+    // The projective map from the unit square (u right, v up) to the quad, then its inverse.
     // Corners: (0,0) -> q[0], (0,1) -> q[1], (1,1) -> q[2], (1,0) -> q[3].
     const Vector2 p0 = q[0], p1 = q[3], p2 = q[2], p3 = q[1];
     double sx = p0.x - p1.x + p2.x - p3.x, sy = p0.y - p1.y + p2.y - p3.y;
@@ -141,15 +156,26 @@ bool QuadPointToUV(const Vector2 q[4], Vector2 p, Vector2& uv) {
         a = p1.x - p0.x + g * p1.x; b = p3.x - p0.x + h * p3.x; c = p0.x;
         d = p1.y - p0.y + g * p1.y; e = p3.y - p0.y + h * p3.y; f = p0.y;
     }
-    // Inverse of [[a b c][d e f][g h 1]] applied to (p, 1).
-    double A = e - f * h, B = c * h - b, C = b * f - c * e;
-    double D = f * g - d, E = a - c * g, F = c * d - a * f;
-    double G = d * h - e * g, H = b * g - a * h, I = a * e - b * d;
-    double w = G * p.x + H * p.y + I;
+    // Adjugate of [[a b c][d e f][g h 1]].
+    double I = a * e - b * d;
+    if (std::fabs(I) < 1e-9 && g == 0.0 && h == 0.0) return false;
+    _m[0] = e - f * h; _m[1] = c * h - b; _m[2] = b * f - c * e;
+    _m[3] = f * g - d; _m[4] = a - c * g; _m[5] = c * d - a * f;
+    _m[6] = d * h - e * g; _m[7] = b * g - a * h; _m[8] = I;
+    return true;
+}
+
+bool QuadMap::ToUV(Vector2 p, Vector2& uv) const {
+    double w = _m[6] * p.x + _m[7] * p.y + _m[8];
     if (std::fabs(w) < 1e-12) return false;
-    double u = (A * p.x + B * p.y + C) / w, v = (D * p.x + E * p.y + F) / w;
+    double u = (_m[0] * p.x + _m[1] * p.y + _m[2]) / w, v = (_m[3] * p.x + _m[4] * p.y + _m[5]) / w;
     uv = {static_cast<float>(u), static_cast<float>(v)};
     return u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0;
+}
+
+bool QuadPointToUV(const Vector2 corners[4], Vector2 point, Vector2& uv) {
+    QuadMap map;
+    return map.Init(corners) && map.ToUV(point, uv);
 }
 
 } // namespace engine

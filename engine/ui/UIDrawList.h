@@ -32,9 +32,23 @@ using WorldToScreenFunction = std::function<bool(Vector3 world, Vector2& screen)
 // then by the order the canvases appear in the hierarchy. Inside a layer, depth-first in sibling
 // order. World-space canvases are left out when no projection is given.
 std::vector<UIDrawItem> BuildUIDrawList(const Scene& scene, const WorldToScreenFunction* worldToScreen = nullptr);
+// The projection through the main camera (empty without one): what world-space canvases are
+// drawn and hit through.
+WorldToScreenFunction MainCameraWorldToScreen();
 
-// The position (0..1 across, 0..1 up) of a screen point inside a drawn quad; false outside it
-// or when the quad is degenerate.
+// Maps screen points to positions (0..1 across, 0..1 up) inside a drawn quad; the map is
+// projective, so quads of world-space canvases seen at an angle map right too.
+class QuadMap {
+public:
+    // False when the quad is degenerate (no area).
+    bool Init(const Vector2 corners[4]);
+    // False outside the quad.
+    bool ToUV(Vector2 point, Vector2& uv) const;
+
+private:
+    double _m[9] = {};  // screen -> (u w, v w, w)
+};
+
 bool QuadPointToUV(const Vector2 corners[4], Vector2 point, Vector2& uv);
 
 } // namespace engine

@@ -155,4 +155,3 @@ BENCHMARK(BM_AStarUnreachableFar);
 
 } // namespace
 
-BENCHMARK_MAIN();
