@@ -18,6 +18,7 @@ public:
     int refreshRate = 60;
     float dpi = 96.f;
     uint64_t version = 1;
+    int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 ScreenState* State() {
@@ -39,6 +40,11 @@ Rect Screen::safeArea() { return StateOrDefault().safeArea; }
 int Screen::currentRefreshRate() { return StateOrDefault().refreshRate; }
 float Screen::dpi() { return StateOrDefault().dpi; }
 uint64_t Screen::version() { return StateOrDefault().version; }
+int Screen::sleepTimeout() { return StateOrDefault().sleepTimeout; }
+
+void Screen::SetSleepTimeout(int timeout) {
+    if (ScreenState* s = State()) s->sleepTimeout = timeout;
+}
 
 void Screen::SetSize(int w, int h) {
     ScreenState* s = State();
