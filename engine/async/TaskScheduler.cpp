@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-inline uint64_t HandleKey(Handle h) noexcept { return (uint64_t(h.index) << 32) | h.generation; }
-inline bool BoundAlive(Handle bound) noexcept { return bound == Handle{} || ObjectTable::Resolve(bound) != nullptr; }
+inline uint64_t RootOwnerKey(Handle h) noexcept { return (uint64_t(h.index) << 32) | h.generation; }
+inline bool FrameOwnerAlive(Handle bound) noexcept { return bound == Handle{} || ObjectTable::Resolve(bound) != nullptr; }
 } // namespace
 
 // --- entry points of the awaitables ---------------------------------------------------------
@@ -71,7 +71,7 @@ uint64_t TaskScheduler::Spawn(Task<> task, Component& owner, StopOn stop) {
         h.destroy();
         return 0;
     }
-    if (_shuttingDown || !owner.IsAlive() || !BoundAlive(h.promise().bound)) {
+    if (_shuttingDown || !owner.IsAlive() || !FrameOwnerAlive(h.promise().bound)) {
         h.destroy();
         return 0;
     }
@@ -89,7 +89,7 @@ uint64_t TaskScheduler::Spawn(Task<> task, Component& owner, StopOn stop) {
     h.promise().isRoot = true;
     h.promise().started = true;
     _order.push_back(&r);
-    _byOwner[HandleKey(r.ownerHandle)].push_back(r.id);
+    _byOwner[RootOwnerKey(r.ownerHandle)].push_back(r.id);
     _roots.emplace(r.id, std::move(state));
 
     const uint64_t id = r.id;
@@ -132,7 +132,7 @@ void TaskScheduler::Stop(uint64_t id, Handle owner) noexcept {
 }
 
 void TaskScheduler::StopOwnedBy(Handle owner, bool routinesOnly) noexcept {
-    auto it = _byOwner.find(HandleKey(owner));
+    auto it = _byOwner.find(RootOwnerKey(owner));
     if (it == _byOwner.end()) return;
     // Copy: cancelling may destroy frames whose destructors start or stop other roots.
     std::vector<uint64_t> ids = it->second;
@@ -170,7 +170,7 @@ void TaskScheduler::DrainIfSafe() noexcept {
 }
 
 void TaskScheduler::Free(detail::RootState& r) noexcept {
-    auto owned = _byOwner.find(HandleKey(r.ownerHandle));
+    auto owned = _byOwner.find(RootOwnerKey(r.ownerHandle));
     if (owned != _byOwner.end()) {
         auto& ids = owned->second;
         ids.erase(std::remove(ids.begin(), ids.end(), r.id), ids.end());
@@ -197,7 +197,7 @@ void TaskScheduler::ResumeChain(detail::RootState& r, std::coroutine_handle<> h,
     ++_depth;
     while (h) {
         if (r.cancelled) break;
-        if (!BoundAlive(bound)) {
+        if (!FrameOwnerAlive(bound)) {
             StopForDeadBound(r);
             break;
         }
@@ -271,7 +271,7 @@ void TaskScheduler::RunWaits(bool endOfFrame) {
         if (!r || r->cancelled || r->wait.kind == detail::WaitKind::None || r->wait.token >= tokenLimit) continue;
         const detail::PendingWait& w = r->wait;
         if (endOfFrame != (w.kind == detail::WaitKind::EndOfFrame)) continue;  // the other pass's wait
-        if (!BoundAlive(w.leafBound)) {
+        if (!FrameOwnerAlive(w.leafBound)) {
             // Its frame belongs to a destroyed object: never resumed, and its predicate (which may
             // read that object) never asked again.
             StopForDeadBound(*r);

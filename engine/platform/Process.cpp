@@ -92,8 +92,15 @@ bool ProcessLauncher::Spawn(const std::vector<std::string>& argv) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // Nor does it inherit the game's open files and sockets: only stdin, stdout and stderr.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     pid_t child = 0;
-    int error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, args.data(), environ);
+    int error = ::posix_spawn(&child, program.c_str(), &actions, &attributes, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         Log::Warning("Cannot start " + program + ": " + std::strerror(error));

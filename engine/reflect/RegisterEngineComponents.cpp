@@ -2,6 +2,9 @@
 
 #include "engine/assets/TemplateAsset.h"
 #include "engine/camera/Camera.h"
+#include "engine/nav/DynamicObstacle.h"
+#include "engine/nav/GridGraphSettings.h"
+#include "engine/nav/PathAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -67,6 +70,10 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<TileMap>("TileMap");
+    // nav
+    registry.Register<GridGraphSettings>("GridGraphSettings");
+    registry.Register<DynamicObstacle>("DynamicObstacle");
+    registry.Register<PathAgent>("PathAgent");
 
     // "layer": "Ground" in a template means the current engine's layer of that name.
     SetLayerNameResolver(&LayerMask::NameToLayer);

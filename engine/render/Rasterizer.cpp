@@ -5,6 +5,7 @@
 
 #include "engine/render/GeometrySink.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -374,6 +375,8 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     WorldSink sink(_fb, view, textures, *this);
     for (RenderComponent* r : scene.FindAll<RenderComponent>()) {
         if (!r->isVisible()) continue;
+        const int layer = r->gameObject().layer();
+        if (layer >= 0 && layer < 32 && !((static_cast<unsigned>(view.cullingMask) >> layer) & 1u)) continue;
         r->EmitGeometry(sink);
     }
 }

@@ -23,6 +23,7 @@ struct RenderView {
     Vector3 right{1, 0, 0};
     Color background{0.45f, 0.62f, 0.8f, 1.f};
     bool clear = true;
+    int cullingMask = -1;       // layers drawn (bit i = layer i)
 };
 
 // Where the rasteriser gets pixels for sprites and texts (the SDL-backed caches in practice).

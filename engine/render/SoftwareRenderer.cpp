@@ -4,7 +4,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/SdlTextures.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -37,13 +36,8 @@ void SoftwareRenderer::Render(Scene& scene) {
     if (views.empty() || !views.front().clear) _rasterizer.Clear(emptyColor);
     for (const RenderView& view : views) _rasterizer.DrawWorld(scene, view, _textures.get());
 
-    // World-space canvases are seen through the first camera; the hit test uses the same.
-    WorldToScreenFunction project;
-    if (!views.empty()) {
-        RenderView first = views.front();
-        project = [first](Vector3 world, Vector2& screen) { return ProjectToScreen(first, world, screen); };
-    }
-    if (EventSystem* events = EventSystem::Find()) events->SetWorldToScreen(project);
+    // World-space canvases are seen through the main camera, as the hit test sees them.
+    WorldToScreenFunction project = MainCameraWorldToScreen();
     _rasterizer.DrawUI(BuildUIDrawList(scene, project ? &project : nullptr), _textures.get());
     _textures->EndFrame();
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +23,19 @@ struct WindowRenderer::Impl {
     int refreshRate = 60;
     bool leftDown = false;
     bool textInput = false;
+
+    // The pinch a right-drag or the wheel makes with two fingers of their own.
+    static constexpr int kPinchFingerA = 1, kPinchFingerB = 2;
+    static constexpr float kPinchStartHalfSpan = 100.f;
+    static constexpr float kPinchPixelsPerWheelStep = 15.f;
+    enum class WheelPinch { None, Begin, Move, End };
+    bool rightPinch = false;
+    WheelPinch wheelPinch = WheelPinch::None;
+    float wheelSpread = 0.f;
+    Vector2 pinchCentre;
+    float pinchHalfSpan = kPinchStartHalfSpan;
+    void PinchFingers(InputSystem& input, InputEventType type);
+    void StepWheelPinch(InputSystem& input);
 
     ~Impl() {
         if (textInput) SDL_StopTextInput();
@@ -101,9 +117,89 @@ void WindowRenderer::Render(Scene& scene) {
     SDL_RenderPresent(_impl->renderer);
 }
 
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    default: return KeyCode::None;
+    }
+}
+
+} // namespace
+
+void WindowRenderer::Impl::PinchFingers(InputSystem& input, InputEventType type) {
+    const Vector2 offset(pinchHalfSpan, 0.f);
+    const int ids[2] = {kPinchFingerA, kPinchFingerB};
+    const Vector2 at[2] = {pinchCentre - offset, pinchCentre + offset};
+    for (int i = 0; i < 2; ++i) {
+        InputEvent e;
+        e.type = type;
+        e.pointerId = ids[i];
+        e.position = at[i];
+        input.Inject(e);
+    }
+}
+
+void WindowRenderer::Impl::StepWheelPinch(InputSystem& input) {
+    // One step a frame, so each phase of the two fingers is seen in a frame of its own.
+    if (wheelPinch == WheelPinch::None) return;
+    if (wheelPinch == WheelPinch::Begin) {
+        PinchFingers(input, InputEventType::PointerDown);
+        wheelPinch = WheelPinch::Move;
+    } else if (wheelPinch == WheelPinch::Move) {
+        pinchHalfSpan = std::max(10.f, pinchHalfSpan + wheelSpread);
+        wheelSpread = 0.f;
+        PinchFingers(input, InputEventType::PointerMove);
+        wheelPinch = WheelPinch::End;
+    } else {
+        if (wheelSpread != 0.f) {  // more ticks came meanwhile: keep pinching
+            wheelPinch = WheelPinch::Move;
+            StepWheelPinch(input);
+            return;
+        }
+        PinchFingers(input, InputEventType::PointerUp);
+        wheelPinch = WheelPinch::None;
+    }
+}
+
 bool WindowRenderer::PumpEvents() {
     if (!isOpen()) return false;
-    EventSystem* events = EventSystem::Find();
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return false;
+    InputSystem& input = engine->GetSystem<InputSystem>();
+    Impl& w = *_impl;
+    w.StepWheelPinch(input);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -112,44 +208,69 @@ bool WindowRenderer::PumpEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Screen::SetSize(e.window.data1, e.window.data2);
-                _impl->ReadDisplayMetrics();
+                w.ReadDisplayMetrics();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.Inject(InputEvent::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED));
             }
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && events) {
-                _impl->leftDown = true;
-                events->ProcessPointers({{0, Impl::ToScreen(e.button.x, e.button.y), EventSystem::PointerSample::Phase::Began}});
+        case SDL_MOUSEBUTTONDOWN: {
+            Vector2 p = Impl::ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && !w.rightPinch) {
+                w.leftDown = true;
+                input.Inject(InputEvent::PointerDown(0, p));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !w.leftDown && w.wheelPinch == Impl::WheelPinch::None) {
+                // Two fingers either side of the pointer; dragging up spreads them, down pinches.
+                w.rightPinch = true;
+                w.pinchCentre = p;
+                w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
+                w.PinchFingers(input, InputEventType::PointerDown);
             }
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && events && _impl->leftDown) {
-                _impl->leftDown = false;
-                events->ProcessPointers({{0, Impl::ToScreen(e.button.x, e.button.y), EventSystem::PointerSample::Phase::Ended}});
+        }
+        case SDL_MOUSEBUTTONUP: {
+            Vector2 p = Impl::ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && w.leftDown) {
+                w.leftDown = false;
+                input.Inject(InputEvent::PointerUp(0, p));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && w.rightPinch) {
+                w.rightPinch = false;
+                w.PinchFingers(input, InputEventType::PointerUp);
             }
             break;
+        }
         case SDL_MOUSEMOTION:
-            if (!events) break;
-            if (_impl->leftDown) {
-                events->ProcessPointers({{0, Impl::ToScreen(e.motion.x, e.motion.y), EventSystem::PointerSample::Phase::Moved}});
+            if (w.rightPinch) {
+                w.pinchHalfSpan = std::max(10.f, w.pinchHalfSpan - static_cast<float>(e.motion.yrel));
+                w.PinchFingers(input, InputEventType::PointerMove);
             } else {
-                events->ProcessHover(0, Impl::ToScreen(e.motion.x, e.motion.y));
+                input.Inject(InputEvent::PointerMove(0, Impl::ToScreen(e.motion.x, e.motion.y)));
             }
             break;
-        case SDL_MOUSEWHEEL:
-            if (events) {
-                int mx = 0, my = 0;
-                SDL_GetMouseState(&mx, &my);
-                events->ProcessScroll(Impl::ToScreen(mx, my), {static_cast<float>(e.wheel.x) * 20.f, static_cast<float>(e.wheel.y) * 20.f});
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Vector2 p = Impl::ToScreen(mx, my);
+            // Over a scroll view the wheel scrolls it; elsewhere it pinches (the camera zooms).
+            EventSystem* events = EventSystem::Find();
+            GameObject* over = events ? events->RaycastTopmost(p) : nullptr;
+            if (GetEventHandler<IScrollHandler>(over)) {
+                input.Inject(InputEvent::Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}));
+            } else if (!w.leftDown && !w.rightPinch) {
+                if (w.wheelPinch == Impl::WheelPinch::None) {
+                    w.wheelPinch = Impl::WheelPinch::Begin;
+                    w.pinchCentre = p;
+                    w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
+                }
+                w.wheelSpread += static_cast<float>(e.wheel.y) * Impl::kPinchPixelsPerWheelStep;
             }
             break;
-        case SDL_TEXTINPUT:
-            if (events) events->ProcessTextInput(e.text.text);
-            break;
+        }
+        case SDL_TEXTINPUT: input.Inject(InputEvent::Text(e.text.text)); break;
         case SDL_KEYDOWN:
-            if (!events) break;
-            if (e.key.keysym.sym == SDLK_BACKSPACE) events->ProcessEditKey(EditKey::Backspace);
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) events->ProcessEditKey(EditKey::Submit);
-            else if (e.key.keysym.sym == SDLK_ESCAPE) events->ProcessEditKey(EditKey::Cancel);
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) input.Inject(InputEvent::KeyDown(k));
+            break;
+        case SDL_KEYUP:
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) input.Inject(InputEvent::KeyUp(k));
             break;
         default: break;
         }
@@ -157,10 +278,10 @@ bool WindowRenderer::PumpEvents() {
     // Typed text only while a text field is being edited, so keys stay keys otherwise.
     UISystem* ui = UISystem::Find();
     bool wantText = ui && ui->keyboard().active();
-    if (wantText != _impl->textInput) {
+    if (wantText != w.textInput) {
         if (wantText) SDL_StartTextInput();
         else SDL_StopTextInput();
-        _impl->textInput = wantText;
+        w.textInput = wantText;
     }
     return open;
 }

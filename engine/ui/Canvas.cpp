@@ -5,6 +5,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -82,7 +83,8 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::OnActivate() {
-    // A canvas brings the UI system (and so the layout pass) into its engine.
+    // A canvas brings the UI into its engine: input dispatch and the layout pass.
+    EventSystem::Get();
     UISystem::Get().MarkLayoutDirty();
     UpdateRootRect();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -34,6 +35,8 @@ bool HitsItem(const UIDrawItem& item, Vector2 point) {
 
 EventSystem& EventSystem::Get() {
     Engine& e = Engine::Current();
+    // Input builds the frame's state first in the input phase; dispatch follows.
+    e.GetSystem<InputSystem>();
     e.GetSystem<UISystem>();
     return e.GetSystem<EventSystem>();
 }
@@ -47,7 +50,8 @@ EventSystem* EventSystem::Find() {
 
 std::vector<UIDrawItem> EventSystem::DrawList() const {
     if (!engine().HasScene()) return {};
-    return BuildUIDrawList(engine().scene(), _worldToScreen ? &_worldToScreen : nullptr);
+    WorldToScreenFunction project = MainCameraWorldToScreen();
+    return BuildUIDrawList(engine().scene(), project ? &project : nullptr);
 }
 
 GameObject* EventSystem::RaycastTopmost(Vector2 point) const {
@@ -269,6 +273,50 @@ void EventSystem::ProcessEditKey(EditKey key) {
     }
 }
 
-void EventSystem::RunPhase(FramePhase) {}
+void EventSystem::RunPhase(FramePhase phase) {
+    if (phase != FramePhase::Input) return;
+    InputSystem* input = engine().FindSystem<InputSystem>();
+    if (!input) return;
+    input->ApplyFrame();
+
+    std::vector<PointerSample> samples;
+    bool primaryTouching = false;
+    for (const Touch& t : input->touches()) {
+        PointerSample s{t.fingerId, t.position, PointerSample::Phase::Stationary};
+        switch (t.phase) {
+        case TouchPhase::Began: s.phase = PointerSample::Phase::Began; break;
+        case TouchPhase::Moved: s.phase = PointerSample::Phase::Moved; break;
+        case TouchPhase::Stationary: s.phase = PointerSample::Phase::Stationary; break;
+        case TouchPhase::Ended: s.phase = PointerSample::Phase::Ended; break;
+        case TouchPhase::Canceled: s.phase = PointerSample::Phase::Canceled; break;
+        }
+        samples.push_back(s);
+        primaryTouching = primaryTouching || t.fingerId == 0;
+    }
+    ProcessPointers(samples);
+
+    // A mouse that moves without a button held hovers.
+    Vector2 pointer = input->pointerPosition();
+    if (!primaryTouching && _hoverKnown && !(pointer == _lastHover)) ProcessHover(0, pointer);
+    _lastHover = pointer;
+    _hoverKnown = true;
+
+    if (Vector2 wheel = input->scrollDelta(); !(wheel == Vector2::zero())) ProcessScroll(pointer, wheel * wheelStepPixels);
+
+    // Typed text in order; the input system writes a backspace as '\b' and Return as '\n'.
+    const std::string& typed = input->inputString();
+    std::string pending;
+    for (char c : typed) {
+        if (c == '\b' || c == '\n' || c == '\r') {
+            ProcessTextInput(pending);
+            pending.clear();
+            ProcessEditKey(c == '\b' ? EditKey::Backspace : EditKey::Submit);
+        } else {
+            pending += c;
+        }
+    }
+    ProcessTextInput(pending);
+    if (input->GetKeyDown(KeyCode::Escape)) ProcessEditKey(EditKey::Cancel);
+}
 
 } // namespace engine

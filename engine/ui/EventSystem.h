@@ -63,8 +63,8 @@ public:
     GameObject* currentSelectedGameObject() const { return _selected.Get(); }
     void SetSelectedGameObject(GameObject* object);
 
-    // The projection world-space canvases use (the renderer sets the main camera's).
-    void SetWorldToScreen(WorldToScreenFunction f) { _worldToScreen = std::move(f); }
+    // How far a wheel step scrolls a scroll view, in UI units.
+    float wheelStepPixels = 20.f;
 
 private:
     struct Pointer {
@@ -83,7 +83,8 @@ private:
     std::map<int, Pointer> _pointers;
     Ref<GameObject> _selected;
     bool _blocked = false;
-    WorldToScreenFunction _worldToScreen;
+    bool _hoverKnown = false;
+    Vector2 _lastHover;
 };
 
 // Sends an event to the handlers of type I on `object` (active and enabled ones); false when it

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "engine/platform/Log.h"
+#include "engine/camera/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -14,8 +14,9 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 scree
         origin = {screenPoint.x, screenPoint.y, -1e6f};
         direction = Vector3::forward();
     } else {
-        Log::Error("World-space point conversion needs the camera module");
-        return false;
+        Ray ray = camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0.f});
+        origin = ray.origin;
+        direction = ray.direction;
     }
     Vector3 planePoint = rect.position();
     Vector3 normal = rect.rotation() * Vector3::forward();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -120,6 +121,20 @@ std::vector<UIDrawItem> BuildUIDrawList(const Scene& scene, const WorldToScreenF
     std::vector<UIDrawItem> out;
     for (auto& layer : b.layers) out.insert(out.end(), layer.items.begin(), layer.items.end());
     return out;
+}
+
+WorldToScreenFunction MainCameraWorldToScreen() {
+    Camera* camera = Camera::main();
+    if (!camera) return {};
+    Ref<Camera> ref(camera);
+    return [ref](Vector3 world, Vector2& screen) {
+        Camera* c = ref.Get();
+        if (!c) return false;
+        Vector3 p = c->WorldToScreenPoint(world);
+        if (p.z < c->nearClipPlane()) return false;
+        screen = {p.x, p.y};
+        return true;
+    };
 }
 
 bool QuadMap::Init(const Vector2 q[4]) {

@@ -32,6 +32,9 @@ using WorldToScreenFunction = std::function<bool(Vector3 world, Vector2& screen)
 // then by the order the canvases appear in the hierarchy. Inside a layer, depth-first in sibling
 // order. World-space canvases are left out when no projection is given.
 std::vector<UIDrawItem> BuildUIDrawList(const Scene& scene, const WorldToScreenFunction* worldToScreen = nullptr);
+// The projection through the main camera (empty without one): what world-space canvases are
+// drawn and hit through.
+WorldToScreenFunction MainCameraWorldToScreen();
 
 // Maps screen points to positions (0..1 across, 0..1 up) inside a drawn quad; the map is
 // projective, so quads of world-space canvases seen at an angle map right too.
