@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -100,6 +101,21 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     }
     float t = Mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.f, Mathf::LerpUnclamped(std::log2(wr), std::log2(hr), t));
+}
+
+void Canvas::Reflect(Fields& f) {
+    f("renderMode", _renderMode);
+    f("scaleFactor", _scaleFactor);
+    f("sortingOrder", _sortingOrder);
+    f("overrideSorting", _overrideSorting);
+}
+
+void CanvasScaler::Reflect(Fields& f) {
+    f("uiScaleMode", uiScaleMode);
+    f("scaleFactor", scaleFactor);
+    f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
+    f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
 } // namespace engine

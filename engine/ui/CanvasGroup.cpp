@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
@@ -31,6 +32,14 @@ CanvasGroupState EvaluateCanvasGroups(const GameObject& object) {
     CanvasGroupState s;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) s = s.Under(**it);
     return s;
+}
+
+void CanvasGroup::Reflect(Fields& f) {
+    f("alpha", _alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+    f("ignoreParentGroups", ignoreParentGroups);
+    if (f.GetMode() == Fields::Mode::Read) _alpha = Mathf::Clamp01(_alpha);
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -15,5 +16,11 @@ RectTransform& Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const { return FindCanvasAbove(gameObject()); }
+
+void Graphic::Reflect(Fields& f) {
+    f("color", _color);
+    f("material", _material);
+    f("raycastTarget", _raycastTarget);
+}
 
 } // namespace engine

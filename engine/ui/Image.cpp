@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 namespace {
@@ -66,19 +67,31 @@ bool Image::FillCovers(Vector2 uv) const {
 
 void Image::SetNativeSize() {
     Vector2 size;
-    if (_sprite.empty() || !UISystem::SpriteSize(_sprite, size)) return;
+    if (_sprite.empty() || !UISystem::SpriteSize(_sprite.path, size)) return;
     rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
     rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
 }
 
 float Image::preferredWidth() const {
     Vector2 size;
-    return !_sprite.empty() && UISystem::SpriteSize(_sprite, size) ? size.x : 0.f;
+    return !_sprite.empty() && UISystem::SpriteSize(_sprite.path, size) ? size.x : 0.f;
 }
 
 float Image::preferredHeight() const {
     Vector2 size;
-    return !_sprite.empty() && UISystem::SpriteSize(_sprite, size) ? size.y : 0.f;
+    return !_sprite.empty() && UISystem::SpriteSize(_sprite.path, size) ? size.y : 0.f;
+}
+
+void Image::Reflect(Fields& f) {
+    Graphic::Reflect(f);
+    f("sprite", _sprite);
+    f("preserveAspect", preserveAspect);
+    f("type", type);
+    f("fillMethod", fillMethod);
+    f("fillOrigin", fillOrigin);
+    f("fillClockwise", fillClockwise);
+    f("fillAmount", _fillAmount);
+    if (f.GetMode() == Fields::Mode::Read) _fillAmount = Mathf::Clamp01(_fillAmount);
 }
 
 } // namespace engine

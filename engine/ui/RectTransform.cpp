@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 namespace {
@@ -235,6 +237,32 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 GameObject& CreateUIObject(Scene& scene, std::string name, GameObject* parent) {
     return scene.CreateGameObject(std::move(name), parent, std::make_unique<RectTransform>());
+}
+
+void RectTransform::Reflect(Fields& f) {
+    const bool reading = f.GetMode() == Fields::Mode::Read;
+    // A preset name sets the anchors and the pivot; the fields after it may still change them.
+    std::string preset;
+    f("anchors", preset);
+    if (reading && !preset.empty()) {
+        Vector2 min = _anchorMin, max = _anchorMax, pivot = _pivot;
+        if (ApplyAnchorPreset(preset, true)) {
+            min = _anchorMin;
+            max = _anchorMax;
+            pivot = _pivot;
+        } else {
+            Log::Error("Unknown anchor preset '" + preset + "' on '" + gameObject().GetPath() + "'");
+        }
+        _anchorMin = min;
+        _anchorMax = max;
+        _pivot = pivot;
+    }
+    f("anchorMin", _anchorMin);
+    f("anchorMax", _anchorMax);
+    f("pivot", _pivot);
+    f("sizeDelta", _sizeDelta);
+    f("anchoredPosition", _anchoredPosition);
+    if (reading) OnRectChanged();
 }
 
 } // namespace engine

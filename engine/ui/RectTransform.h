@@ -73,6 +73,10 @@ public:
     // took them); every accessor above calls it.
     void EnsureApplied() const;
 
+    // fields: "anchors" (a preset name, applied first), anchorMin, anchorMax, pivot, sizeDelta,
+    // anchoredPosition
+    void Reflect(Fields& f) override;
+
 protected:
     void OnTransformChanged() override;
 
