@@ -9,12 +9,16 @@
 #include <string_view>
 
 #include "core/RegisterGameComponents.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashHook.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/RegisterEngineComponents.h"
+#include "engine/reflect/Skeleton.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -31,6 +35,7 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string screenshotPath;  // ./play asks for one; the renderer will write it
+    std::string skeletonClass;   // print a template stub for this class and exit
 };
 
 void PrintHelp() {
@@ -45,6 +50,7 @@ void PrintHelp() {
         "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
         "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
         "  --screenshot FILE   write the last frame as a PNG (once there is a renderer)\n"
+        "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
         "  --help              this text\n"
         "There is no window yet: the game always runs headless.");
 }
@@ -99,6 +105,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         } else if (arg == "--screenshot") {
             if (!needValue()) return 2;
             options.screenshotPath = value;
+        } else if (arg == "--skeleton") {
+            if (!needValue()) return 2;
+            options.skeletonClass = value;
         } else {
             std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
             return 2;
@@ -132,6 +141,13 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents(engine::ClassRegistry::Global());
     game::RegisterGameComponents(engine::ClassRegistry::Global());
 
+    if (!options.skeletonClass.empty()) {
+        std::string stub = engine::SkeletonOf(options.skeletonClass);  // an unknown class is logged
+        if (stub.empty()) return 1;
+        std::fputs(stub.c_str(), stdout);
+        return 0;
+    }
+
     engine::Engine engine;
 
     // folders
@@ -144,9 +160,11 @@ int main(int argc, char** argv) {
         }
     }
     engine::Application::SetFolders(folders);
+    engine::CrashHook::Install(folders.data);
     std::string assets = options.assetsDir.empty() ? engine::JoinPath(ExecutableFolder(), "assets") : options.assetsDir;
     if (!engine::DirectoryExists(assets)) engine::Log::Warning("No assets folder at " + assets);
     engine::Application::SetAssetsPath(assets);
+    engine::Assets::SetRoot(assets);
 
     // Each run plays differently; a recording keeps its seed so the replay does not.
     const uint64_t seed = (static_cast<uint64_t>(std::random_device {}()) << 32) | std::random_device {}();
@@ -161,8 +179,8 @@ int main(int argc, char** argv) {
         if (!session.StartReplay(options.replayPath)) return 1;  // the reason is logged
     }
 
-    // Until the scene loader exists, the game starts on an empty scene of the right name.
-    engine.CreateEmptyScene("Main");
+    // The one scene: its composition root binds the services, its game controller starts the game.
+    if (!engine::SceneLoader::LoadScene(engine, "Main")) return 1;  // the reason is logged
 
     if (!options.headless) engine::Log::Info("There is no window yet: running headless");
     long frames = options.frames;

@@ -12,7 +12,7 @@ std::string SystemInfoHelper::GetMyDeviceUniqueIdentifier(bool /*realForEditor*/
 
 std::string SystemInfoHelper::GetMyPlatform() { return "android"; }
 
-std::string SystemInfoHelper::GetInternetMode() { return InternetModeName(engine::Network::internetReachability()); }
+std::string SystemInfoHelper::GetInternetMode() { return InternetModeName(engine::NetworkStatus::Current()); }
 
 std::string SystemInfoHelper::InternetModeName(engine::NetworkReachability reachability) {
     switch (reachability) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/platform/Network.h"
+#include "engine/platform/NetworkStatus.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 
 #include "data/saves/IRepository.h"
 #include "data/saves/ServerPlayer.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -49,6 +50,7 @@ public:
     std::string FullPath() const { return GetProfileFullPath(fileName); }
 
     // engine
+    void Reflect(engine::Fields& f) override { f("fileName", fileName); }
     void OnUpdate() override;
     void OnAppQuit() override { Flush(); }
     void OnAppFocus(bool focused) override {

@@ -15,7 +15,9 @@ namespace game {
 // Both are read the same lenient way: missing keys keep the record's defaults, unknown keys are
 // ignored, null reads as the default, integers and decimals are taken for either kind of number,
 // and a value of the wrong type keeps the default (with a warning naming its key). Floats are
-// written so that they read back to the same 32-bit value.
+// written so that they read back to the same 32-bit value. After a file is read no nested record
+// is absent: one that holds nothing reads as a record of defaults, as the file writes it (the
+// network form keeps such records absent).
 enum class JsonForm { File, Network };
 
 template <class T>
@@ -28,7 +30,7 @@ struct RecordReadResult {
 
 // Defined for every record type of the save tree and the analytics records (SaveJson.cpp).
 template <class T> std::string WriteRecordJson(const T& record, JsonForm form);
-template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text);
+template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text, JsonForm form = JsonForm::File);
 
 // The profile file's text.
 inline std::string WriteProfileJson(const ServerPlayer& player) { return WriteRecordJson(player, JsonForm::File); }

@@ -203,9 +203,28 @@ private:
     std::vector<PathPart> _path;
 };
 
+// Gives every absent nested record a record of defaults, all the way down: what a file holds for
+// "nothing" is such a record, so a file read and the file it saves to read back alike.
+struct FillAbsentRecords {
+    template <class T> void Value(T& value) {
+        using namespace recordtraits;
+        if constexpr (kIsOptional<T>) {
+            if (!value) value.emplace();
+            Value(*value);
+        } else if constexpr (kIsVector<T>) {
+            if constexpr (SaveRecord<typename T::value_type>) {
+                for (auto& element : value) Value(element);
+            }
+        } else if constexpr (SaveRecord<T>) {
+            auto visit = [&](const char*, auto& field) { Value(field); };
+            T::VisitFields(value, visit);
+        }
+    }
+};
+
 } // namespace
 
-template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text) {
+template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text, JsonForm form) {
     RecordReadResult<T> result;
     // JSON text never holds a NUL byte (the parser would stop at it and accept what came before).
     if (text.find('\0') != std::string_view::npos) {
@@ -229,6 +248,7 @@ template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text) {
     }
     Reader reader;
     reader.Record(json, result.record);
+    if (form == JsonForm::File) FillAbsentRecords().Value(result.record);
     result.warnings = reader.warnings;
     result.success = true;
     return result;
@@ -262,7 +282,7 @@ std::vector<ServerMiningInfo> ReadMiningInfos(std::string_view text) {
     return infos;
 }
 
-#define GAME_SAVE_RECORD(T) template RecordReadResult<T> ReadRecordJson<T>(std::string_view);
+#define GAME_SAVE_RECORD(T) template RecordReadResult<T> ReadRecordJson<T>(std::string_view, JsonForm);
 GAME_SAVE_RECORDS
 #undef GAME_SAVE_RECORD
 

@@ -82,6 +82,32 @@ struct TemplateNode {
 };
 
 // A template or scene file, parsed once into an immutable tree that Instantiate copies.
+//
+// The file format (JSON; `//` comments allowed; every key optional unless noted):
+//   {
+//     "name": "InfoPopup",            // a template's root defaults to the last part of its path;
+//                                     // every other object needs one
+//     "active": true, "tag": "Player", "layer": "Ground" (or 0..31),
+//     "id": "ok",                     // a local id: "#ok" in a field refers to this object
+//     "transform": {"position": [x, y, z], "rotation": [ex, ey, ez] (degrees) or [x, y, z, w],
+//                   "scale": [x, y, z] or s, "class": "SomeTransform", ...that class's fields},
+//     "rect": {...},                  // or another transform key a transform class registered
+//     "components": {"Popup": {"_title": "...", "_okButton": "#ok", "enabled": false}, ...},
+//                                     // or [{"class": "Popup", ...}] for two of one class
+//     "children": [{...}, ...],       // hierarchy and sibling order are the file's order
+//     "template": "UI/Widgets/RewardItemView",  // this object is a copy of that template, with
+//                                     // the keys here as changes; components named here change
+//                                     // the copy's component of that class
+//     "overrides": {"#icon": {...}},  // changes to objects of the copied template, by its ids
+//     "surviveSceneLoad": true        // roots only
+//   }
+// At a file's root: "extends": "UI/Popups/PopupBase" (like "template", but the base's ids are
+// the file's own) and "abstract": true (a base whose required fields its users fill). A scene
+// file is {"roots": [{...}, ...]}. "#root" is the template's root; "#id/Child/Sub" goes down by
+// names. Field values: numbers, true/false, strings, enum names, [x, y, z] vectors, "#RRGGBBAA"
+// or [r, g, b, a] colours, null or "#id" references, resource paths for asset references,
+// {"field": ...} for structs, arrays for lists, and for listener lists
+// [{"target": "#id", "method": "Name", "class": "Popup" (optional), "arg": value (optional)}].
 class TemplateAsset {
 public:
     const std::string& path() const noexcept { return _path; }  // the resource path, or scene name

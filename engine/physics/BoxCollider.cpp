@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
+
+void BoxCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("size", _size);
+    MarkShapeChanged();
+}
 
 void BoxCollider::SetSize(Vector3 s) {
     _size = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};

@@ -9,6 +9,8 @@ public:
     Vector3 size() const noexcept { return _size; }
     void SetSize(Vector3 s);
 
+    void Reflect(Fields& f) override;
+
 protected:
     WorldShape BuildShape(const Matrix4x4& localToWorld) const override;
 

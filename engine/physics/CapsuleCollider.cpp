@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
+
+void CapsuleCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("radius", _radius);
+    f("height", _height);
+    f("direction", _direction);
+    MarkShapeChanged();
+}
 
 void CapsuleCollider::SetRadius(float r) {
     _radius = std::fabs(r);
@@ -22,7 +32,7 @@ void CapsuleCollider::SetDirection(int axis) {
 
 WorldShape CapsuleCollider::BuildShape(const Matrix4x4& m) const {
     const Vector3 units[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
-    const int d = _direction;
+    const int d = std::clamp(_direction, 0, 2);  // a template may hold anything
     const Vector3 along = m.MultiplyVector(units[d]);
     const float alongScale = along.magnitude();
     const Vector3 axis = alongScale > 1e-8f ? along / alongScale : units[d];

@@ -14,6 +14,8 @@ public:
     int direction() const noexcept { return _direction; }
     void SetDirection(int axis);
 
+    void Reflect(Fields& f) override;
+
 protected:
     WorldShape BuildShape(const Matrix4x4& localToWorld) const override;
 

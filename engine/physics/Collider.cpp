@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -72,6 +73,11 @@ void Collider::AxesOf(const Matrix4x4& m, Vector3 (&axes)[3], Vector3& lengths) 
     axes[0] = x;
     axes[1] = y;
     axes[2] = Vector3::Cross(x, y);
+}
+
+void Collider::Reflect(Fields& f) {
+    f("center", _center);
+    f("isTrigger", _isTrigger);
 }
 
 void Collider::OnActivate() { scene().engine().GetSystem<PhysicsWorld>().AddCollider(*this); }

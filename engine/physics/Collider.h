@@ -36,6 +36,7 @@ public:
     // engine
     void OnActivate() final;
     void OnDeactivate() final;
+    void Reflect(Fields& f) override;
 
 protected:
     // Builds the world shape from the object's local-to-world matrix.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 namespace {
@@ -65,6 +66,13 @@ std::string LayerMask::LayerToName(int layer) {
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) { return MaskOf(names); }
 int LayerMask::GetMask(const std::vector<std::string>& names) { return MaskOf(names); }
+
+void LayerMask::Reflect(Fields& f) {
+    std::vector<std::string> names;
+    f("value", value);
+    f("names", names);
+    if (f.GetMode() == Fields::Mode::Read && !names.empty()) value = GetMask(names);
+}
 
 int LayerMask::AddLayer(std::string_view name) {
     if (name.empty()) {

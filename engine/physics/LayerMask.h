@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Fields;
+
 // A set of layers as bits (bit i = layer i), and the names of the 32 layers. The names belong to
 // the current engine: the built-ins are always there, the game adds its own by name at start-up.
 struct LayerMask {
@@ -37,6 +39,10 @@ struct LayerMask {
     static int GetMask(const std::vector<std::string>& names);
     // Names a new layer (or returns the one that already has the name); -1 when all are taken.
     static int AddLayer(std::string_view name);
+
+    // A mask field in a template: {"names": ["Ground", "Character"]} or {"value": 768}; names,
+    // when given, replace the value.
+    void Reflect(Fields& f);
 };
 
 } // namespace engine

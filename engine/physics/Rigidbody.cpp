@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
@@ -26,6 +27,14 @@ void Rigidbody::Step(float dt, Vector3 gravity) {
         const Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, _angularVelocity / speed);
         t.SetRotation(turn * t.rotation());
     }
+}
+
+void Rigidbody::Reflect(Fields& f) {
+    f("isKinematic", _isKinematic);
+    f("useGravity", _useGravity);
+    f("mass", _mass);
+    f("velocity", _velocity);
+    f("angularVelocity", _angularVelocity);
 }
 
 void Rigidbody::OnActivate() { scene().engine().GetSystem<PhysicsWorld>().AddBody(*this); }

@@ -34,6 +34,7 @@ public:
     // engine
     void OnActivate() final;
     void OnDeactivate() final;
+    void Reflect(Fields& f) override;
     // One fixed step of motion.
     void Step(float dt, Vector3 gravity);
 

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Fields.h"
+
 namespace engine {
+
+void SphereCollider::Reflect(Fields& f) {
+    Collider::Reflect(f);
+    f("radius", _radius);
+    MarkShapeChanged();
+}
 
 void SphereCollider::SetRadius(float r) {
     _radius = std::fabs(r);

@@ -9,6 +9,8 @@ public:
     float radius() const noexcept { return _radius; }
     void SetRadius(float r);
 
+    void Reflect(Fields& f) override;
+
 protected:
     WorldShape BuildShape(const Matrix4x4& localToWorld) const override;
 

@@ -54,6 +54,9 @@ namespace shapes {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
+// A start this close to a surface counts as on it: a ray from a foot standing on the ground,
+// pointed down, hits the ground at distance 0 instead of being "inside".
+constexpr float kSurface = 1e-5f;
 
 Vector3 ToLocal(const WorldShape& box, Vector3 p) {
     const Vector3 v = p - box.center;
@@ -130,12 +133,12 @@ float SegmentSegmentSqr(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2) {
     return ((p1 + d1 * s) - (p2 + d2 * t)).sqrMagnitude();
 }
 
-// First entry of a ray that starts outside a sphere.
+// First entry of a ray that starts outside a sphere (or on it).
 bool RaySphereEntry(Vector3 o, Vector3 d, Vector3 c, float r, float& t) {
     const Vector3 m = o - c;
     const float b = Vector3::Dot(m, d);
+    if (m.magnitude() < r - kSurface || b >= 0.f) return false;  // inside, or heading away
     const float cc = m.sqrMagnitude() - r * r;
-    if (cc <= 0.f || b > 0.f) return false;  // inside, or heading away
     const float disc = b * b - cc;
     if (disc < 0.f) return false;
     t = std::max(0.f, -b - std::sqrt(disc));
@@ -158,12 +161,13 @@ bool RayCapsuleEntry(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float&
         const float A = dp.sqrMagnitude();
         const float B = Vector3::Dot(mp, dp);
         const float C = mp.sqrMagnitude() - r * r;
-        if (A > 1e-12f && C > 0.f) {
+        if (A > 1e-12f && C > -2.f * r * kSurface) {
             const float disc = B * B - A * C;
             if (disc >= 0.f) {
-                const float tb = (-B - std::sqrt(disc)) / A;
+                const float raw = (-B - std::sqrt(disc)) / A;
+                const float tb = std::max(0.f, raw);
                 const float y = Vector3::Dot(m + d * tb, u);
-                if (tb >= 0.f && y >= 0.f && y <= len) best = std::min(best, tb);
+                if (raw >= -kSurface && y >= 0.f && y <= len) best = std::min(best, tb);
             }
         }
     }
@@ -269,8 +273,10 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, CastHit& hi
             const Vector3 lo = ToLocal(s, o), ld = DirToLocal(s, d);
             float tIn = 0.f, tOut = 0.f;
             int axis = -1;
-            if (!Slabs(lo, ld, -s.halfExtents, s.halfExtents, tIn, tOut, axis) || tIn <= 0.f || axis < 0) return false;
-            t = tIn;
+            if (!Slabs(lo, ld, -s.halfExtents, s.halfExtents, tIn, tOut, axis) || tIn < -kSurface || axis < 0) {
+                return false;
+            }
+            t = std::max(0.f, tIn);
             normal = s.axes[axis] * (ld[axis] > 0.f ? -1.f : 1.f);
             break;
         }
@@ -279,7 +285,7 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, CastHit& hi
             normal = (ray.GetPoint(t) - s.center).normalized();
             break;
         case WorldShape::Kind::Capsule: {
-            if ((o - ClosestOnSegment(s.p0, s.p1, o)).sqrMagnitude() <= s.radius * s.radius) return false;
+            if ((o - ClosestOnSegment(s.p0, s.p1, o)).magnitude() < s.radius - kSurface) return false;
             if (!RayCapsuleEntry(o, d, s.p0, s.p1, s.radius, t)) return false;
             const Vector3 p = ray.GetPoint(t);
             normal = (p - ClosestOnSegment(s.p0, s.p1, p)).normalized();
@@ -296,7 +302,7 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, CastHit& hi
 bool SphereCast(const WorldShape& s, const Ray& ray, float radius, float maxDistance, CastHit& hit) {
     if (radius <= 0.f) return Raycast(s, ray, maxDistance, hit);
     const Vector3 o = ray.origin, d = ray.direction;
-    if ((ClosestPoint(s, o) - o).sqrMagnitude() <= radius * radius) return false;  // overlapping at the start
+    if ((ClosestPoint(s, o) - o).magnitude() < radius - kSurface) return false;  // overlapping at the start
     float t = kInf;
     switch (s.kind) {
         case WorldShape::Kind::Sphere:
@@ -315,7 +321,7 @@ bool SphereCast(const WorldShape& s, const Ray& ray, float radius, float maxDist
                 grown[k] += radius;
                 float tIn = 0.f, tOut = 0.f;
                 int axis = 0;
-                if (Slabs(lo, ld, -grown, grown, tIn, tOut, axis) && tIn >= 0.f) t = std::min(t, tIn);
+                if (Slabs(lo, ld, -grown, grown, tIn, tOut, axis) && tIn >= -kSurface) t = std::min(t, std::max(0.f, tIn));
             }
             for (int k = 0; k < 3; ++k) {
                 const int u = (k + 1) % 3, v = (k + 2) % 3;

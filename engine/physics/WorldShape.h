@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"

@@ -128,8 +128,9 @@ int InvokeMethod(GameObject& object, std::string_view name, const MethodArg& arg
         if (const MethodInfo* m = SchemaOf(*c).FindMethod(name)) targets.emplace_back(Ref<Component>(c), m);
     }
     int called = 0;
-    for (auto& [ref, m] : targets) {
-        Component* c = ref.Get();
+    for (auto& target : targets) {
+        Component* c = target.first.Get();
+        const MethodInfo* m = target.second;
         if (!c) continue;
         SafeCall(c, m->name.c_str(), [&] { m->invoke(*c, arg); });
         ++called;

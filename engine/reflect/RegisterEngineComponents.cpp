@@ -1,8 +1,13 @@
 #include "engine/reflect/RegisterEngineComponents.h"
 
+#include "engine/assets/TemplateAsset.h"
 #include "engine/camera/Camera.h"
+#include "engine/nav/DynamicObstacle.h"
+#include "engine/nav/GridGraphSettings.h"
+#include "engine/nav/PathAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
@@ -66,6 +71,13 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<TileMap>("TileMap");
+    // nav
+    registry.Register<GridGraphSettings>("GridGraphSettings");
+    registry.Register<DynamicObstacle>("DynamicObstacle");
+    registry.Register<PathAgent>("PathAgent");
+
+    // "layer": "Ground" in a template means the current engine's layer of that name.
+    SetLayerNameResolver(&LayerMask::NameToLayer);
 }
 
 } // namespace engine

@@ -60,6 +60,9 @@ private:
     std::vector<std::unique_ptr<Call>> _calls;     // schedule order; dead ones until compaction
     std::unordered_map<uint64_t, int> _liveByOwner;  // owner handle -> live calls (fast paths)
     std::unordered_map<CallId, Call*> _byId;
+    // No live call is due before these (kept low: a cancel leaves them where they were).
+    double _earliestDue = 0.0;
+    uint64_t _earliestFrame = 0;
     uint64_t _nextSeq = 1;
     CallId _nextId = 1;
     size_t _live = 0;

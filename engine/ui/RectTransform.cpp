@@ -241,21 +241,20 @@ GameObject& CreateUIObject(Scene& scene, std::string name, GameObject* parent) {
 
 void RectTransform::Reflect(Fields& f) {
     const bool reading = f.GetMode() == Fields::Mode::Read;
-    // A preset name sets the anchors and the pivot; the fields after it may still change them.
+    // A preset name sets the anchors and the pivot, and along a stretched axis both offsets to
+    // zero (the element fills its parent there); the fields after it may still change them.
     std::string preset;
     f("anchors", preset);
     if (reading && !preset.empty()) {
-        Vector2 min = _anchorMin, max = _anchorMax, pivot = _pivot;
         if (ApplyAnchorPreset(preset, true)) {
-            min = _anchorMin;
-            max = _anchorMax;
-            pivot = _pivot;
+            for (int axis = 0; axis < 2; ++axis) {
+                if (_anchorMin[axis] == _anchorMax[axis]) continue;
+                _sizeDelta[axis] = 0.f;
+                _anchoredPosition[axis] = 0.f;
+            }
         } else {
             Log::Error("Unknown anchor preset '" + preset + "' on '" + gameObject().GetPath() + "'");
         }
-        _anchorMin = min;
-        _anchorMax = max;
-        _pivot = pivot;
     }
     f("anchorMin", _anchorMin);
     f("anchorMax", _anchorMax);

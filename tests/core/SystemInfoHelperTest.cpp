@@ -49,11 +49,11 @@ TEST(SystemInfoHelper, InternetModeFollowsReachability) {
         {static_cast<NetworkReachability>(7), "unknown"},
     };
     for (const Case& c : cases) {
-        engine::Network::SetReachabilityOverride(c.reachability);
+        engine::Engine::Current().GetSystem<engine::NetworkStatus>().SetOverride(c.reachability);
         EXPECT_EQ(SystemInfoHelper::GetInternetMode(), c.mode);
     }
     // Without an override the machine's interfaces answer: never "mobile" on a desktop.
-    engine::Network::SetReachabilityOverride(std::nullopt);
+    engine::Engine::Current().GetSystem<engine::NetworkStatus>().SetOverride(std::nullopt);
     std::string mode = SystemInfoHelper::GetInternetMode();
     EXPECT_TRUE(mode == "none" || mode == "wifi") << mode;
 }

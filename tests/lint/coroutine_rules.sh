@@ -17,7 +17,7 @@ if [ "${1:-}" = "--files" ]; then
 fi
 root=$1
 dirs=()
-for d in engine core data orders characters location story map battle ui shop app tests; do
+for d in engine core data orders characters location story map battle ui shop app tests bench fuzz; do
     [ -d "$root/$d" ] && dirs+=("$root/$d")
 done
 mapfile -t files < <(grep -rlE 'co_await|co_return|co_yield' --include='*.h' --include='*.cpp' \

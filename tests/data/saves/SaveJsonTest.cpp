@@ -115,7 +115,8 @@ TEST(SaveJson, MissingKeysReadAsTheRecordDefaults) {
         std::function<bool(const ServerPlayer&)> holds;
     };
     const Case cases[] = {
-        {"empty object is a new record", "{}", [](const ServerPlayer& p) { return p == ServerPlayer{}; }},
+        {"empty object is a new record", "{}",
+         [](const ServerPlayer& p) { return WriteProfileJson(p) == WriteProfileJson(ServerPlayer{}); }},
         {"OrderSlots", R"({"Level": 3})", [](const ServerPlayer& p) { return p.Level == 3 && p.OrderSlots == 4; }},
         {"CreatedToolsCounts", R"({"Level": 3})",
          [](const ServerPlayer& p) { return p.CreatedToolsCounts == std::vector<int>(20, 0); }},
@@ -126,17 +127,25 @@ TEST(SaveJson, MissingKeysReadAsTheRecordDefaults) {
              return p.Inventory.Items.size() == 1 && p.Inventory.Items[0].Id == "id-item-wood" &&
                     p.Inventory.Items[0].Parameters.empty() && p.Inventory.Items[0].Amount == 0;
          }},
+        // As the file writes them: after a file is read, no nested record is absent.
         {"order without Actor key", R"({"Orders": [{"Id": "o"}]})",
-         [](const ServerPlayer& p) { return p.Orders.size() == 1 && !p.Orders[0].Actor && !HoldsActor(p.Orders[0].Actor); }},
+         [](const ServerPlayer& p) {
+             return p.Orders.size() == 1 && p.Orders[0].Actor && p.Orders[0].PrevActor && !HoldsActor(p.Orders[0].Actor);
+         }},
         {"adventure map without its tile", R"({"AdventureMap": {"MapIndex": 2}})",
          [](const ServerPlayer& p) {
              return p.AdventureMap.MapIndex == 2 && p.AdventureMap.CurrentLocationTile == ServerPlayerTileLocation{};
          }},
         {"no opponent", R"({"PvPInfo": {"BattleRating": 9}})",
-         [](const ServerPlayer& p) { return p.PvPInfo.BattleRating == 9 && !HoldsOpponent(p.PvPInfo.TutorialOpponent); }},
+         [](const ServerPlayer& p) {
+             return p.PvPInfo.BattleRating == 9 && !HoldsOpponent(p.PvPInfo.TutorialOpponent) &&
+                    p.PvPInfo.TutorialOpponent->Reward && !HoldsReward(p.PvPInfo.TutorialOpponent->Reward);
+         }},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(c.holds(ReadOk(c.json))) << c.name;
+        ServerPlayer read = ReadOk(c.json);
+        EXPECT_TRUE(c.holds(read)) << c.name;
+        EXPECT_EQ(ReadOk(WriteProfileJson(read)), read) << c.name;   // and what it saves reads back alike
     }
 }
 
@@ -188,7 +197,7 @@ TEST(SaveJson, ValuesOfTheWrongKindKeepDefaultsAndNumbersConvert) {
         {"number for a bool", R"({"VanInfo": {"Unlocked": 1}})", true,
          [](const ServerPlayer& p) { return !p.VanInfo.Unlocked; }},
         {"object for an optional record", R"({"Orders": [{"Actor": [1]}]})", true,
-         [](const ServerPlayer& p) { return !p.Orders[0].Actor; }},
+         [](const ServerPlayer& p) { return !HoldsActor(p.Orders[0].Actor); }},
         {"beyond 32 bits clamps", R"({"HardCoins": 1e12, "Experience": -99999999999, "Level": 18446744073709551615})", true,
          [](const ServerPlayer& p) { return p.HardCoins == INT_MAX && p.Experience == INT_MIN && p.Level == INT_MAX; }},
         {"beyond a float clamps", R"({"Characters": [{"Energy": 1e300, "Hp": -1e300}]})", true,
@@ -202,6 +211,7 @@ TEST(SaveJson, ValuesOfTheWrongKindKeepDefaultsAndNumbersConvert) {
         ASSERT_TRUE(read.success) << c.name << ": " << read.error;
         EXPECT_TRUE(c.holds(read.record)) << c.name;
         EXPECT_EQ(read.warnings > 0, c.warns) << c.name;
+        EXPECT_EQ(ReadOk(WriteProfileJson(read.record)), read.record) << c.name;
     }
     EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Warning, "Level is not a number"));
 }
@@ -261,7 +271,7 @@ TEST(SaveJson, NetworkFormIsCompactWithNullsForNothingAndMapsAsObjects) {
               std::string::npos)
         << orderJson;
     EXPECT_EQ(orderJson.find('\n'), std::string::npos);
-    auto orderBack = ReadRecordJson<ServerPlayerOrder2>(orderJson);
+    auto orderBack = ReadRecordJson<ServerPlayerOrder2>(orderJson, JsonForm::Network);
     EXPECT_EQ(orderBack.record, order);
 
     ServerPlayerPvPOpponentEnemy unarmed{12, "id-battle-raider-2", std::nullopt, {}};
@@ -279,10 +289,13 @@ TEST(SaveJson, NetworkFormIsCompactWithNullsForNothingAndMapsAsObjects) {
               R"({"Events":[{"CommonParameters":{"ClientTimestamp":"","PlayerId":"p1","SessionId":3,"ClientVersion":"",)"
               R"("Platform":"","InternetMode":"","AttributionStatus":"","EpisodeId":0,"QuestId":0,"FPSMin":0,"FPSMax":0,)"
               R"("FPSAverage":0},"EventName":"UITap","Parameters":{"button_name":"Shop","screen":"Main"}}]})");
-    EXPECT_EQ(ReadRecordJson<AnalyticsRequest>(WriteRecordJson(request, JsonForm::Network)).record, request);
+    EXPECT_EQ(ReadRecordJson<AnalyticsRequest>(WriteRecordJson(request, JsonForm::Network), JsonForm::Network).record,
+              request);
 
     // A server's answer that lacks keys and holds nulls reads as defaults.
-    auto answer = ReadProfileJson(R"({"PlayerId":"p1","Level":4,"Orders":[{"Id":"o","Actor":null}],"PvPInfo":{"TutorialOpponent":null}})");
+    auto answer = ReadRecordJson<ServerPlayer>(
+        R"({"PlayerId":"p1","Level":4,"Orders":[{"Id":"o","Actor":null}],"PvPInfo":{"TutorialOpponent":null}})",
+        JsonForm::Network);
     ASSERT_TRUE(answer.success);
     EXPECT_EQ(answer.record.OrderSlots, 4);
     EXPECT_FALSE(answer.record.Orders[0].Actor);

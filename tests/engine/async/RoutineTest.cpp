@@ -242,10 +242,19 @@ Task<> CloseAfterPopup(Ref<Host> popup, Journal j) {
 
 struct Popup : Component {
     Journal journal;
-    // A member coroutine: `this` lives in its frame.
+    bool ready = false;
+    // Member coroutines: `this` lives in their frames.
     Task<> Blink() {
         co_await NextFrame();
         Mark(journal, "blink of " + GetName());
+    }
+    Task<> WaitForReady(std::shared_ptr<int> asked) {
+        auto isReady = [this, asked] {
+            ++*asked;
+            return ready;
+        };
+        co_await WaitUntil(isReady);
+        Mark(journal, "ready");
     }
 };
 } // namespace
@@ -286,6 +295,19 @@ TEST(Routines, AMemberRoutineOfADestroyedComponentNeverResumesIntoIt) {
     EXPECT_TRUE(j->empty());
     EXPECT_FALSE(ui.IsRoutineRunning(h));
     EXPECT_TRUE(LogCapture::Contains(LogLevel::Warning, "belongs to an object that was destroyed"));
+
+    // A predicate that reads the destroyed object is never asked again (ASan would see it).
+    auto& late = world.CreateWith<Popup>("Late");
+    late.journal = j;
+    auto asked = std::make_shared<int>(0);
+    h = ui.StartRoutine(late.WaitForReady(asked));
+    world.Step(2);
+    EXPECT_EQ(*asked, 3);  // once at the start, then once a frame
+    world.scene().Destroy(late.gameObject());
+    world.Step(3);
+    EXPECT_EQ(*asked, 4);  // the frame of the destroy still asked; from then on, never
+    EXPECT_EQ(asked.use_count(), 1);
+    EXPECT_TRUE(j->empty());
 }
 
 namespace {

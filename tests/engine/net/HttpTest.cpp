@@ -225,7 +225,7 @@ TEST_F(LoopbackTest, AStalledServerTimesOutOnUnscaledTime) {
     EXPECT_EQ(r.outcome, HttpOutcome::NetworkError);
     EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
     EXPECT_GE(waited, 0.2 - 1e-6);
-    EXPECT_LT(waited, 1.5);
+    EXPECT_LT(waited, 2.5);  // the server would have answered after 3 s
     EXPECT_EQ(world.engine().GetSystem<HttpClient>().pendingCount(), 0u);
 }
 

@@ -23,12 +23,13 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::st
 struct QueryScene : PhysicsWorldFixture {
     int ground = LayerMask::AddLayer("Ground");
     int character = LayerMask::AddLayer("Character");
+    CapsuleCollider* pawn = nullptr;
     QueryScene() {
         Box("Ground", {0, -0.5f, 0}, {100, 1, 100}, ground);
         Box("Wall", {0, 0.5f, 5}, {1, 1, 1});
         Box("Trigger", {0, 0.5f, 3}, {1, 1, 1}, LayerMask::kDefault, true);
         Sphere("Ball", {0, 0.5f, 10}, 0.5f, character);
-        Capsule("Pawn", {3, 1, 0}, 0.5f, 2.f, 1, character);
+        pawn = &Capsule("Pawn", {3, 1, 0}, 0.5f, 2.f, 1, character);
         Box("Hidden", {-3, 0.5f, 0}, {1, 1, 1}, LayerMask::kIgnoreRaycast);
     }
 };
@@ -62,6 +63,7 @@ TEST(PhysicsQuery, RaycastTable) {
          4.f, {0, 1, 0}},
         {"capsule side", {0, 1, 0}, {1, 0, 0}, 100.f, Physics::DefaultRaycastLayers, Q::UseGlobal, "Pawn", 2.5f,
          {-1, 0, 0}},
+        {"beside the capsule, heading away", {4, 1, 0}, {1, 0, 0}, 100.f, characters, Q::UseGlobal, nullptr, 0, {}},
         {"capsule cap", {3, 5, 0}, {0, -1, 0}, 100.f, characters, Q::UseGlobal, "Pawn", 3.f, {0, 1, 0}},
         {"miss", {0, 0.5f, 0}, {0, 0, -1}, 100.f, Physics::DefaultRaycastLayers, Q::UseGlobal, nullptr, 0, {}},
         {"a ray from inside a collider does not see it", {0, 0.5f, 5}, {0, 0, 1}, 100.f, 1 << LayerMask::kDefault,
@@ -70,6 +72,12 @@ TEST(PhysicsQuery, RaycastTable) {
          Q::UseGlobal, nullptr, 0, {}},
         {"unless asked for", {0, 0.5f, 0}, {-1, 0, 0}, 100.f, Physics::AllLayers, Q::UseGlobal, "Hidden", 2.5f,
          {1, 0, 0}},
+        {"from a foot on the ground, down", {0, 0, 1}, {0, -1, 0}, 2.f, grounds, Q::UseGlobal, "Ground", 0.f,
+         {0, 1, 0}},
+        {"from a foot on the ground, up", {0, 0, 1}, {0, 1, 0}, 2.f, grounds, Q::UseGlobal, nullptr, 0, {}},
+        {"from the ball's surface, inward", {0, 0.5f, 9.5f}, {0, 0, 1}, 2.f, characters, Q::UseGlobal, "Ball", 0.f,
+         {0, 0, -1}},
+        {"from the ball's surface, outward", {0, 0.5f, 9.5f}, {0, 0, -1}, 2.f, characters, Q::UseGlobal, nullptr, 0, {}},
         {"a zero direction hits nothing", {0, 5, 5}, {0, 0, 0}, 100.f, Physics::AllLayers, Q::UseGlobal, nullptr, 0, {}},
     };
     for (const auto& c : cases) {
@@ -83,8 +91,14 @@ TEST(PhysicsQuery, RaycastTable) {
         ExpectNear(hit.point, c.origin + c.direction.normalized() * c.distance, 1e-4f, c.name);
         EXPECT_EQ(hit.transform.Get(), &hit.collider->transform()) << c.name;
     }
-    Physics::SetQueriesHitTriggers(false);
+    // The same rays against the capsule alone, without the bounds test that screens queries.
     RaycastHit hit;
+    EXPECT_FALSE(s.pawn->Raycast(Ray({4, 1, 0}, {1, 0, 0}), hit, 100.f));
+    EXPECT_FALSE(s.pawn->Raycast(Ray({3, 2.5f, 0}, {0, 1, 0}), hit, 100.f));
+    ASSERT_TRUE(s.pawn->Raycast(Ray({4, 1, 0}, {-1, 0, 0}), hit, 100.f));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-5f);
+
+    Physics::SetQueriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0.5f, 0}, {0, 0, 1}), hit));
     EXPECT_EQ(NameOf(hit), "Wall");
 }

@@ -34,7 +34,7 @@ Rect WorldRect(GameObject* o) { return RectTransformUtility::WorldRectOf(static_
 
 const char* kPopup = R"({
     "name": "Popup", "id": "root",
-    "rect": {"anchors": "stretch", "sizeDelta": [0, 0]},
+    "rect": {"anchors": "stretch"},
     "components": {"Canvas": {"sortingOrder": 3}, "GraphicRaycaster": {}, "CanvasGroup": {"alpha": 0.5},
                    "UITestCloser": {}},
     "children": [
@@ -43,7 +43,7 @@ const char* kPopup = R"({
         {"name": "Ok", "rect": {"anchors": "bottom-center", "sizeDelta": [200, 60], "anchoredPosition": [0, 20]},
          "components": {"Image": {"type": "Filled", "fillAmount": 1.5},
                         "Button": {"onClick": [{"target": "#root", "method": "Close"}]}},
-         "children": [{"name": "Label", "rect": {"anchors": "stretch", "sizeDelta": [0, 0]},
+         "children": [{"name": "Label", "rect": {"anchors": "stretch"},
                        "components": {"Text": {"text": "<b>OK</b>", "alignment": "MiddleCenter", "fontSize": 24}}}]}
     ]
 })";
@@ -66,6 +66,8 @@ TEST_F(UITemplates, RectsPresetsAndListenersComeFromTheTemplate) {
     GameObject* ok = popup->Find("Ok");
     EXPECT_EQ(WorldRect(ok), Rect(540, 20, 200, 60));
     EXPECT_FLOAT_EQ(ok->GetComponent<Image>()->fillAmount(), 1.f);  // out of range in data: clamped
+    // A stretch preset fills the parent: no offsets unless the template gives them.
+    EXPECT_EQ(WorldRect(popup->Find("Ok/Label")), Rect(540, 20, 200, 60));
     Text* label = popup->Find("Ok/Label")->GetComponent<Text>();
     EXPECT_EQ(label->text(), "<b>OK</b>");
     EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
