@@ -28,6 +28,8 @@ CallScheduler::CallId CallScheduler::Add(Component& owner, std::string_view name
     Call* raw = call.get();
     _calls.push_back(std::move(call));
     _byId[raw->id] = raw;
+    if (raw->byFrames) _earliestFrame = std::min(_earliestFrame, raw->dueFrame);
+    else _earliestDue = std::min(_earliestDue, raw->due);
     ++_liveByOwner[raw->ownerKey];
     ++_live;
     return raw->id;
@@ -115,6 +117,7 @@ bool CallScheduler::IsPending(CallId id) const { return _byId.contains(id); }
 void CallScheduler::RunPhase(FramePhase phase) {
     if (phase != FramePhase::NamedCalls || _live == 0) return;
     const TimeState& t = engine().time();
+    if (t.time + kTimeEpsilon < _earliestDue && t.frameCount < _earliestFrame) return;
     // Only calls scheduled before this pass: one scheduled (or re-armed) by a call runs next frame.
     const uint64_t seqLimit = _nextSeq;
     struct Due {
@@ -123,10 +126,16 @@ void CallScheduler::RunPhase(FramePhase phase) {
         Call* call;
     };
     std::vector<Due> due;
+    _earliestDue = std::numeric_limits<double>::infinity();
+    _earliestFrame = std::numeric_limits<uint64_t>::max();
     for (auto& c : _calls) {
-        if (!c->live || c->seq >= seqLimit) continue;
-        if (c->byFrames ? t.frameCount >= c->dueFrame : c->due <= t.time + kTimeEpsilon) {
+        if (!c->live) continue;
+        if (c->seq < seqLimit && (c->byFrames ? t.frameCount >= c->dueFrame : c->due <= t.time + kTimeEpsilon)) {
             due.push_back({c->byFrames ? t.time : c->due, c->seq, c.get()});
+        } else if (c->byFrames) {
+            _earliestFrame = std::min(_earliestFrame, c->dueFrame);
+        } else {
+            _earliestDue = std::min(_earliestDue, c->due);
         }
     }
     if (due.empty()) return;
@@ -154,6 +163,7 @@ void CallScheduler::RunPhase(FramePhase phase) {
         if (repeating && c.live) {
             c.due += c.period;
             c.seq = _nextSeq++;
+            _earliestDue = std::min(_earliestDue, c.due);
         }
     }
     --_running;

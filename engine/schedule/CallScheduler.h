@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ private:
     std::vector<std::unique_ptr<Call>> _calls;     // schedule order; dead ones until compaction
     std::unordered_map<uint64_t, int> _liveByOwner;  // owner handle -> live calls (fast paths)
     std::unordered_map<CallId, Call*> _byId;
+    // Nothing is due before these (a lower bound): a frame with no due call skips the scan.
+    double _earliestDue = std::numeric_limits<double>::infinity();
+    uint64_t _earliestFrame = std::numeric_limits<uint64_t>::max();
     uint64_t _nextSeq = 1;
     CallId _nextId = 1;
     size_t _live = 0;
