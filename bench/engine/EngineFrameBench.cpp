@@ -82,4 +82,3 @@ BENCHMARK(BM_BaselineFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
