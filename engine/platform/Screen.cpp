@@ -18,6 +18,7 @@ public:
     int refreshRate = 60;
     float dpi = 96.f;
     uint64_t version = 1;
+    int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 ScreenState* CurrentScreenState() {
@@ -39,6 +40,11 @@ Rect Screen::safeArea() { return CurrentScreenStateOrDefault().safeArea; }
 int Screen::currentRefreshRate() { return CurrentScreenStateOrDefault().refreshRate; }
 float Screen::dpi() { return CurrentScreenStateOrDefault().dpi; }
 uint64_t Screen::version() { return CurrentScreenStateOrDefault().version; }
+int Screen::sleepTimeout() { return CurrentScreenStateOrDefault().sleepTimeout; }
+
+void Screen::SetSleepTimeout(int timeout) {
+    if (ScreenState* s = CurrentScreenState()) s->sleepTimeout = timeout;
+}
 
 void Screen::SetSize(int w, int h) {
     ScreenState* s = CurrentScreenState();
