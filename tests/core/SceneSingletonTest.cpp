@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "core/LocalizationManager.h"
 #include "core/SceneSingleton.h"
 
 using engine::GameObject;
@@ -170,3 +171,13 @@ TEST(SceneSingleton, AReaderDuringTheSceneLoadFindsTheScenesInstanceBeforeItWake
     EXPECT_FALSE(LogCapture::Contains("No instance of"));
 }
 
+// The localisation has nothing to serve without the scene's table, so its stand-in is an error.
+TEST(SceneSingleton, ATemporaryLocalizationManagerIsAnError) {
+    TestWorld world;
+    LogCapture::ExpectError("No instance of game::LocalizationManager, a temporary one is created.");
+    auto* localization = game::LocalizationManager::instance();
+    ASSERT_NE(localization, nullptr);
+    EXPECT_TRUE(game::LocalizationManager::isTemporaryInstance());
+    EXPECT_EQ(localization->GetText("text-id-hint-equip"), "<not defined>");
+    EXPECT_EQ(LogCapture::Count(LogLevel::Error), 1) << "one error, not one more for the missing table";
+}
