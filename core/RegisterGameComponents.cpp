@@ -1,5 +1,24 @@
 #include "core/RegisterGameComponents.h"
 
+#include "core/CountryDetector.h"
+#include "core/GameContextRoot.h"
+#include "core/GameController.h"
+#include "core/GameFactory.h"
+#include "core/GameFader.h"
+#include "core/LoadingManager.h"
+#include "core/NotificationsController.h"
+#include "core/StageBase.h"
+#include "core/SystemChangesEventSender.h"
+#include "core/standins/Stage3d.h"
+#include "core/standins/StandInDLCSystem.h"
+#include "core/standins/StandInDialogueSystem.h"
+#include "core/standins/StandInGameScenarioSystem.h"
+#include "core/standins/StandInHintSystem.h"
+#include "core/standins/StandInNetworkManager.h"
+#include "core/standins/StandInOffersController.h"
+#include "core/standins/StandInPlayerLogic.h"
+#include "core/standins/StandInRemoteRepository.h"
+#include "core/standins/StandInUISystem.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "story/EpisodeInfo.h"
@@ -8,11 +27,33 @@
 namespace game {
 
 void RegisterGameComponents(engine::ClassRegistry& registry) {
+    // shell
+    registry.Register<GameContextRoot>("GameContextRoot").CompositionRoot();
+    registry.Register<GameController>("GameController");
+    registry.Register<LoadingManager>("LoadingManager");
+    registry.Register<GameFader>("GameFader");
+    registry.Register<GameFactory>("GameFactory");
+    registry.Register<StageBase>("StageBase");
+    registry.Register<SystemChangesEventSender>("SystemChangesEventSender");
+    registry.Register<NotificationsController>("NotificationsController");
+    registry.Register<CountryDetector>("CountryDetector");
+    // saves
     registry.Register<LocalRepository>("LocalRepository");
     // design data
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
     registry.Register<QuestInfo>("QuestInfo");
+    // stand-ins until their services land
+    registry.Register<Stage3d>("Stage3d");
+    registry.Register<StandInNetworkManager>("StandInNetworkManager");
+    registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
+    registry.Register<StandInDLCSystem>("StandInDLCSystem");
+    registry.Register<StandInUISystem>("StandInUISystem");
+    registry.Register<StandInPlayerLogic>("StandInPlayerLogic");
+    registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
+    registry.Register<StandInHintSystem>("StandInHintSystem");
+    registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
+    registry.Register<StandInOffersController>("StandInOffersController");
 }
 
 } // namespace game

@@ -1,7 +1,9 @@
 #include "engine/nav/GridGraph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -16,15 +18,20 @@ constexpr int kGridDiagonalSides[8][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 2}
 // Edges count as inside a cell only beyond this fraction of a cell, so boxes that merely touch a
 // cell (or end on a grid line after float rounding) leave it open.
 constexpr double kGridEdgeSlack = 1e-4;
+// The heuristic is raised by a thousandth: of many equally short routes the search then follows
+// one straight at the goal instead of widening a front of ties. A path can come out at most that
+// fraction longer than the shortest, which on a grid of whole and diagonal steps is nearly
+// always none at all.
+constexpr float kHeuristicNudge = 1.f + 1.f / 1024.f;
 
-float GroundDistance(Vector3 a, Vector3 b) {
+float GridGroundDistance(Vector3 a, Vector3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
 
 // A cell coordinate from a coordinate in cells, kept inside [-1, limit] so huge or odd inputs
 // cannot overflow an int.
-int ClampCell(double v, int limit) {
+int ClampGridCell(double v, int limit) {
     if (!(v > -1.0)) return -1;
     if (v > limit) return limit;
     return static_cast<int>(v);
@@ -103,10 +110,10 @@ CellRect GridGraph::CellsCovered(const Bounds& box) const {
     const double v1 = (static_cast<double>(hi.z) - _config.origin.z) / _cell;
     // Cell i is covered when i < u1 - slack and i + 1 > u0 + slack.
     CellRect r;
-    r.x0 = std::max(0, ClampCell(std::floor(u0 + kGridEdgeSlack), _width));
-    r.x1 = std::min(_width - 1, ClampCell(std::ceil(u1 - kGridEdgeSlack), _width) - 1);
-    r.z0 = std::max(0, ClampCell(std::floor(v0 + kGridEdgeSlack), _depth));
-    r.z1 = std::min(_depth - 1, ClampCell(std::ceil(v1 - kGridEdgeSlack), _depth) - 1);
+    r.x0 = std::max(0, ClampGridCell(std::floor(u0 + kGridEdgeSlack), _width));
+    r.x1 = std::min(_width - 1, ClampGridCell(std::ceil(u1 - kGridEdgeSlack), _width) - 1);
+    r.z0 = std::max(0, ClampGridCell(std::floor(v0 + kGridEdgeSlack), _depth));
+    r.z1 = std::min(_depth - 1, ClampGridCell(std::ceil(v1 - kGridEdgeSlack), _depth) - 1);
     return r;
 }
 
@@ -114,10 +121,10 @@ CellRect GridGraph::CellsTouched(const Bounds& box) const {
     const Vector3 lo = box.min(), hi = box.max();
     if (!std::isfinite(lo.x) || !std::isfinite(lo.z) || !std::isfinite(hi.x) || !std::isfinite(hi.z)) return {};
     CellRect r;
-    r.x0 = std::max(0, ClampCell(std::floor((static_cast<double>(lo.x) - _config.origin.x) / _cell), _width));
-    r.x1 = std::min(_width - 1, ClampCell(std::floor((static_cast<double>(hi.x) - _config.origin.x) / _cell), _width));
-    r.z0 = std::max(0, ClampCell(std::floor((static_cast<double>(lo.z) - _config.origin.z) / _cell), _depth));
-    r.z1 = std::min(_depth - 1, ClampCell(std::floor((static_cast<double>(hi.z) - _config.origin.z) / _cell), _depth));
+    r.x0 = std::max(0, ClampGridCell(std::floor((static_cast<double>(lo.x) - _config.origin.x) / _cell), _width));
+    r.x1 = std::min(_width - 1, ClampGridCell(std::floor((static_cast<double>(hi.x) - _config.origin.x) / _cell), _width));
+    r.z0 = std::max(0, ClampGridCell(std::floor((static_cast<double>(lo.z) - _config.origin.z) / _cell), _depth));
+    r.z1 = std::min(_depth - 1, ClampGridCell(std::floor((static_cast<double>(hi.z) - _config.origin.z) / _cell), _depth));
     return r;
 }
 
@@ -238,7 +245,7 @@ int GridGraph::RingSearch(Vector3 p, float maxDistance, Pred accept) const {
     c.y = std::clamp(c.y, 0, _depth - 1);
     // Every cell of ring r has its centre at least r cells from c's centre, so at least
     // r * cell - offset from p: once that passes the best distance, no farther ring can win.
-    const float offset = GroundDistance(p, NodePosition(NodeAt(c.x, c.y)));
+    const float offset = GridGroundDistance(p, NodePosition(NodeAt(c.x, c.y)));
     const float limit = maxDistance;
     int best = -1;
     float bestSq = std::isfinite(limit) ? limit * limit : std::numeric_limits<float>::infinity();
@@ -292,51 +299,58 @@ uint32_t GridGraph::NextGeneration() {
     return _generation;
 }
 
-float GridGraph::Heuristic(int node, int goalX, int goalZ) const noexcept {
-    // Octile distance: the exact cost on an open grid with unit and sqrt(2) steps.
-    const int dx = std::abs(NodeX(node) - goalX);
-    const int dz = std::abs(NodeZ(node) - goalZ);
+float GridGraph::Heuristic(int x, int z, int goalX, int goalZ) noexcept {
+    // Octile distance: the exact cost on an open grid with unit and sqrt(2) steps (nudged).
+    const int dx = std::abs(x - goalX);
+    const int dz = std::abs(z - goalZ);
     const int lo = std::min(dx, dz), hi = std::max(dx, dz);
-    return static_cast<float>(hi - lo) + kSqrt2 * static_cast<float>(lo);
+    return (static_cast<float>(hi - lo) + kSqrt2 * static_cast<float>(lo)) * kHeuristicNudge;
 }
 
-// The open list is a binary min-heap on f; among equal f the deeper node (larger g) comes first,
-// which walks straight at the goal instead of widening a front of ties.
-void GridGraph::PushOpen(OpenItem item) {
+// The open list is a binary min-heap on the key. Its compares follow no pattern the branch
+// predictor can guess, so the pop goes down the smaller children to a leaf without comparing the
+// moved entry on the way (a conditional move per level), then lifts it the few levels it needs.
+uint64_t GridGraph::OpenKey(float f, float g) noexcept {
+    uint32_t fb, gb;
+    std::memcpy(&fb, &f, sizeof fb);
+    std::memcpy(&gb, &g, sizeof gb);
+    return (static_cast<uint64_t>(fb) << 32) | static_cast<uint64_t>(~gb);
+}
+
+void GridGraph::PushOpen(float f, float g, int node) {
+    ++_stats.pushed;
+    const OpenItem item{OpenKey(f, g), node};
     _open.push_back(item);
     size_t i = _open.size() - 1;
     while (i > 0) {
         const size_t parent = (i - 1) / 2;
-        const OpenItem& p = _open[parent];
-        if (p.f < item.f || (p.f == item.f && p.g >= item.g)) break;
-        _open[i] = p;
+        if (_open[parent].key <= item.key) break;
+        _open[i] = _open[parent];
         i = parent;
     }
     _open[i] = item;
 }
 
-GridGraph::OpenItem GridGraph::PopOpen() {
-    const OpenItem top = _open.front();
+int GridGraph::PopOpen() {
+    const int top = _open.front().node;
     const OpenItem last = _open.back();
     _open.pop_back();
     const size_t n = _open.size();
-    if (n > 0) {
-        size_t i = 0;
-        for (;;) {
-            size_t child = 2 * i + 1;
-            if (child >= n) break;
-            if (child + 1 < n) {
-                const OpenItem& a = _open[child];
-                const OpenItem& b = _open[child + 1];
-                if (b.f < a.f || (b.f == a.f && b.g > a.g)) ++child;
-            }
-            const OpenItem& c = _open[child];
-            if (last.f < c.f || (last.f == c.f && last.g >= c.g)) break;
-            _open[i] = c;
-            i = child;
-        }
-        _open[i] = last;
+    if (n == 0) return top;
+    size_t hole = 0;
+    for (size_t child = 1; child < n; child = 2 * hole + 1) {
+        const size_t right = child + 1;
+        if (right < n) child += _open[right].key < _open[child].key ? 1 : 0;
+        _open[hole] = _open[child];
+        hole = child;
     }
+    while (hole > 0) {
+        const size_t parent = (hole - 1) / 2;
+        if (_open[parent].key <= last.key) break;
+        _open[hole] = _open[parent];
+        hole = parent;
+    }
+    _open[hole] = last;
     return top;
 }
 
@@ -353,31 +367,31 @@ bool GridGraph::Search(int start, int goal, std::vector<int>& out) {
     s.g = 0.f;
     s.parent = -1;
     s.seen = gen;
-    PushOpen({Heuristic(start, gx, gz), 0.f, start});
+    PushOpen(Heuristic(NodeX(start), NodeZ(start), gx, gz), 0.f, start);
     while (!_open.empty()) {
-        const OpenItem item = PopOpen();
-        SearchCell& cell = _search[static_cast<size_t>(item.node)];
+        const int node = PopOpen();
+        SearchCell& cell = _search[static_cast<size_t>(node)];
         if (cell.closed == gen) continue;
         cell.closed = gen;
         ++_stats.expanded;
-        if (item.node == goal) {
+        if (node == goal) {
             for (int n = goal; n >= 0; n = _search[static_cast<size_t>(n)].parent) out.push_back(n);
             std::reverse(out.begin(), out.end());
             return true;
         }
-        const unsigned moves = _moves[static_cast<size_t>(item.node)];
         const float g = cell.g;
-        for (int dir = 0; dir < 8; ++dir) {
-            if (!(moves >> dir & 1u)) continue;
-            const int next = item.node + _offset[dir];
+        const int x = NodeX(node), z = NodeZ(node);
+        for (unsigned moves = _moves[static_cast<size_t>(node)]; moves != 0; moves &= moves - 1) {
+            const int dir = std::countr_zero(moves);
+            const int next = node + _offset[dir];
             SearchCell& nc = _search[static_cast<size_t>(next)];
             if (nc.closed == gen) continue;
             const float ng = g + StepCost(dir);
             if (nc.seen != gen || ng < nc.g) {
                 nc.seen = gen;
                 nc.g = ng;
-                nc.parent = item.node;
-                PushOpen({ng + Heuristic(next, gx, gz), ng, next});
+                nc.parent = node;
+                PushOpen(ng + Heuristic(x + kGridDx[dir], z + kGridDz[dir], gx, gz), ng, next);
             }
         }
     }
@@ -405,7 +419,7 @@ Path GridGraph::FindPath(Vector3 start, Vector3 goal) {
     path.points.push_back(start);
     for (size_t i = 1; i + 1 < path.nodes.size(); ++i) path.points.push_back(NodePosition(path.nodes[i]));
     path.points.push_back(complete ? goal : NodePosition(to));
-    for (size_t i = 1; i < path.points.size(); ++i) path.length += GroundDistance(path.points[i - 1], path.points[i]);
+    for (size_t i = 1; i < path.points.size(); ++i) path.length += GridGroundDistance(path.points[i - 1], path.points[i]);
     return path;
 }
 

@@ -29,13 +29,15 @@ struct CellRect {
 // What the last search did, for tests and benchmarks.
 struct SearchStats {
     int expanded = 0;   // nodes taken from the open list
+    int pushed = 0;     // entries put on it (a node again when a shorter way to it turns up)
 };
 
 // A grid of walkable and blocked cells with 8-neighbour moves. A diagonal step needs both cells
 // beside it walkable, so paths never cut a blocked corner. Connected regions are flood-filled
 // whenever walkability changes, so a goal the start cannot reach is known at once and the search
 // goes straight to the reachable cell closest to it instead of flooding the start's region.
-// Searches use per-node generation stamps: nothing is cleared between queries.
+// A* runs with the octile heuristic and a binary heap; searches use per-node generation stamps,
+// so nothing is cleared between queries.
 class GridGraph {
 public:
     // A graph bigger than this is clamped (logged): 2048 x 2048 cells.
@@ -109,18 +111,20 @@ private:
         uint32_t seen = 0;     // generation that set g
         uint32_t closed = 0;   // generation that expanded it
     };
+    // One entry of the open list. The key orders by f, then by larger g: both are non-negative
+    // floats, whose bit patterns sort like their values, so one integer compare does it.
     struct OpenItem {
-        float f;
-        float g;
+        uint64_t key;
         int32_t node;
     };
+    static uint64_t OpenKey(float f, float g) noexcept;
 
     template <class Pred> int RingSearch(Vector3 p, float maxDistance, Pred accept) const;
     void RebuildMoves(CellRect area);
     void FloodRegions();
-    float Heuristic(int node, int goalX, int goalZ) const noexcept;
-    void PushOpen(OpenItem item);
-    OpenItem PopOpen();
+    static float Heuristic(int x, int z, int goalX, int goalZ) noexcept;
+    void PushOpen(float f, float g, int node);
+    int PopOpen();
     uint32_t NextGeneration();
 
     GridGraphConfig _config;

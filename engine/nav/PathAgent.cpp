@@ -16,7 +16,7 @@ float AgentGroundDistance(Vector3 a, Vector3 b) {
 }
 
 // Close enough to the stopping point to call it reached (float steps never land exactly).
-constexpr float kArrivalSlack = 1e-4f;
+constexpr float kAgentArrivalSlack = 1e-4f;
 
 } // namespace
 
@@ -147,7 +147,7 @@ void PathAgent::Follow(float dt) {
             move = 0.f;
         }
     }
-    if (_next >= _path.points.size() || remaining - moved <= _stoppingDistance + kArrivalSlack) _reached = true;
+    if (_next >= _path.points.size() || remaining - moved <= _stoppingDistance + kAgentArrivalSlack) _reached = true;
     if (moved <= 0.f) return;
     t.SetPosition(pos);
     const Vector3 delta = pos - start;

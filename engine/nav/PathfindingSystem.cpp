@@ -17,7 +17,7 @@ namespace {
 
 void LogMissingGraph(int index) { Log::Error("No path-finding graph with index " + std::to_string(index)); }
 
-CellRect Intersect(CellRect a, const CellRect& b) {
+CellRect IntersectCells(CellRect a, const CellRect& b) {
     a.x0 = std::max(a.x0, b.x0);
     a.z0 = std::max(a.z0, b.z0);
     a.x1 = std::min(a.x1, b.x1);
@@ -84,7 +84,7 @@ uint64_t PathfindingSystem::graphId(int index) const {
 void PathfindingSystem::CollectObstacles(const GridGraph& graph, const CellRect& area, std::vector<Bounds>& out) const {
     out.clear();
     auto keep = [&](const Bounds& b) {
-        if (!Intersect(graph.CellsCovered(b), area).empty()) out.push_back(b);
+        if (!IntersectCells(graph.CellsCovered(b), area).empty()) out.push_back(b);
     };
     const LayerMask mask(graph.config().obstacleMask);
     if (mask.value != 0) {

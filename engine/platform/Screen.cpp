@@ -18,30 +18,36 @@ public:
     int refreshRate = 60;
     float dpi = 96.f;
     uint64_t version = 1;
+    int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
-ScreenState* State() {
+ScreenState* CurrentScreenState() {
     Engine* e = Engine::CurrentOrNull();
     return e ? &e->GetSystem<ScreenState>() : nullptr;
 }
 
-const ScreenState& StateOrDefault() {
+const ScreenState& CurrentScreenStateOrDefault() {
     static const ScreenState defaults;
-    const ScreenState* s = State();
+    const ScreenState* s = CurrentScreenState();
     return s ? *s : defaults;
 }
 
 } // namespace
 
-int Screen::width() { return StateOrDefault().width; }
-int Screen::height() { return StateOrDefault().height; }
-Rect Screen::safeArea() { return StateOrDefault().safeArea; }
-int Screen::currentRefreshRate() { return StateOrDefault().refreshRate; }
-float Screen::dpi() { return StateOrDefault().dpi; }
-uint64_t Screen::version() { return StateOrDefault().version; }
+int Screen::width() { return CurrentScreenStateOrDefault().width; }
+int Screen::height() { return CurrentScreenStateOrDefault().height; }
+Rect Screen::safeArea() { return CurrentScreenStateOrDefault().safeArea; }
+int Screen::currentRefreshRate() { return CurrentScreenStateOrDefault().refreshRate; }
+float Screen::dpi() { return CurrentScreenStateOrDefault().dpi; }
+uint64_t Screen::version() { return CurrentScreenStateOrDefault().version; }
+int Screen::sleepTimeout() { return CurrentScreenStateOrDefault().sleepTimeout; }
+
+void Screen::SetSleepTimeout(int timeout) {
+    if (ScreenState* s = CurrentScreenState()) s->sleepTimeout = timeout;
+}
 
 void Screen::SetSize(int w, int h) {
-    ScreenState* s = State();
+    ScreenState* s = CurrentScreenState();
     if (!s) return;
     if (w <= 0 || h <= 0) {
         Log::Error("Screen size must be positive, got " + std::to_string(w) + "x" + std::to_string(h));
@@ -59,7 +65,7 @@ void Screen::SetSize(int w, int h) {
 }
 
 void Screen::SetSafeArea(Rect area) {
-    ScreenState* s = State();
+    ScreenState* s = CurrentScreenState();
     if (!s) return;
     s->safeArea = Rect::Intersect(area, Rect(0.f, 0.f, static_cast<float>(s->width), static_cast<float>(s->height)));
     s->safeAreaSet = true;
@@ -67,11 +73,11 @@ void Screen::SetSafeArea(Rect area) {
 }
 
 void Screen::SetRefreshRate(int hz) {
-    if (ScreenState* s = State()) s->refreshRate = std::clamp(hz, 1, 1000);
+    if (ScreenState* s = CurrentScreenState()) s->refreshRate = std::clamp(hz, 1, 1000);
 }
 
 void Screen::SetDpi(float value) {
-    if (ScreenState* s = State()) s->dpi = value > 0.f ? value : 96.f;
+    if (ScreenState* s = CurrentScreenState()) s->dpi = value > 0.f ? value : 96.f;
 }
 
 } // namespace engine

@@ -46,6 +46,7 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody");
     // ui
     registry.Register<RectTransform>("RectTransform");
+    registry.RegisterTransformKey("rect", "RectTransform");
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasScaler>("CanvasScaler");
     registry.Register<CanvasGroup>("CanvasGroup");

@@ -94,7 +94,6 @@ struct SdlTextures::Impl {
     };
     std::unordered_map<std::string, CachedText> texts;
     uint64_t frame = 0;
-    std::shared_ptr<TextMeasurer> measurer;
 
     ~Impl() {
         substitutes.clear();
@@ -149,6 +148,35 @@ struct SdlTextures::Impl {
         return font;
     }
 
+    const Texture* Sprite(std::string_view pathView) {
+        std::string path(pathView);
+        if (auto it = sprites.find(path); it != sprites.end()) return &it->second;
+        Texture t;
+        bool loaded = false;
+        if (imgReady && !assetsRoot.empty()) {
+            std::string file = assetsRoot + "/resources/" + path;
+            if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+            if (FileExists(file)) {
+                SDL_Surface* s = IMG_Load(file.c_str());
+                loaded = ToTexture(s, t);
+                if (s) SDL_FreeSurface(s);
+                if (!loaded) Log::Warning("Cannot read sprite " + file + ": " + IMG_GetError());
+            }
+        }
+        if (!loaded) {
+            missingSprites.insert(path);
+            t = Placeholder(path);
+        }
+        return &sprites.emplace(path, std::move(t)).first->second;
+    }
+
+    bool SpriteSize(const std::string& path, Vector2& size) {
+        const Texture* t = Sprite(path);
+        if (!t || missingSprites.count(path)) return false;
+        size = {static_cast<float>(t->width), static_cast<float>(t->height)};
+        return true;
+    }
+
     Texture Placeholder(std::string_view path) {
         // A tile in a colour of its own name, with the name on it.
         uint32_t h = Fnv1a(path);
@@ -187,9 +215,9 @@ namespace {
 // Measures with DejaVu Sans at each pixel size.
 class TtfMeasurer final : public TextMeasurer {
 public:
-    explicit TtfMeasurer(SdlTextures::Impl& impl) : _impl(impl) {}
+    explicit TtfMeasurer(std::shared_ptr<SdlTextures::Impl> impl) : _impl(std::move(impl)) {}
     float Advance(std::string_view utf8, int pixelSize, bool bold, bool italic) override {
-        TTF_Font* font = _impl.Font(Text::kDefaultFont, pixelSize, bold, italic);
+        TTF_Font* font = _impl->Font(Text::kDefaultFont, pixelSize, bold, italic);
         if (!font) return _estimate.Advance(utf8, pixelSize, bold, italic);
         std::string s(utf8);
         int w = 0, h = 0;
@@ -197,59 +225,38 @@ public:
         return static_cast<float>(w);
     }
     float LineHeight(int pixelSize) override {
-        TTF_Font* font = _impl.Font(Text::kDefaultFont, pixelSize, false, false);
+        TTF_Font* font = _impl->Font(Text::kDefaultFont, pixelSize, false, false);
         return font ? static_cast<float>(TTF_FontLineSkip(font)) : _estimate.LineHeight(pixelSize);
     }
 
 private:
-    SdlTextures::Impl& _impl;
+    std::shared_ptr<SdlTextures::Impl> _impl;
     EstimateTextMeasurer _estimate;
 };
 
 } // namespace
 
-SdlTextures::SdlTextures(std::string assetsRoot) : _impl(std::make_unique<Impl>()) {
+SdlTextures::SdlTextures(std::string assetsRoot) : _impl(std::make_shared<Impl>()) {
     _impl->assetsRoot = std::move(assetsRoot);
     _impl->ttfReady = TTF_Init() == 0;
     if (!_impl->ttfReady) Log::Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
     _impl->imgReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (!_impl->imgReady) Log::Error(std::string("Cannot start SDL_image: ") + IMG_GetError());
-    _impl->measurer = std::make_shared<TtfMeasurer>(*_impl);
+    _measurer = std::make_shared<TtfMeasurer>(_impl);
 }
 
 SdlTextures::~SdlTextures() = default;
 
-std::shared_ptr<TextMeasurer> SdlTextures::measurer() const { return _impl->measurer; }
 
 bool SdlTextures::fontAvailable() const { return _impl->Font(Text::kDefaultFont, 14, false, false) != nullptr; }
 
-const Texture* SdlTextures::Sprite(std::string_view pathView) {
-    std::string path(pathView);
-    if (auto it = _impl->sprites.find(path); it != _impl->sprites.end()) return &it->second;
-    Texture t;
-    bool loaded = false;
-    if (_impl->imgReady && !_impl->assetsRoot.empty()) {
-        std::string file = _impl->assetsRoot + "/resources/" + path;
-        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
-        if (FileExists(file)) {
-            SDL_Surface* s = IMG_Load(file.c_str());
-            loaded = ToTexture(s, t);
-            if (s) SDL_FreeSurface(s);
-            if (!loaded) Log::Warning("Cannot read sprite " + file + ": " + IMG_GetError());
-        }
-    }
-    if (!loaded) {
-        _impl->missingSprites.insert(path);
-        t = _impl->Placeholder(path);
-    }
-    return &_impl->sprites.emplace(path, std::move(t)).first->second;
-}
+const Texture* SdlTextures::Sprite(std::string_view path) { return _impl->Sprite(path); }
 
-bool SdlTextures::SpriteSize(const std::string& path, Vector2& size) {
-    const Texture* t = Sprite(path);
-    if (!t || _impl->missingSprites.count(path)) return false;
-    size = {static_cast<float>(t->width), static_cast<float>(t->height)};
-    return true;
+bool SdlTextures::SpriteSize(const std::string& path, Vector2& size) { return _impl->SpriteSize(path, size); }
+
+std::function<bool(const std::string&, Vector2&)> SdlTextures::spriteSizeResolver() const {
+    std::shared_ptr<Impl> impl = _impl;
+    return [impl](const std::string& path, Vector2& size) { return impl->SpriteSize(path, size); };
 }
 
 const Texture* SdlTextures::TextImage(const Text& text, float pixelsPerUnit, Vector2& offsetPixels) {
@@ -320,6 +327,18 @@ void SdlTextures::EndFrame(int frames) {
 }
 
 size_t SdlTextures::cachedTextCount() const { return _impl->texts.size(); }
+
+bool ReadImage(const std::string& path, Texture& out, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        error = "Cannot read " + path + ": " + IMG_GetError();
+        return false;
+    }
+    bool ok = ToTexture(s, out);
+    SDL_FreeSurface(s);
+    if (!ok) error = "Cannot convert " + path + ": " + SDL_GetError();
+    return ok;
+}
 
 bool WritePng(const Framebuffer& fb, const std::string& path, std::string& error) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, fb.width(), fb.height(), 32, SDL_PIXELFORMAT_RGBA32);

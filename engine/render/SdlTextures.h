@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,13 @@ public:
     const Texture* Sprite(std::string_view path) override;
     const Texture* TextImage(const Text& text, float pixelsPerUnit, Vector2& offsetPixels) override;
 
-    // Measures with the real font (the estimate when the font cannot be opened).
-    std::shared_ptr<TextMeasurer> measurer() const;
+    // Measures with the real font (the estimate when the font cannot be opened). It keeps the
+    // fonts open as long as it lives, so the UI may keep it past this object.
+    std::shared_ptr<TextMeasurer> measurer() const { return _measurer; }
     // A loaded sprite's size in pixels; false for a missing one.
     bool SpriteSize(const std::string& path, Vector2& size);
+    // The same, as a function that keeps the sprite cache alive on its own.
+    std::function<bool(const std::string&, Vector2&)> spriteSizeResolver() const;
     bool fontAvailable() const;
 
     // Drops cached texts not drawn for `frames` frames (called once a frame).
@@ -37,10 +41,13 @@ public:
     struct Impl;  // the SDL side, kept out of this header
 
 private:
-    std::unique_ptr<Impl> _impl;
+    std::shared_ptr<Impl> _impl;
+    std::shared_ptr<TextMeasurer> _measurer;
 };
 
 // Writes a framebuffer as a PNG, top row first (written beside and renamed into place).
 bool WritePng(const Framebuffer& fb, const std::string& path, std::string& error);
+// Reads a PNG (or any image SDL_image knows) into a texture.
+bool ReadImage(const std::string& path, Texture& out, std::string& error);
 
 } // namespace engine

@@ -10,23 +10,16 @@ namespace engine {
 
 SoftwareRenderer::SoftwareRenderer(std::string assetsRoot) : _textures(std::make_unique<SdlTextures>(std::move(assetsRoot))) {}
 
-SoftwareRenderer::~SoftwareRenderer() {
-    // The UI must not keep measuring with fonts that are about to close.
-    if (_hooked && Engine::CurrentOrNull() == _hooked) {
-        if (UISystem* ui = _hooked->FindSystem<UISystem>()) {
-            ui->SetMeasurer(nullptr);
-            ui->SetSpriteSizeResolver(nullptr);
-        }
-    }
-}
+// The measurer and the sprite sizes handed to the UI keep their caches alive themselves, so
+// the engine's systems may go in any order.
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::Hook(Engine& engine) {
     if (_hooked == &engine) return;
     _hooked = &engine;
     UISystem& ui = engine.GetSystem<UISystem>();
     if (_textures->fontAvailable()) ui.SetMeasurer(_textures->measurer());
-    SdlTextures* textures = _textures.get();
-    ui.SetSpriteSizeResolver([textures](const std::string& path, Vector2& size) { return textures->SpriteSize(path, size); });
+    ui.SetSpriteSizeResolver(_textures->spriteSizeResolver());
 }
 
 void SoftwareRenderer::Render(Scene& scene) {

@@ -42,7 +42,12 @@ struct WindowRenderer::Impl {
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (sdlStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            // With nothing else of SDL running, shut it down whole: that also closes the D-Bus
+            // connection the video layer opened (to keep the screen awake).
+            if (SDL_WasInit(0) == 0) SDL_Quit();
+        }
     }
 
     // SDL counts from the top left in whole pixels; the game from the bottom left, at pixel centres.
@@ -75,8 +80,9 @@ WindowRenderer::WindowRenderer(std::string title, int width, int height, std::st
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return;
     }
-    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!_impl->renderer) _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
+    // The picture is drawn on the CPU already; SDL's software renderer only copies it to the
+    // window, which needs no GPU driver (and behaves the same under a virtual display).
+    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!_impl->renderer) {
         Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
         return;

@@ -3,11 +3,18 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+
+template <>
+struct engine::EnumNames<engine::RenderMode> {
+    static constexpr EnumEntry<RenderMode> entries[] = {{RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                                                        {RenderMode::WorldSpace, "WorldSpace"}};
+};
 
 namespace engine {
 
@@ -100,6 +107,14 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     }
     float t = Mathf::Clamp01(matchWidthOrHeight);
     return std::pow(2.f, Mathf::LerpUnclamped(std::log2(wr), std::log2(hr), t));
+}
+
+void Canvas::Reflect(Fields& f) {
+    RenderMode mode = _renderMode;
+    f("renderMode", mode);
+    f("sortingOrder", _sortingOrder);
+    f("overrideSorting", _overrideSorting);
+    if (f.GetMode() == Fields::Mode::Read && mode != _renderMode) SetRenderMode(mode);
 }
 
 } // namespace engine

@@ -40,6 +40,7 @@ public:
     static void ForceUpdateCanvases();
 
     void OnActivate() override;
+    void Reflect(Fields& f) override;
 
 private:
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;

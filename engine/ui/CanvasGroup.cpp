@@ -1,11 +1,21 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) { _alpha = Mathf::Clamp01(value); }
+
+void CanvasGroup::Reflect(Fields& f) {
+    float alpha = _alpha;
+    f("alpha", alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+    f("ignoreParentGroups", ignoreParentGroups);
+    if (f.GetMode() == Fields::Mode::Read) SetAlpha(alpha);
+}
 
 CanvasGroupState CanvasGroupState::Under(const CanvasGroup& group) const {
     CanvasGroupState s = group.ignoreParentGroups ? CanvasGroupState{} : *this;

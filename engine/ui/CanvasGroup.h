@@ -15,6 +15,8 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
+    void Reflect(Fields& f) override;
+
 private:
     float _alpha = 1.f;
 };

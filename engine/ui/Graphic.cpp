@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -15,5 +16,10 @@ RectTransform& Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const { return FindCanvasAbove(gameObject()); }
+
+void Graphic::Reflect(Fields& f) {
+    f("color", _color);
+    f("raycastTarget", _raycastTarget);
+}
 
 } // namespace engine

@@ -38,6 +38,8 @@ public:
     // Sizes the rect to the content's natural size (an image's sprite); nothing by default.
     virtual void SetNativeSize() {}
 
+    void Reflect(Fields& f) override;
+
 private:
     Color _color = Color::white();
     Color _tint = Color::white();

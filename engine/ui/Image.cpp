@@ -3,8 +3,23 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+
+template <>
+struct engine::EnumNames<engine::Image::Type> {
+    static constexpr EnumEntry<Image::Type> entries[] = {
+        {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"},
+        {Image::Type::Tiled, "Tiled"}, {Image::Type::Filled, "Filled"}};
+};
+template <>
+struct engine::EnumNames<engine::Image::FillMethod> {
+    static constexpr EnumEntry<Image::FillMethod> entries[] = {
+        {Image::FillMethod::Horizontal, "Horizontal"}, {Image::FillMethod::Vertical, "Vertical"},
+        {Image::FillMethod::Radial90, "Radial90"}, {Image::FillMethod::Radial180, "Radial180"},
+        {Image::FillMethod::Radial360, "Radial360"}};
+};
 
 namespace engine {
 namespace {
@@ -79,6 +94,22 @@ float Image::preferredWidth() const {
 float Image::preferredHeight() const {
     Vector2 size;
     return !_sprite.empty() && UISystem::SpriteSize(_sprite, size) ? size.y : 0.f;
+}
+
+void Image::Reflect(Fields& f) {
+    Graphic::Reflect(f);
+    SpriteRef sprite(_sprite);
+    float fill = _fillAmount;
+    f("sprite", sprite);
+    f("preserveAspect", preserveAspect);
+    f("type", type);
+    f("fillMethod", fillMethod);
+    f("fillOrigin", fillOrigin);
+    f("fillClockwise", fillClockwise);
+    f("fillAmount", fill);
+    if (f.GetMode() != Fields::Mode::Read) return;
+    _sprite = sprite.path;
+    SetFillAmount(fill);
 }
 
 } // namespace engine

@@ -36,6 +36,8 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
 
+    void Reflect(Fields& f) override;
+
 private:
     std::string _sprite;
     float _fillAmount = 1.f;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/platform/Log.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
@@ -235,6 +237,29 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 GameObject& CreateUIObject(Scene& scene, std::string name, GameObject* parent) {
     return scene.CreateGameObject(std::move(name), parent, std::make_unique<RectTransform>());
+}
+
+void RectTransform::Reflect(Fields& f) {
+    const Vector2 anchorMin0 = _anchorMin, anchorMax0 = _anchorMax, pivot0 = _pivot, size0 = _sizeDelta;
+    const Vector2 position0 = anchoredPosition();
+    std::string preset;
+    Vector2 anchorMin = anchorMin0, anchorMax = anchorMax0, pivot = pivot0, size = size0, position = position0;
+    f("anchors", preset);
+    f("anchorMin", anchorMin);
+    f("anchorMax", anchorMax);
+    f("pivot", pivot);
+    f("sizeDelta", size);
+    f("anchoredPosition", position);
+    if (f.GetMode() != Fields::Mode::Read) return;
+    // A preset sets the anchors first; anchors given as well refine it.
+    if (!preset.empty() && !ApplyAnchorPreset(preset)) {
+        Log::Error("Unknown anchor preset '" + preset + "' on '" + gameObject().GetPath() + "'");
+    }
+    if (anchorMin != anchorMin0) SetAnchorMin(anchorMin);
+    if (anchorMax != anchorMax0) SetAnchorMax(anchorMax);
+    if (pivot != pivot0) SetPivot(pivot);
+    if (size != size0) SetSizeDelta(size);
+    if (position != position0) SetAnchoredPosition(position);
 }
 
 } // namespace engine

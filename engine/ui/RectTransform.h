@@ -73,6 +73,9 @@ public:
     // took them); every accessor above calls it.
     void EnsureApplied() const;
 
+    // Templates write "rect": {"anchors": "top-stretch", "sizeDelta": [0, 80], ...}.
+    void Reflect(Fields& f) override;
+
 protected:
     void OnTransformChanged() override;
 
