@@ -31,6 +31,12 @@ bool DesignDataNode::Has(std::string_view key) const {
     return _json->is_object() && _json->find(key) != _json->end();
 }
 
+size_t DesignDataNode::ArraySize(std::string_view key) const {
+    if (!_json->is_object()) return 0;
+    auto it = _json->find(key);
+    return it != _json->end() && it->is_array() ? it->size() : 0;
+}
+
 std::string DesignDataNode::KeyPath(std::string_view key) const {
     if (key.empty()) return _path;
     // The file's root is "Items.json"; its members read "Items.json: Items".

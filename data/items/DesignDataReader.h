@@ -35,6 +35,8 @@ public:
     const std::string& path() const { return _path; }
     DesignDataReport& report() const { return _report; }
     bool Has(std::string_view key) const;
+    // The number of entries of an array field; 0 when it is absent or not an array.
+    size_t ArraySize(std::string_view key) const;
     std::string KeyPath(std::string_view key) const;
 
     // fields

@@ -77,6 +77,7 @@ public:
     const DesignDataReport& LoadReport() const { return _loadReport; }
     // assets/data under the asset folder unless the scene names another folder.
     std::string DataFolder() const;
+    void SetDataFolder(std::string folder) { _dataFolder = std::move(folder); }
 
     // filling from outside (tests and tools; the game reads its files). Each replaces a table
     // and forgets the id maps built so far; the records replaced stay alive, since other tables

@@ -34,13 +34,15 @@ public:
             it->second = Entry{record, node.path()};
         }
     }
-    // The record of `id`, or null with an error at `key` of `node`.
+    // The record of `id`, or null with an error at `key` of `node` (but none when the table's
+    // file could not be read at all: that error says it, and one per reference would bury it).
     T* Resolve(DesignDataNode& node, std::string_view key, const std::string& id) const {
         auto it = _byId.find(id);
         if (it != _byId.end()) return it->second.record;
-        node.Error(key, "'" + id + "' is not " + _what);
+        if (_available) node.Error(key, "'" + id + "' is not " + _what);
         return nullptr;
     }
+    void SetUnavailable() { _available = false; }
     T* Find(const std::string& id) const {
         auto it = _byId.find(id);
         return it == _byId.end() ? nullptr : it->second.record;
@@ -53,6 +55,7 @@ private:
     };
     std::string _what;
     std::unordered_map<std::string, Entry> _byId;
+    bool _available = true;
 };
 
 // Reads the files in order, each with the indexes of the files before it.
@@ -62,10 +65,10 @@ public:
         : _folder(folder), _tables(tables), _textIds(textIds) {}
 
     DesignDataReport Run() {
-        ReadFile(GameDataLoader::kCharactersFile, &Loader::ReadCharacters);
-        ReadFile(GameDataLoader::kItemsFile, &Loader::ReadItems);
-        ReadFile(GameDataLoader::kCraftRecipesFile, &Loader::ReadCraftRecipes);
-        ReadFile(GameDataLoader::kBuildingsFile, &Loader::ReadBuildings);
+        if (!ReadFile(GameDataLoader::kCharactersFile, &Loader::ReadCharacters)) _characters.SetUnavailable();
+        if (!ReadFile(GameDataLoader::kItemsFile, &Loader::ReadItems)) _items.SetUnavailable();
+        if (!ReadFile(GameDataLoader::kCraftRecipesFile, &Loader::ReadCraftRecipes)) _recipes.SetUnavailable();
+        if (!ReadFile(GameDataLoader::kBuildingsFile, &Loader::ReadBuildings)) _buildings.SetUnavailable();
         ReadFile(GameDataLoader::kPlayerLevelsFile, &Loader::ReadPlayerLevels);
         ReadFile(GameDataLoader::kStorageLevelsFile, &Loader::ReadStorageLevels);
         ReadFile(GameDataLoader::kShopFile, &Loader::ReadShop);
@@ -82,19 +85,21 @@ public:
 private:
     using Reader = void (Loader::*)(DesignDataNode&);
 
-    void ReadFile(std::string_view fileName, Reader reader) {
+    // False when the file is missing or not JSON.
+    bool ReadFile(std::string_view fileName, Reader reader) {
         std::string path = engine::JoinPath(_folder, fileName);
         engine::ReadResult read = engine::ReadFile(path);
         if (!read.ok()) {
             _report.Error("Cannot read the design data file '" + path + "': " +
                           (read.missing() ? std::string("there is no such file") : read.error));
-            return;
+            return false;
         }
         DesignDataFile file{std::string(fileName), _report};
-        if (!file.Parse(read.bytes)) return;
+        if (!file.Parse(read.bytes)) return false;
         DesignDataNode root = file.Root();
         (this->*reader)(root);
         root.Finish();
+        return true;
     }
 
     // --- shared pieces ----------------------------------------------------------------------
@@ -420,10 +425,8 @@ private:
             bool spend = recipe->SpendIngredients();
             n.Read("SpendIngredients", spend);
             recipe->SetSpendIngredients(spend);
-            const size_t errorsBefore = _report.errors.size();
+            if (n.ArraySize("ResultingItems") == 0) n.Error("ResultingItems", "a recipe makes at least one item");
             DesignItems results = ReadItemList(n, "ResultingItems");
-            // (an unknown result id is reported already)
-            if (results.empty() && _report.errors.size() == errorsBefore) n.Error("ResultingItems", "a recipe makes at least one item");
             recipe->SetResultingItems(ToItemPtrs(results));
             int time = recipe->CraftingTime();
             n.Read("CraftingTime", time);
@@ -514,7 +517,7 @@ private:
                 l.Finish();
                 levels.push_back(std::move(level));
             }
-            if (levels.empty()) n.Error("BuildingLevels", "a building has at least one level row");
+            if (n.ArraySize("BuildingLevels") == 0) n.Error("BuildingLevels", "a building has at least one level row");
             building->SetBuildingLevels(std::move(levels));
             n.Finish();
             _buildings.Add(n, id, building.get());
@@ -535,8 +538,8 @@ private:
     // --- player levels and storage levels ---------------------------------------------------
 
     void ReadPlayerLevels(DesignDataNode& root) {
+        if (root.ArraySize("LevelInfos") == 0) root.Error("LevelInfos", "the level table has at least one row");
         std::vector<DesignDataNode> rows = root.Array("LevelInfos");
-        if (rows.empty()) root.Error("LevelInfos", "the level table has at least one row");
         for (size_t i = 0; i < rows.size(); ++i) {
             DesignDataNode& n = rows[i];
             const int level = static_cast<int>(i) + 1;
@@ -594,8 +597,8 @@ private:
     // --- shop, offers, castle ---------------------------------------------------------------
 
     void ReadShop(DesignDataNode& root) {
+        if (root.ArraySize("FreeItemQueue") == 0) root.Warning("FreeItemQueue", "the shop has no free items to hand out");
         _tables.shop.FreeItemQueue = ReadItemList(root, "FreeItemQueue");
-        if (_tables.shop.FreeItemQueue.empty()) root.Warning("FreeItemQueue", "the shop has no free items to hand out");
         for (DesignDataNode& s : root.Array("DealSets")) {
             DealSet set;
             for (DesignDataNode& d : s.Array("DealItems")) {
@@ -678,8 +681,8 @@ private:
     void ReadCastle(DesignDataNode& root) {
         for (DesignDataNode& n : root.Array("RepairPhases")) {
             CastleRepairPhase phase;
+            if (n.ArraySize("NeedResources") == 0) n.Error("NeedResources", "a repair phase needs at least one resource");
             phase.NeedResources = ReadItemList(n, "NeedResources");
-            if (phase.NeedResources.empty()) n.Error("NeedResources", "a repair phase needs at least one resource");
             n.Finish();
             _tables.castle.RepairPhases.push_back(std::move(phase));
         }
@@ -706,7 +709,7 @@ private:
             levels.push_back(std::move(level));
         }
         // The map reads the entry at the van's level, and the repaired van is at level 0.
-        if (levels.empty()) root.Error("LevelParameters", "the van table has at least the entry of level 0");
+        if (root.ArraySize("LevelParameters") == 0) root.Error("LevelParameters", "the van table has at least the entry of level 0");
         van->SetLevelParameters(std::move(levels));
         _tables.modules.push_back(std::move(van));
     }
