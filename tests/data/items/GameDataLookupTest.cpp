@@ -275,6 +275,9 @@ struct FakePlayer : IPlayerData {
         return !characterId.empty() && id == characterId;
     }
     std::optional<int> GetStorageBuildingLevel() const override { return storageLevel; }
+    std::vector<CustomObjectData*> CustomObjects() const override { return {}; }
+    int BattlesCount() const override { return 0; }
+    int CompletedOrdersCount() const override { return 0; }
 };
 
 } // namespace
