@@ -9,21 +9,26 @@
 #include <string_view>
 
 #include "core/RegisterGameComponents.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/CrashHook.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/RegisterEngineComponents.h"
+#include "engine/render/Display.h"
+#include "engine/reflect/Skeleton.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
 constexpr double kHeadlessDt = 1.0 / 60.0;
-constexpr double kDefaultSeconds = 10.0;
 
 struct Options {
-    bool headless = false;  // there is no window yet, so every run is headless
+    bool headless = false;
+    bool window = false;
     long frames = -1;
     double seconds = -1.0;
     std::string dataDir;
@@ -31,12 +36,14 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string screenshotPath;  // ./play asks for one; the renderer will write it
+    std::string skeletonClass;   // print a template stub for this class and exit
 };
 
 void PrintHelp() {
     std::puts(
         "Usage: brambleholt [options]\n"
         "  --headless          run without a window, at a fixed time step of 1/60 s\n"
+        "  --window            open a window even when no display is detected\n"
         "  --frames N          run N frames, then quit\n"
         "  --seconds S         run S simulated seconds, then quit (default: 10)\n"
         "  --data-dir DIR      where saves, settings and the cache go\n"
@@ -44,9 +51,10 @@ void PrintHelp() {
         "  --assets DIR        where the game's assets are (default: 'assets' next to the binary)\n"
         "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
         "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
-        "  --screenshot FILE   write the last frame as a PNG (once there is a renderer)\n"
+        "  --screenshot FILE   write what the screen shows after the last frame as a PNG\n"
+        "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
         "  --help              this text\n"
-        "There is no window yet: the game always runs headless.");
+        "Without --headless or --window the game opens a window when a display is there.");
 }
 
 template <class T> bool ParseWhole(std::string_view text, T& out) {
@@ -72,6 +80,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
             return -1;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--window") {
+            options.window = true;
         } else if (arg == "--frames") {
             if (!needValue()) return 2;
             if (!ParseWhole(value, options.frames) || options.frames < 0) {
@@ -99,6 +109,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         } else if (arg == "--screenshot") {
             if (!needValue()) return 2;
             options.screenshotPath = value;
+        } else if (arg == "--skeleton") {
+            if (!needValue()) return 2;
+            options.skeletonClass = value;
         } else {
             std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
             return 2;
@@ -132,6 +145,13 @@ int main(int argc, char** argv) {
     engine::RegisterEngineComponents(engine::ClassRegistry::Global());
     game::RegisterGameComponents(engine::ClassRegistry::Global());
 
+    if (!options.skeletonClass.empty()) {
+        std::string stub = engine::SkeletonOf(options.skeletonClass);  // an unknown class is logged
+        if (stub.empty()) return 1;
+        std::fputs(stub.c_str(), stdout);
+        return 0;
+    }
+
     engine::Engine engine;
 
     // folders
@@ -144,9 +164,11 @@ int main(int argc, char** argv) {
         }
     }
     engine::Application::SetFolders(folders);
+    engine::CrashHook::Install(folders.data);
     std::string assets = options.assetsDir.empty() ? engine::JoinPath(ExecutableFolder(), "assets") : options.assetsDir;
     if (!engine::DirectoryExists(assets)) engine::Log::Warning("No assets folder at " + assets);
     engine::Application::SetAssetsPath(assets);
+    engine::Assets::SetRoot(assets);
 
     // Each run plays differently; a recording keeps its seed so the replay does not.
     const uint64_t seed = (static_cast<uint64_t>(std::random_device {}()) << 32) | std::random_device {}();
@@ -161,28 +183,26 @@ int main(int argc, char** argv) {
         if (!session.StartReplay(options.replayPath)) return 1;  // the reason is logged
     }
 
-    // Until the scene loader exists, the game starts on an empty scene of the right name.
-    engine.CreateEmptyScene("Main");
+    // The one scene: its composition root binds the services, its game controller starts the game.
+    if (!engine::SceneLoader::LoadScene(engine, "Main")) return 1;  // the reason is logged
 
-    if (!options.headless) engine::Log::Info("There is no window yet: running headless");
-    long frames = options.frames;
-    if (frames < 0 && options.seconds >= 0) {
-        frames = static_cast<long>(std::ceil(options.seconds / kHeadlessDt - engine::kTimeEpsilon));
-    }
-    if (frames < 0 && options.replayPath.empty()) {
-        frames = static_cast<long>(std::ceil(kDefaultSeconds / kHeadlessDt - engine::kTimeEpsilon));
-    }
+    engine::DisplayOptions display;
+    display.mode = options.headless ? engine::DisplayMode::Headless
+                   : options.window ? engine::DisplayMode::Window
+                                    : engine::DisplayMode::Auto;
+    display.screenshotPath = options.screenshotPath;
+    display.assetsPath = assets;
+    display.frames = options.frames;
+    display.seconds = options.seconds;
+    display.headlessDt = kHeadlessDt;
     // A replay without a length runs until its recording ends.
-    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
-        if (!session.RunFrame(kHeadlessDt)) break;
-    }
+    display.runUntilStopped = !options.replayPath.empty();
+    display.runFrame = [&session](double dt) { return session.RunFrame(dt); };
+    const int displayResult = engine::RunWithDisplay(engine, display);
 
-    if (!options.screenshotPath.empty()) {
-        engine::Log::Warning("No renderer yet: no screenshot written to " + options.screenshotPath);
-    }
     engine::Application::Quit();
     engine::SessionResult finished = session.Finish();
     if (!finished) engine::Log::Error(finished.error);
     engine::Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    return finished ? 0 : 1;
+    return finished && displayResult == 0 ? 0 : 1;
 }

@@ -1,9 +1,78 @@
 #include "core/RegisterGameComponents.h"
 
+#include "core/BaseTapEventsSender.h"
+#include "core/Contact2DMessages.h"
+#include "core/CountryDetector.h"
+#include "core/CustomEventDispatcher.h"
+#include "core/GameContextRoot.h"
+#include "core/GameController.h"
+#include "core/GameFactory.h"
+#include "core/GameFader.h"
+#include "core/LoadingManager.h"
+#include "core/LocalizationManager.h"
+#include "core/LocalizeFont.h"
+#include "core/LocalizeRichText.h"
+#include "core/LocalizeSprite.h"
+#include "core/LocalizeSpriteDefault.h"
+#include "core/LocalizeText.h"
+#include "core/NotificationsController.h"
+#include "core/ShortLongTapsSender.h"
+#include "core/StageBase.h"
+#include "core/SwipeSender.h"
+#include "core/SystemChangesEventSender.h"
+#include "core/standins/Stage3d.h"
+#include "core/standins/StandInDLCSystem.h"
+#include "core/standins/StandInDialogueSystem.h"
+#include "core/standins/StandInGameData.h"
+#include "core/standins/StandInGameScenarioSystem.h"
+#include "core/standins/StandInHintSystem.h"
+#include "core/standins/StandInNetworkManager.h"
+#include "core/standins/StandInOffersController.h"
+#include "core/standins/StandInPlayerLogic.h"
+#include "core/standins/StandInRemoteRepository.h"
+#include "core/standins/StandInUISystem.h"
+#include "data/saves/LocalRepository.h"
+
 namespace game {
 
 void RegisterGameComponents(engine::ClassRegistry& registry) {
-    (void)registry;
+    // shell
+    registry.Register<GameContextRoot>("GameContextRoot").CompositionRoot();
+    registry.Register<GameController>("GameController");
+    registry.Register<LoadingManager>("LoadingManager");
+    registry.Register<GameFader>("GameFader");
+    registry.Register<GameFactory>("GameFactory");
+    registry.Register<StageBase>("StageBase");
+    registry.Register<SystemChangesEventSender>("SystemChangesEventSender");
+    registry.Register<NotificationsController>("NotificationsController");
+    registry.Register<CountryDetector>("CountryDetector");
+    // saves
+    registry.Register<LocalRepository>("LocalRepository");
+    // stand-ins until their services land
+    registry.Register<Stage3d>("Stage3d");
+    registry.Register<StandInNetworkManager>("StandInNetworkManager");
+    registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
+    registry.Register<StandInDLCSystem>("StandInDLCSystem");
+    registry.Register<StandInUISystem>("StandInUISystem");
+    registry.Register<StandInGameData>("StandInGameData");
+    registry.Register<StandInPlayerLogic>("StandInPlayerLogic");
+    registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
+    registry.Register<StandInHintSystem>("StandInHintSystem");
+    registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
+    registry.Register<StandInOffersController>("StandInOffersController");
+    // message bus and input relays
+    registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
+    registry.Register<ShortLongTapsSender>("ShortLongTapsSender");
+    registry.Register<SwipeSender>("SwipeSender");
+    registry.Register<Contact2DMessages>("Contact2DMessages");
+    registry.Register<CustomEventDispatcher>("CustomEventDispatcher");
+    // localisation
+    registry.Register<LocalizationManager>("LocalizationManager");
+    registry.Register<LocalizeText>("LocalizeText");
+    registry.Register<LocalizeRichText>("LocalizeRichText");
+    registry.Register<LocalizeFont>("LocalizeFont");
+    registry.Register<LocalizeSprite>("LocalizeSprite");
+    registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");
 }
 
 } // namespace game

@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-TaskScheduler& TasksOf(const Component& c) { return c.scene().engine().GetSystem<TaskScheduler>(); }
-TaskScheduler* FindTasksOf(const Component& c) { return c.scene().engine().FindSystem<TaskScheduler>(); }
+TaskScheduler& ComponentTaskScheduler(const Component& c) { return c.scene().engine().GetSystem<TaskScheduler>(); }
+TaskScheduler* FindComponentTaskScheduler(const Component& c) { return c.scene().engine().FindSystem<TaskScheduler>(); }
 } // namespace
 
 RoutineHandle Component::StartRoutine(Task<void> body) {
@@ -16,21 +16,21 @@ RoutineHandle Component::StartRoutine(Task<void> body) {
         Log::Warning("Routine not started: '" + GetName() + "' is inactive");
         return {};
     }
-    return {TasksOf(*this).Spawn(std::move(body), *this, StopOn::DeactivateOrDestroy)};
+    return {ComponentTaskScheduler(*this).Spawn(std::move(body), *this, StopOn::DeactivateOrDestroy)};
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
     if (!handle) return;
-    if (TaskScheduler* s = FindTasksOf(*this)) s->Stop(handle.id, GetHandle());
+    if (TaskScheduler* s = FindComponentTaskScheduler(*this)) s->Stop(handle.id, GetHandle());
     handle = {};
 }
 
 void Component::StopAllRoutines() {
-    if (TaskScheduler* s = FindTasksOf(*this)) s->StopOwnedBy(GetHandle(), true);
+    if (TaskScheduler* s = FindComponentTaskScheduler(*this)) s->StopOwnedBy(GetHandle(), true);
 }
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
-    TaskScheduler* s = FindTasksOf(*this);
+    TaskScheduler* s = FindComponentTaskScheduler(*this);
     return handle && s && s->IsRunning(handle.id);
 }
 
@@ -39,7 +39,7 @@ RoutineHandle Component::RunAsync(Task<void> body) {
         Log::Warning("Async operation not started: '" + GetName() + "' is destroyed");
         return {};
     }
-    return {TasksOf(*this).Spawn(std::move(body), *this, StopOn::Destroy)};
+    return {ComponentTaskScheduler(*this).Spawn(std::move(body), *this, StopOn::Destroy)};
 }
 
 } // namespace engine

@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-inline uint64_t HandleKey(Handle h) noexcept { return (uint64_t(h.index) << 32) | h.generation; }
-inline bool BoundAlive(Handle bound) noexcept { return bound == Handle{} || ObjectTable::Resolve(bound) != nullptr; }
+inline uint64_t RootOwnerKey(Handle h) noexcept { return (uint64_t(h.index) << 32) | h.generation; }
+inline bool FrameOwnerAlive(Handle bound) noexcept { return bound == Handle{} || ObjectTable::Resolve(bound) != nullptr; }
 } // namespace
 
 // --- entry points of the awaitables ---------------------------------------------------------
@@ -66,7 +66,12 @@ TaskScheduler::~TaskScheduler() {
 uint64_t TaskScheduler::Spawn(Task<> task, Component& owner, StopOn stop) {
     auto h = task.Release();
     if (!h) return 0;
-    if (_shuttingDown || !owner.IsAlive() || !BoundAlive(h.promise().bound)) {
+    if (h.promise().started || h.done()) {
+        Log::Error("A Task that already ran cannot be started again on '" + owner.GetName() + "'");
+        h.destroy();
+        return 0;
+    }
+    if (_shuttingDown || !owner.IsAlive() || !FrameOwnerAlive(h.promise().bound)) {
         h.destroy();
         return 0;
     }
@@ -84,7 +89,7 @@ uint64_t TaskScheduler::Spawn(Task<> task, Component& owner, StopOn stop) {
     h.promise().isRoot = true;
     h.promise().started = true;
     _order.push_back(&r);
-    _byOwner[HandleKey(r.ownerHandle)].push_back(r.id);
+    _byOwner[RootOwnerKey(r.ownerHandle)].push_back(r.id);
     _roots.emplace(r.id, std::move(state));
 
     const uint64_t id = r.id;
@@ -127,7 +132,7 @@ void TaskScheduler::Stop(uint64_t id, Handle owner) noexcept {
 }
 
 void TaskScheduler::StopOwnedBy(Handle owner, bool routinesOnly) noexcept {
-    auto it = _byOwner.find(HandleKey(owner));
+    auto it = _byOwner.find(RootOwnerKey(owner));
     if (it == _byOwner.end()) return;
     // Copy: cancelling may destroy frames whose destructors start or stop other roots.
     std::vector<uint64_t> ids = it->second;
@@ -165,7 +170,7 @@ void TaskScheduler::DrainIfSafe() noexcept {
 }
 
 void TaskScheduler::Free(detail::RootState& r) noexcept {
-    auto owned = _byOwner.find(HandleKey(r.ownerHandle));
+    auto owned = _byOwner.find(RootOwnerKey(r.ownerHandle));
     if (owned != _byOwner.end()) {
         auto& ids = owned->second;
         ids.erase(std::remove(ids.begin(), ids.end(), r.id), ids.end());
@@ -192,10 +197,8 @@ void TaskScheduler::ResumeChain(detail::RootState& r, std::coroutine_handle<> h,
     ++_depth;
     while (h) {
         if (r.cancelled) break;
-        if (!BoundAlive(bound)) {
-            Log::Warning("A routine of '" + r.ownerName +
-                         "' was stopped: it belongs to an object that was destroyed (pass objects as Ref<T>)");
-            Cancel(r);
+        if (!FrameOwnerAlive(bound)) {
+            StopForDeadBound(r);
             break;
         }
         if (r.stop == StopOn::DeactivateOrDestroy) {
@@ -213,6 +216,12 @@ void TaskScheduler::ResumeChain(detail::RootState& r, std::coroutine_handle<> h,
     --_depth;
     --r.running;
     if (r.frame && r.frame.done()) Cancel(r);  // finished: nothing will resume it; free it
+}
+
+void TaskScheduler::StopForDeadBound(detail::RootState& r) noexcept {
+    Log::Warning("A routine of '" + r.ownerName +
+                 "' was stopped: it belongs to an object that was destroyed (pass objects as Ref<T>)");
+    Cancel(r);
 }
 
 uint64_t TaskScheduler::Suspend(detail::RootState& r, std::coroutine_handle<> leaf, Handle leafBound,
@@ -261,6 +270,13 @@ void TaskScheduler::RunWaits(bool endOfFrame) {
         detail::RootState* r = _order[i];
         if (!r || r->cancelled || r->wait.kind == detail::WaitKind::None || r->wait.token >= tokenLimit) continue;
         const detail::PendingWait& w = r->wait;
+        if (endOfFrame != (w.kind == detail::WaitKind::EndOfFrame)) continue;  // the other pass's wait
+        if (!FrameOwnerAlive(w.leafBound)) {
+            // Its frame belongs to a destroyed object: never resumed, and its predicate (which may
+            // read that object) never asked again.
+            StopForDeadBound(*r);
+            continue;
+        }
         bool due = false;
         double key = 0.0;
         switch (w.kind) {
@@ -272,8 +288,8 @@ void TaskScheduler::RunWaits(bool endOfFrame) {
             due = w.due <= t.unscaledTime + kTimeEpsilon;
             key = w.due - t.unscaledTime;
             break;
-        case detail::WaitKind::Frames: due = !endOfFrame && t.frameCount >= w.frame; break;
-        case detail::WaitKind::EndOfFrame: due = endOfFrame && t.frameCount >= w.frame; break;
+        case detail::WaitKind::Frames:
+        case detail::WaitKind::EndOfFrame: due = t.frameCount >= w.frame; break;
         case detail::WaitKind::External: due = w.ready; break;
         case detail::WaitKind::Until: {
             detail::Condition* c = w.condition;
@@ -287,7 +303,6 @@ void TaskScheduler::RunWaits(bool endOfFrame) {
         }
         case detail::WaitKind::None: break;
         }
-        if (endOfFrame != (w.kind == detail::WaitKind::EndOfFrame)) due = false;
         if (due) _candidates.push_back({key, r->id, w.token});
     }
     // Stable: equal due times keep spawn order.

@@ -90,6 +90,7 @@ private:
     detail::RootState* Find(uint64_t id) const noexcept;
     void ResumeChain(detail::RootState& root, std::coroutine_handle<> h, Handle bound);
     void Cancel(detail::RootState& root) noexcept;
+    void StopForDeadBound(detail::RootState& root) noexcept;
     void DrainIfSafe() noexcept;
     void Free(detail::RootState& root) noexcept;
     void Compact() noexcept;

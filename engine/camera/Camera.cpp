@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera/ScreenSize.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/Fields.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +29,7 @@ CameraRegistry* FindCameraRegistry() {
 }
 
 // Keeps divisions finite for points on the camera plane; the sign says in front or behind.
-float NonZero(float v) {
+float NonZeroDepth(float v) {
     constexpr float kTiny = 1e-6f;
     if (std::fabs(v) >= kTiny) return v;
     return v < 0.f ? -kTiny : kTiny;
@@ -59,8 +60,8 @@ float Camera::TanHalfFov() const { return std::tan(_fieldOfView * Mathf::Deg2Rad
 // --- rects ----------------------------------------------------------------------------------
 
 Rect Camera::pixelRect() const {
-    const float w = static_cast<float>(ScreenSize::width());
-    const float h = static_cast<float>(ScreenSize::height());
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
     // Parts of the rect outside the screen are not drawn; clamp like a viewport does.
     float x0 = Mathf::Clamp01(_rect.x), y0 = Mathf::Clamp01(_rect.y);
     float x1 = Mathf::Clamp01(_rect.x + _rect.width), y1 = Mathf::Clamp01(_rect.y + _rect.height);
@@ -68,8 +69,8 @@ Rect Camera::pixelRect() const {
 }
 
 void Camera::SetPixelRect(Rect pixels) {
-    const float w = static_cast<float>(ScreenSize::width());
-    const float h = static_cast<float>(ScreenSize::height());
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
     _rect = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
 }
 
@@ -112,7 +113,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
         return {0.5f + 0.5f * c.x / (_orthographicSize * aspect()), 0.5f + 0.5f * c.y / _orthographicSize, c.z};
     }
     const float t = TanHalfFov();
-    const float z = NonZero(c.z);
+    const float z = NonZeroDepth(c.z);
     return {0.5f + 0.5f * c.x / (z * t * aspect()), 0.5f + 0.5f * c.y / (z * t), c.z};
 }
 
@@ -146,7 +147,24 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(S
 
 // --- finding --------------------------------------------------------------------------------
 
-void Camera::OnActivate() { scene().engine().GetSystem<CameraRegistry>().cameras.emplace_back(this); }
+void Camera::OnActivate() {
+    // Templates write the fields directly: bring them into range once, here.
+    SetFieldOfView(_fieldOfView);
+    SetOrthographicSize(_orthographicSize);
+    SetNearClipPlane(_near);
+    scene().engine().GetSystem<CameraRegistry>().cameras.emplace_back(this);
+}
+
+void Camera::Reflect(Fields& f) {
+    f("orthographic", _orthographic);
+    f("fieldOfView", _fieldOfView);
+    f("orthographicSize", _orthographicSize);
+    f("nearClipPlane", _near);
+    f("farClipPlane", _far);
+    f("depth", _depth);
+    f("cullingMask", _cullingMask);
+    f("backgroundColor", _backgroundColor);
+}
 
 void Camera::OnDeactivate() {
     if (auto* r = scene().engine().FindSystem<CameraRegistry>()) {

@@ -78,6 +78,7 @@ public:
     // engine
     void OnActivate() override;
     void OnDeactivate() override;
+    void Reflect(Fields& f) override;
 
 private:
     // camera-space point for a viewport x, y at a distance along the forward axis

@@ -71,10 +71,18 @@ void InputSystem::Inject(InputEvent e) {
 
     // A copy of the list: an observer may remove itself while it is told.
     auto observers = _observers;
-    for (auto& [id, observer] : observers) {
-        SafeCall(nullptr, "input observer", [&] { observer(e); });
+    for (auto& entry : observers) {
+        SafeCall(nullptr, "input observer", [&] { entry.second(e); });
     }
+    // The scene hears about focus at once, not at the next frame: a window that stops drawing
+    // when it loses focus must still let the game save.
+    const bool announceFocus = e.type == InputEventType::Focus && e.focused != _announcedFocus;
+    const bool focused = e.focused;
     _queue.push_back(std::move(e));
+    if (announceFocus) {
+        _announcedFocus = focused;
+        engine().SendAppFocus(focused);
+    }
 }
 
 int InputSystem::AddObserver(Observer observer) {
@@ -212,7 +220,6 @@ bool InputSystem::Apply(const InputEvent& e) {
                 std::fill(_held.begin(), _held.end(), false);
             }
             _focused = e.focused;
-            engine().SendAppFocus(e.focused);
             return true;
         }
     }

@@ -11,6 +11,8 @@
 namespace engine {
 
 // Turns the events the window (or a test, or a replay) injects into each frame's input state.
+// A focus event is also what tells the scene about focus (OnAppFocus), at once when injected:
+// the window injects it and does not call Engine::SendAppFocus itself, so replays repeat it.
 // Events queue up between frames; in the input phase they are applied in order. A pointer that
 // would both begin and end in one frame keeps its release (and every later event) for the next
 // frame, so code polling once a frame sees every press and every release.
@@ -84,6 +86,7 @@ private:
     bool _anyDown = false;
     std::string _inputString;
     bool _focused = true;
+    bool _announcedFocus = true;  // what the scene was last told (at injection)
     bool _touchSupported = false;
     // the last finished tap, for tap counts
     double _lastTapTime = -1e9;

@@ -40,6 +40,13 @@ struct Rect {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
     }
 
+    // The common part (zero-sized when they do not overlap).
+    static Rect Intersect(const Rect& a, const Rect& b) {
+        float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+        float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+        return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+
     friend bool operator==(const Rect& a, const Rect& b) {
         return Mathf::Approximately(a.x, b.x) && Mathf::Approximately(a.y, b.y) &&
                Mathf::Approximately(a.width, b.width) && Mathf::Approximately(a.height, b.height);

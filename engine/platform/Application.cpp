@@ -210,6 +210,9 @@ std::string Application::assetsPath() { return State().assetsPath(); }
 void Application::SetFolders(ApplicationFolders folders) { State().SetFolders(std::move(folders)); }
 void Application::SetAssetsPath(std::string path) { State().SetAssetsPath(std::move(path)); }
 
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1; }
+
 std::string Application::version() { return BRAMBLEHOLT_VERSION; }
 std::string Application::platform() { return "Linux"; }
 std::string Application::deviceUniqueIdentifier() { return State().deviceId(); }

@@ -47,6 +47,7 @@ public:
     const std::string& deviceId();
     SystemLanguage systemLanguage();
     void SetSystemLanguage(SystemLanguage language) { _language = language; _languageKnown = true; }
+    int targetFrameRate = -1;
 
 private:
     ApplicationFolders _folders;
@@ -75,6 +76,10 @@ public:
     static std::string deviceUniqueIdentifier();
     static SystemLanguage systemLanguage();
     static void SetSystemLanguage(SystemLanguage language);  // tests: pretend another device
+
+    // pacing: the frames a second the window aims at; -1 is the platform's default
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
 
     // life
     // Tells every component the game quits, writes pending settings and stops the loop.

@@ -1,7 +1,11 @@
 #include "engine/platform/Log.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -15,6 +19,31 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// A copy of the recent lines in plain arrays for the crash hook, which runs in a signal handler.
+// A line being written while a signal arrives may come out torn, never out of bounds.
+constexpr size_t kSafeLines = 64;
+constexpr size_t kSafeLineBytes = 400;
+char g_safeLines[kSafeLines][kSafeLineBytes];
+size_t g_safeLengths[kSafeLines];
+std::atomic<size_t> g_safeNext{0};
+
+void KeepSignalSafeCopy(const std::string& line) noexcept {
+    size_t slot = g_safeNext.load(std::memory_order_relaxed) % kSafeLines;
+    size_t length = std::min(line.size(), kSafeLineBytes);
+    std::memcpy(g_safeLines[slot], line.data(), length);
+    g_safeLengths[slot] = length;
+    g_safeNext.fetch_add(1, std::memory_order_release);
+}
+
+void WriteAll(int fd, const char* data, size_t length) noexcept {
+    while (length > 0) {
+        ssize_t written = ::write(fd, data, length);
+        if (written <= 0) return;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
 }
 
 const char* LevelName(LogLevel level) {
@@ -37,6 +66,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::string line = std::string("[") + LevelName(level) + "] " + std::string(message);
     s.recent[s.next % s.recent.size()] = line;
     ++s.next;
+    KeepSignalSafeCopy(line);
     if (s.sink) {
         s.sink(level, message);
         return;
@@ -59,6 +89,17 @@ std::string Log::RecentLines() {
         out += '\n';
     }
     return out;
+}
+
+void Log::WriteRecentLinesTo(int fd) noexcept {
+    size_t next = g_safeNext.load(std::memory_order_acquire);
+    size_t count = next < kSafeLines ? next : kSafeLines;
+    for (size_t i = next - count; i < next; ++i) {
+        size_t slot = i % kSafeLines;
+        size_t length = g_safeLengths[slot] <= kSafeLineBytes ? g_safeLengths[slot] : kSafeLineBytes;
+        WriteAll(fd, g_safeLines[slot], length);
+        WriteAll(fd, "\n", 1);
+    }
 }
 
 } // namespace engine

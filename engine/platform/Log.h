@@ -22,6 +22,9 @@ public:
     static Sink SetSink(Sink sink);
     // The last lines written, kept for crash reports.
     static std::string RecentLines();
+    // The same lines written to a file descriptor with write(2) only, from a fixed buffer: safe
+    // inside a signal handler (the crash hook), where nothing may allocate or lock.
+    static void WriteRecentLinesTo(int fd) noexcept;
 };
 
 } // namespace engine

@@ -20,7 +20,8 @@
 // and std::vector of any of these (not std::vector<bool>).
 //
 // Reflect must visit the same keys in the same order every time it runs: templates are applied
-// by position in that sequence, without looking keys up.
+// by position in that sequence, without looking keys up. A Ref<T> field needs T complete where
+// Reflect is defined (include T's header, or define Reflect in the .cpp).
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -91,7 +92,7 @@ bool ParseEnum(std::string_view name, E& out) {
 // A value handed to a method called by name, or stored with a listener in data.
 class MethodArg {
 public:
-    using Value = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<Object>>;
+    using Value = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<Object>, Vector2>;
 
     MethodArg() = default;
     template <class T>
@@ -103,6 +104,7 @@ public:
         else if constexpr (std::is_integral_v<D>) _value = static_cast<int64_t>(v);
         else if constexpr (std::is_floating_point_v<D>) _value = static_cast<double>(v);
         else if constexpr (std::is_convertible_v<D, std::string_view>) _value = std::string(std::string_view(v));
+        else if constexpr (std::is_same_v<D, Vector2>) _value = v;  // a swipe, a screen point
         else if constexpr (std::is_pointer_v<D>) _value = Ref<Object>(ToObject(v));
         else _value = Ref<Object>(ToObject(v.Get()));
     }

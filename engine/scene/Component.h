@@ -44,6 +44,8 @@ public:
 
     // owner
     GameObject& gameObject() const noexcept { return *_gameObject; }
+    // False only while a component is being built, before an object takes it.
+    bool hasGameObject() const noexcept { return _gameObject != nullptr; }
     Transform& transform() const noexcept;
     Scene& scene() const noexcept;
     const std::string& GetName() const override;

@@ -10,9 +10,11 @@ Scene::Scene(Engine& engine, std::string name) : _engine(&engine), _name(std::mo
 
 Scene::~Scene() { Clear(); }
 
-GameObject& Scene::CreateGameObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+GameObject& Scene::CreateGameObject(std::string name, GameObject* parent, std::unique_ptr<Transform> transform,
+                                   bool active) {
     auto object = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
     GameObject* raw = object.get();
+    raw->_activeSelf = active;
     raw->_parent = parent;
     if (parent) parent->_children.push_back(std::move(object));
     else _roots.push_back(std::move(object));

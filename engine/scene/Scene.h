@@ -23,9 +23,11 @@ public:
     Engine& engine() const noexcept { return *_engine; }
 
     // creating
-    // An empty object under `parent` (or a root), active, with a plain Transform unless one is given.
+    // An empty object under `parent` (or a root), with a plain Transform unless one is given.
+    // Created with active = false it wakes nothing until SetActive(true): templates are built
+    // that way, so their fields are set before any OnCreate.
     GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr,
-                                 std::unique_ptr<Transform> transform = nullptr);
+                                 std::unique_ptr<Transform> transform = nullptr, bool active = true);
 
     // finding
     size_t rootCount() const noexcept { return _roots.size(); }

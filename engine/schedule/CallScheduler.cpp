@@ -1,6 +1,7 @@
 #include "engine/schedule/CallScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/SafeCall.h"
 #include "engine/platform/Log.h"
@@ -9,7 +10,7 @@
 namespace engine {
 
 namespace {
-inline uint64_t OwnerKey(const Object& o) noexcept {
+inline uint64_t CallOwnerKey(const Object& o) noexcept {
     Handle h = o.GetHandle();
     return (uint64_t(h.index) << 32) | h.generation;
 }
@@ -23,13 +24,13 @@ CallScheduler::CallId CallScheduler::Add(Component& owner, std::string_view name
     call->id = _nextId++;
     call->seq = _nextSeq++;
     call->owner = Ref<Component>(&owner);
-    call->ownerKey = OwnerKey(owner);
+    call->ownerKey = CallOwnerKey(owner);
     call->name = std::string(name);
     Call* raw = call.get();
-    _calls.push_back(std::move(call));
-    _byId[raw->id] = raw;
     if (raw->byFrames) _earliestFrame = std::min(_earliestFrame, raw->dueFrame);
     else _earliestDue = std::min(_earliestDue, raw->due);
+    _calls.push_back(std::move(call));
+    _byId[raw->id] = raw;
     ++_liveByOwner[raw->ownerKey];
     ++_live;
     return raw->id;
@@ -77,7 +78,7 @@ void CallScheduler::CompactIfIdle() {
 }
 
 void CallScheduler::Cancel(const Component& owner, std::string_view name) {
-    const uint64_t key = OwnerKey(owner);
+    const uint64_t key = CallOwnerKey(owner);
     if (!_liveByOwner.contains(key)) return;
     for (size_t i = 0; i < _calls.size(); ++i) {
         Call& c = *_calls[i];
@@ -87,7 +88,7 @@ void CallScheduler::Cancel(const Component& owner, std::string_view name) {
 }
 
 void CallScheduler::CancelAll(const Component& owner) {
-    const uint64_t key = OwnerKey(owner);
+    const uint64_t key = CallOwnerKey(owner);
     if (!_liveByOwner.contains(key)) return;
     for (size_t i = 0; i < _calls.size(); ++i) {
         Call& c = *_calls[i];
@@ -104,7 +105,7 @@ void CallScheduler::Cancel(CallId id) {
 }
 
 bool CallScheduler::IsPending(const Component& owner, std::string_view name) const {
-    const uint64_t key = OwnerKey(owner);
+    const uint64_t key = CallOwnerKey(owner);
     if (!_liveByOwner.contains(key)) return false;
     for (auto& c : _calls) {
         if (c->live && c->ownerKey == key && c->name == name) return true;
@@ -117,7 +118,8 @@ bool CallScheduler::IsPending(CallId id) const { return _byId.contains(id); }
 void CallScheduler::RunPhase(FramePhase phase) {
     if (phase != FramePhase::NamedCalls || _live == 0) return;
     const TimeState& t = engine().time();
-    if (t.time + kTimeEpsilon < _earliestDue && t.frameCount < _earliestFrame) return;
+    // Most frames nothing is due: skip the scan until the earliest due time or frame comes.
+    if (_earliestDue > t.time + kTimeEpsilon && _earliestFrame > t.frameCount) return;
     // Only calls scheduled before this pass: one scheduled (or re-armed) by a call runs next frame.
     const uint64_t seqLimit = _nextSeq;
     struct Due {
@@ -171,7 +173,7 @@ void CallScheduler::RunPhase(FramePhase phase) {
 }
 
 void CallScheduler::OnObjectDestroyed(Object& object) {
-    const uint64_t key = OwnerKey(object);
+    const uint64_t key = CallOwnerKey(object);
     if (!_liveByOwner.contains(key)) return;
     for (size_t i = 0; i < _calls.size(); ++i) {
         Call& c = *_calls[i];

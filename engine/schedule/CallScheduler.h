@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,9 +60,9 @@ private:
     std::vector<std::unique_ptr<Call>> _calls;     // schedule order; dead ones until compaction
     std::unordered_map<uint64_t, int> _liveByOwner;  // owner handle -> live calls (fast paths)
     std::unordered_map<CallId, Call*> _byId;
-    // Nothing is due before these (a lower bound): a frame with no due call skips the scan.
-    double _earliestDue = std::numeric_limits<double>::infinity();
-    uint64_t _earliestFrame = std::numeric_limits<uint64_t>::max();
+    // No live call is due before these (kept low: a cancel leaves them where they were).
+    double _earliestDue = 0.0;
+    uint64_t _earliestFrame = 0;
     uint64_t _nextSeq = 1;
     CallId _nextId = 1;
     size_t _live = 0;

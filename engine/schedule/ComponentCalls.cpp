@@ -7,12 +7,12 @@
 namespace engine {
 
 namespace {
-CallScheduler& CallsOf(const Component& c) { return c.scene().engine().GetSystem<CallScheduler>(); }
-CallScheduler* FindCallsOf(const Component& c) { return c.scene().engine().FindSystem<CallScheduler>(); }
+CallScheduler& ComponentCallScheduler(const Component& c) { return c.scene().engine().GetSystem<CallScheduler>(); }
+CallScheduler* FindComponentCallScheduler(const Component& c) { return c.scene().engine().FindSystem<CallScheduler>(); }
 } // namespace
 
 CallId Component::CallLater(std::string_view name, double delay, std::function<void()> fn) {
-    return CallsOf(*this).Schedule(*this, name, delay, -1.0, std::move(fn));
+    return ComponentCallScheduler(*this).Schedule(*this, name, delay, -1.0, std::move(fn));
 }
 
 CallId Component::CallRepeating(std::string_view name, double firstDelay, double period, std::function<void()> fn) {
@@ -20,27 +20,27 @@ CallId Component::CallRepeating(std::string_view name, double firstDelay, double
         Log::Error("Repeating call '" + std::string(name) + "' on '" + GetName() + "' needs a period above zero");
         return 0;
     }
-    return CallsOf(*this).Schedule(*this, name, firstDelay, period, std::move(fn));
+    return ComponentCallScheduler(*this).Schedule(*this, name, firstDelay, period, std::move(fn));
 }
 
 CallId Component::CallAfterFrames(std::string_view name, int frames, std::function<void()> fn) {
-    return CallsOf(*this).ScheduleAfterFrames(*this, name, frames, std::move(fn));
+    return ComponentCallScheduler(*this).ScheduleAfterFrames(*this, name, frames, std::move(fn));
 }
 
 void Component::CancelCalls(std::string_view name) {
-    if (CallScheduler* s = FindCallsOf(*this)) s->Cancel(*this, name);
+    if (CallScheduler* s = FindComponentCallScheduler(*this)) s->Cancel(*this, name);
 }
 
 void Component::CancelCalls() {
-    if (CallScheduler* s = FindCallsOf(*this)) s->CancelAll(*this);
+    if (CallScheduler* s = FindComponentCallScheduler(*this)) s->CancelAll(*this);
 }
 
 void Component::CancelCall(CallId id) {
-    if (CallScheduler* s = FindCallsOf(*this)) s->Cancel(id);
+    if (CallScheduler* s = FindComponentCallScheduler(*this)) s->Cancel(id);
 }
 
 bool Component::IsCallPending(std::string_view name) const {
-    CallScheduler* s = FindCallsOf(*this);
+    CallScheduler* s = FindComponentCallScheduler(*this);
     return s && s->IsPending(*this, name);
 }
 

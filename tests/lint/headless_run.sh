@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# The game binary boots its scene headless and runs a second of frames without error; its command
-# line refuses what it does not know, and a recorded run replays.
+# The game binary boots its scene headless and runs a second of frames without error; it starts the
+# game through its start-up routine; its command line refuses what it does not know, prints
+# template stubs, and a recorded run replays.
 set -eu
 bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin" --headless --frames 60 --data-dir "$dir"
 test -d "$dir/cache"
+
+# Five seconds are enough for the whole start-up: the log shows the loading bar and the end.
+log="$dir/startup.log"
+"$bin" --headless --seconds 5 --data-dir "$dir" >"$log" 2>&1
+for line in 'Loading: 50%' 'Loading: 75%' 'Loading: 85%' 'Loading: 89%' 'Loading: 100%' 'GameIsReady'; do
+    grep -qF "$line" "$log" || { echo "start-up log lacks '$line':" >&2; cat "$log" >&2; exit 1; }
+done
+if grep -q '^\[error\]' "$log"; then
+    echo "start-up logged errors:" >&2
+    cat "$log" >&2
+    exit 1
+fi
+
+"$bin" --skeleton GameController | grep -q '"_initStageName"'
 
 expect_exit() {  # code, then the arguments
     local want=$1 got=0
@@ -22,6 +37,8 @@ expect_exit 2 "$bin" --no-such-option
 expect_exit 2 "$bin" --frames
 expect_exit 2 "$bin" --frames many
 expect_exit 2 "$bin" --record a --replay b
+expect_exit 2 "$bin" --skeleton
+expect_exit 1 "$bin" --skeleton NoSuchClass
 
 # Without --data-dir the folders follow XDG.
 HOME="$dir/home" XDG_DATA_HOME="$dir/xdg-data" XDG_CACHE_HOME="$dir/xdg-cache" "$bin" --frames 1

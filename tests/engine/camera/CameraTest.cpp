@@ -4,7 +4,7 @@
 
 #include "TestWorld.h"
 #include "engine/camera/Camera.h"
-#include "engine/camera/ScreenSize.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 using testsupport::TestWorld;
@@ -19,7 +19,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::st
 
 // 800 x 600 pixels, so the aspect is 4:3 and hand-computed positions stay round.
 struct CameraWorld : TestWorld {
-    CameraWorld() { ScreenSize::Set(800, 600); }
+    CameraWorld() { Screen::SetSize(800, 600); }
     Camera& MakeCamera(Vector3 position, Vector3 euler, std::string tag = Camera::kMainCameraTag) {
         auto& o = Create("Camera");
         o.SetTag(std::move(tag));
@@ -124,7 +124,7 @@ TEST(Camera, PixelRectSetsTheAspectAndOffsetsScreenPoints) {
     EXPECT_EQ(cam.pixelRect(), (Rect{400, 0, 400, 600}));
     EXPECT_FLOAT_EQ(cam.aspect(), 400.f / 600.f);
     ExpectNear(cam.WorldToScreenPoint({0, 0, 5}), {600, 300, 5}, 1e-3f, "centre of the right half");
-    ScreenSize::Set(1000, 600);
+    Screen::SetSize(1000, 600);
     EXPECT_EQ(cam.pixelWidth(), 500);
     cam.SetAspect(2.f);
     EXPECT_FLOAT_EQ(cam.aspect(), 2.f);
@@ -167,10 +167,10 @@ TEST(Camera, EachEngineHasItsOwnCamerasAndScreen) {
     {
         CameraWorld world;
         world.MakeCamera({}, {});
-        ScreenSize::Set(10, 10);
+        Screen::SetSize(10, 10);
         EXPECT_NE(Camera::main(), nullptr);
     }
     TestWorld fresh;
     EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_EQ(ScreenSize::width(), ScreenSize::kDefaultWidth);
+    EXPECT_EQ(Screen::width(), Screen::kDefaultWidth);
 }

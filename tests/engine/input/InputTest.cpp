@@ -142,7 +142,10 @@ TEST(Input, LosingFocusCancelsTouchesAndLetsKeysGoWithoutAnUpEdge) {
     InputWorld world;
     auto& probe = world.CreateWith<FocusProbe>("Probe");
     world.Frame({InputEvent::PointerDown(0, {10, 10}), InputEvent::KeyDown(KeyCode::Escape)});
-    world.Frame({InputEvent::Focus(false)});
+    world.input.Inject(InputEvent::Focus(false));
+    EXPECT_EQ(probe.seen, (std::vector<bool>{false}));  // told at once, before any frame
+    EXPECT_TRUE(Input::GetMouseButton(0));              // the input state changes with the frame
+    world.Frame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));

@@ -58,6 +58,8 @@ TEST(Rect, Overlaps) {
         EXPECT_EQ(r.Overlaps(c.other), c.overlaps) << c.other.x << ", " << c.other.y;
         EXPECT_EQ(c.other.Overlaps(r), c.overlaps);
     }
+    EXPECT_EQ(Rect::Intersect(r, Rect(1, -1, 5, 2)), Rect(1, 0, 1, 1));
+    EXPECT_EQ(Rect::Intersect(r, Rect(3, 3, 1, 1)).size(), Vector2(0, 0));
 }
 
 TEST(Bounds, ShapeAndQueries) {

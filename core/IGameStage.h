@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "engine/rx/Event.h"
+
+namespace game {
+
+class Stage3d;
+
+// One screen of the game: a UI part (the component that answers this interface) and a scene part
+// (its Stage3d), built by the factory from two templates named after the stage.
+class IGameStage {
+public:
+    virtual ~IGameStage() = default;
+
+    // Raised with the name of the next stage when this one finishes.
+    virtual engine::Event<std::string>& OnStageFinished() = 0;
+    // The scene part (null until SetStage3d).
+    virtual Stage3d* GetStage3d() const = 0;
+    // The game controller starts and ends a stage.
+    virtual void StartStage() = 0;
+    virtual void EndStage() = 0;
+    virtual void SetStage3d(Stage3d* stage3d) = 0;
+    // Raises OnStageFinished(nextStage), then destroys both parts.
+    virtual void GoToStage(std::string nextStage) = 0;
+    // Shows or hides both parts; showing sets the popup layers up under the UI part again.
+    virtual void Activate(bool activate) = 0;
+};
+
+} // namespace game

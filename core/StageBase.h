@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "core/IGameStage.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class IGameData;
+class IGameFactory;
+class IPlayerData;
+class IPlayerLogic;
+class IUISystem;
+
+// The base of every stage's UI part; the camp stage builds on it.
+class StageBase : public engine::Component, public IGameStage {
+public:
+    // stage
+    engine::Event<std::string>& OnStageFinished() override { return _onStageFinished; }
+    Stage3d* GetStage3d() const override;
+    void StartStage() override { Inject(); }
+    void EndStage() override {}
+    void SetStage3d(Stage3d* stage3d) override;
+    void GoToStage(std::string nextStage) override;
+    void Activate(bool activate) override;
+
+    // services
+    void Inject();
+
+protected:
+    engine::Ref<IGameData> _gameData;
+    engine::Ref<IPlayerData> _playerData;
+    engine::Ref<IPlayerLogic> _playerLogic;
+    engine::Ref<IGameFactory> _gameFactory;
+    engine::Ref<IUISystem> _uiSystem;
+    engine::Ref<Stage3d> _stage3d;
+
+private:
+    engine::Event<std::string> _onStageFinished;
+};
+
+} // namespace game

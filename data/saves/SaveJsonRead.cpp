@@ -1,0 +1,289 @@
+// Reading the save records from JSON, leniently: whatever a file or a server holds, the reader
+// ends with a whole record and never throws.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "data/saves/RecordTraits.h"
+#include "data/saves/SaveJson.h"
+#include "data/saves/SaveRecordList.h"
+#include "engine/platform/Log.h"
+
+namespace game {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The save tree is a few levels deep; anything far deeper is not a profile, and refusing it
+// keeps the recursive JSON writer safe when an unknown record is written back.
+constexpr int kMaxNesting = 128;
+constexpr int kLoggedWarnings = 10;
+
+// Deepest bracket nesting outside strings.
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+class Reader {
+public:
+    ~Reader() {
+        if (warnings > kLoggedWarnings) {
+            engine::Log::Warning("Save record: " + std::to_string(warnings - kLoggedWarnings) +
+                                 " more values were of the wrong type and kept their defaults");
+        }
+    }
+
+    int warnings = 0;
+
+    template <SaveRecord R> void Record(const Json& json, R& record) {
+        if (!json.is_object()) {
+            Warn("is not an object; the default is kept");
+            return;
+        }
+        if constexpr (ClassedSaveRecord<R>) {
+            auto cls = json.find("Class");
+            if (cls != json.end() && cls->is_string() && !R::IsKnownClass(cls->template get_ref<const std::string&>())) {
+                // Kept whole, and the fields read from the kept text, so a second load of what
+                // this one writes gives the same record.
+                std::string kept = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+                Json normal = Json::parse(kept, nullptr, false);
+                Fields(normal, record);
+                record.UnknownClassJson = std::move(kept);
+                return;
+            }
+        }
+        Fields(json, record);
+    }
+
+private:
+    struct PathPart {
+        const char* key;   // null for an array index
+        size_t index;
+    };
+
+    template <class R> void Fields(const Json& json, R& record) {
+        auto visit = [&](const char* key, auto& field) {
+            auto found = json.find(key);
+            if (found == json.end() || found->is_null()) return;
+            _path.push_back({key, 0});
+            Value(*found, field);
+            _path.pop_back();
+        };
+        R::VisitFields(record, visit);
+    }
+
+    // `json` is never null here: null keeps the default.
+    template <class T> void Value(const Json& json, T& out) {
+        using namespace recordtraits;
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (json.is_string()) out = json.get_ref<const std::string&>();
+            else Warn("is not a text; the default is kept");
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (json.is_boolean()) out = json.get<bool>();
+            else Warn("is not true or false; the default is kept");
+        } else if constexpr (std::is_same_v<T, int>) {
+            ReadInt(json, out);
+        } else if constexpr (std::is_same_v<T, float>) {
+            ReadFloat(json, out);
+        } else if constexpr (std::is_same_v<T, StringMap>) {
+            if (!json.is_object()) {
+                Warn("is not an object; the default is kept");
+                return;
+            }
+            out.clear();
+            for (auto it = json.begin(); it != json.end(); ++it) {
+                if (it.value().is_string()) {
+                    out.emplace_back(it.key(), it.value().template get<std::string>());
+                } else {
+                    if (!it.value().is_null()) Warn("holds a value that is not a text; an empty text is kept");
+                    out.emplace_back(it.key(), std::string());
+                }
+            }
+        } else if constexpr (kIsOptional<T>) {
+            typename T::value_type value{};
+            if (!json.is_object()) {
+                Warn("is not an object; the default is kept");
+                return;
+            }
+            Value(json, value);
+            out = std::move(value);
+        } else if constexpr (kIsVector<T>) {
+            if (!json.is_array()) {
+                Warn("is not an array; the default is kept");
+                return;
+            }
+            out.clear();
+            out.reserve(json.size());
+            for (size_t i = 0; i < json.size(); ++i) {
+                // A bad element keeps its place (as a default) so indexed arrays stay aligned.
+                typename T::value_type element{};
+                if (!json[i].is_null()) {
+                    _path.push_back({nullptr, i});
+                    Value(json[i], element);
+                    _path.pop_back();
+                }
+                out.push_back(std::move(element));
+            }
+        } else {
+            static_assert(SaveRecord<T>, "not a save record field type");
+            Record(json, out);
+        }
+    }
+
+    void ReadInt(const Json& json, int& out) {
+        constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (json.is_number_unsigned()) {
+            uint64_t v = json.get<uint64_t>();
+            if (v > static_cast<uint64_t>(hi)) Warn("is beyond a 32-bit integer; clamped");
+            out = v > static_cast<uint64_t>(hi) ? static_cast<int>(hi) : static_cast<int>(v);
+        } else if (json.is_number_integer()) {
+            int64_t v = json.get<int64_t>();
+            if (v < lo || v > hi) Warn("is beyond a 32-bit integer; clamped");
+            out = static_cast<int>(std::clamp(v, lo, hi));
+        } else if (json.is_number_float()) {
+            double v = std::trunc(json.get<double>());
+            if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
+                Warn("is beyond a 32-bit integer; clamped");
+                out = v > 0 ? static_cast<int>(hi) : static_cast<int>(lo);
+            } else {
+                out = static_cast<int>(v);
+            }
+        } else {
+            Warn("is not a number; the default is kept");
+        }
+    }
+
+    void ReadFloat(const Json& json, float& out) {
+        if (!json.is_number()) {
+            Warn("is not a number; the default is kept");
+            return;
+        }
+        constexpr double max = std::numeric_limits<float>::max();
+        double v = json.get<double>();
+        if (!(std::abs(v) <= max)) {
+            Warn("is beyond a float; clamped");
+            v = v > 0 ? max : -max;
+        }
+        out = static_cast<float>(v);
+    }
+
+    void Warn(std::string_view problem) {
+        if (++warnings > kLoggedWarnings) return;
+        std::string path;
+        for (const PathPart& part : _path) {
+            if (part.key) {
+                if (!path.empty()) path += '.';
+                path += part.key;
+            } else {
+                path += '[' + std::to_string(part.index) + ']';
+            }
+        }
+        engine::Log::Warning("Save record: " + (path.empty() ? std::string("the record") : path) + " " +
+                             std::string(problem));
+    }
+
+    std::vector<PathPart> _path;
+};
+
+// Gives every absent nested record a record of defaults, all the way down: what a file holds for
+// "nothing" is such a record, so a file read and the file it saves to read back alike.
+struct FillAbsentRecords {
+    template <class T> void Value(T& value) {
+        using namespace recordtraits;
+        if constexpr (kIsOptional<T>) {
+            if (!value) value.emplace();
+            Value(*value);
+        } else if constexpr (kIsVector<T>) {
+            if constexpr (SaveRecord<typename T::value_type>) {
+                for (auto& element : value) Value(element);
+            }
+        } else if constexpr (SaveRecord<T>) {
+            auto visit = [&](const char*, auto& field) { Value(field); };
+            T::VisitFields(value, visit);
+        }
+    }
+};
+
+} // namespace
+
+template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text, JsonForm form) {
+    RecordReadResult<T> result;
+    // JSON text never holds a NUL byte (the parser would stop at it and accept what came before).
+    if (text.find('\0') != std::string_view::npos) {
+        result.error = "The text holds a NUL byte";
+        return result;
+    }
+    if (NestingDepth(text) > kMaxNesting) {
+        result.error = "The JSON is nested too deeply";
+        return result;
+    }
+    Json json;
+    try {
+        json = Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        result.error = std::string("Not JSON: ") + e.what();
+        return result;
+    }
+    if (!json.is_object()) {
+        result.error = "The JSON is not an object";
+        return result;
+    }
+    Reader reader;
+    reader.Record(json, result.record);
+    if (form == JsonForm::File) FillAbsentRecords().Value(result.record);
+    result.warnings = reader.warnings;
+    result.success = true;
+    return result;
+}
+
+std::vector<ServerMiningInfo> ReadMiningInfos(std::string_view text) {
+    std::vector<ServerMiningInfo> infos;
+    if (text.empty()) return infos;
+    // Split at bars outside JSON strings: an id may hold a bar.
+    size_t start = 0;
+    bool inString = false, escaped = false;
+    auto take = [&](size_t end) {
+        auto read = ReadRecordJson<ServerMiningInfo>(text.substr(start, end - start));
+        if (read.success) infos.push_back(std::move(read.record));
+        else engine::Log::Warning("Skipping a mining info that does not read: " + read.error);
+        start = end + 1;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '|') {
+            take(i);
+        }
+    }
+    take(text.size());
+    return infos;
+}
+
+#define GAME_SAVE_RECORD(T) template RecordReadResult<T> ReadRecordJson<T>(std::string_view, JsonForm);
+GAME_SAVE_RECORDS
+#undef GAME_SAVE_RECORD
+
+} // namespace game

@@ -1,0 +1,25 @@
+#include "engine/camera/Camera.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+std::vector<RenderView> CollectCameraViews(Scene&, int, int) {
+    std::vector<RenderView> views;
+    for (Camera* camera : Camera::allCameras()) {
+        RenderView v;
+        v.worldToCamera = camera->worldToCameraMatrix();
+        v.projection = camera->projectionMatrix();
+        v.pixelRect = camera->pixelRect();
+        v.orthographic = camera->orthographic();
+        v.position = camera->transform().position();
+        v.forward = camera->transform().forward();
+        v.right = camera->transform().right();
+        v.background = camera->backgroundColor();
+        v.cullingMask = camera->cullingMask();
+        views.push_back(v);
+    }
+    return views;
+}
+
+} // namespace engine

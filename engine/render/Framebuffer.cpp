@@ -1,0 +1,57 @@
+#include "engine/render/Framebuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+Color32 Color32::From(Color c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void Framebuffer::Resize(int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == _width && height == _height) return;
+    _width = width;
+    _height = height;
+    _rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    _depth.assign(static_cast<size_t>(width) * height, 1.f);
+}
+
+void Framebuffer::Clear(Color32 c) {
+    for (size_t i = 0; i < _rgba.size(); i += 4) {
+        _rgba[i] = c.r;
+        _rgba[i + 1] = c.g;
+        _rgba[i + 2] = c.b;
+        _rgba[i + 3] = c.a;
+    }
+    std::fill(_depth.begin(), _depth.end(), 1.f);
+}
+
+Color32 Framebuffer::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    const uint8_t* p = _rgba.data() + (static_cast<size_t>(y) * _width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color32 Texture::At(int x, int y) const {
+    if (width <= 0 || height <= 0) return {};
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Color32 Texture::Sample(float u, float v) const {
+    // Wraps outside 0..1, so texture offsets and scales tile as a material's would; the edges
+    // themselves stay on their own side.
+    if (u < 0.f || u > 1.f) u -= std::floor(u);
+    if (v < 0.f || v > 1.f) v -= std::floor(v);
+    return At(static_cast<int>(u * static_cast<float>(width)), static_cast<int>((1.f - v) * static_cast<float>(height)));
+}
+
+} // namespace engine

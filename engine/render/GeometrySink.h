@@ -1,0 +1,36 @@
+#pragma once
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// What the placeholder-art renderers hand to the rasteriser, in world space.
+class GeometrySink {
+public:
+    struct Vertex {
+        Vector3 position;
+        Vector2 uv;  // 0..1, v up
+    };
+    struct Surface {
+        Color color = Color::white();
+        std::string_view sprite;   // a texture by resource path; empty for flat colour
+        bool doubleSided = false;  // drawn from behind too (quads, sprites, tiles)
+        bool shaded = true;        // lit by the scene light (sprites and tiles are not)
+        Vector4 textureScaleOffset{1, 1, 0, 0};
+    };
+
+    virtual ~GeometrySink() = default;
+    // One flat face; `normal` is its outward world normal (it decides culling and shading).
+    virtual void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Vector3 normal, const Surface& surface) = 0;
+    // A square dot `worldSize` across, facing the camera (particles).
+    virtual void Point(Vector3 position, float worldSize, Color color) = 0;
+    // A band from a to b, `width` world units wide, facing the camera.
+    virtual void Line(Vector3 a, Vector3 b, float widthA, float widthB, Color colorA, Color colorB) = 0;
+
+    // A quad from four corners in order around it (bottom left, top left, top right, bottom right).
+    void Quad(const Vector3 corners[4], Vector3 normal, const Surface& surface);
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+class Scene;
+class Text;
+
+// How the world is seen: the camera's matrices and where on the framebuffer it draws.
+struct RenderView {
+    Matrix4x4 worldToCamera;
+    Matrix4x4 projection;
+    Rect pixelRect;
+    bool orthographic = false;
+    Vector3 position;           // of the camera
+    Vector3 forward{0, 0, 1};
+    Vector3 right{1, 0, 0};
+    Color background{0.45f, 0.62f, 0.8f, 1.f};
+    bool clear = true;
+    int cullingMask = -1;       // layers drawn (bit i = layer i)
+};
+
+// Where the rasteriser gets pixels for sprites and texts (the SDL-backed caches in practice).
+class TextureSource {
+public:
+    virtual ~TextureSource() = default;
+    // A sprite by resource path: its image, or a labelled placeholder when it cannot be loaded.
+    virtual const Texture* Sprite(std::string_view path) = 0;
+    // A label drawn at a pixel scale. `offsetPixels` is where the image's top-left corner lies
+    // from the top-left of the label's rect (x right, y down). Null when there is nothing to draw.
+    virtual const Texture* TextImage(const Text& text, float pixelsPerUnit, Vector2& offsetPixels) = 0;
+};
+
+// The one CPU rasteriser: the world through a camera with a depth buffer, near-plane clipping,
+// back-face culling and flat shading per face, then the UI over it in draw-list order.
+class Rasterizer {
+public:
+    // The light the world is shaded by: the direction towards it, and how much light a face
+    // turned away still gets.
+    static constexpr Vector3 kTowardsLight{0.35f, 1.f, -0.55f};
+    static constexpr float kAmbient = 0.45f;
+    // The brightness of a face with this world normal.
+    static float Shade(Vector3 normal);
+
+    explicit Rasterizer(Framebuffer& target) : _fb(target) {}
+
+    void Clear(Color color) { _fb.Clear(Color32::From(color)); }
+    void DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures);
+    void DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures);
+
+    // Counts of the last frame, for tests and the frame profile.
+    int trianglesDrawn = 0;
+    int trianglesCulled = 0;
+
+private:
+    Framebuffer& _fb;
+};
+
+// Screen-point projection through a view: false behind the near plane.
+bool ProjectToScreen(const RenderView& view, Vector3 world, Vector2& screen);
+
+} // namespace engine

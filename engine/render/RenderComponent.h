@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Camera;
+class GeometrySink;
+
+// Base of the placeholder-art renderers that draw scene objects: a colour, a small material
+// property bag and a greyed variant. It draws while it is enabled, its object is active and it
+// is visible.
+class RenderComponent : public Component {
+public:
+    // look
+    Color color() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    // "_BaseColor" in the bag, when set, wins over the colour.
+    MaterialPropertyBlock& propertyBlock() { return _properties; }
+    const MaterialPropertyBlock& propertyBlock() const { return _properties; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _properties = block; }
+    // The greyed look of something unavailable (desaturated and dimmed).
+    bool greyed = false;
+
+    // visibility
+    bool visible = true;
+    bool isVisible() const { return visible && isActiveAndEnabled(); }
+
+    // The colour drawn, after the bag and the greyed variant.
+    Color EffectiveColor() const;
+    // Texture scale (x, y) and offset (z, w).
+    Vector4 textureScaleOffset() const { return _properties.GetVector(MaterialPropertyBlock::kMainTexST, {1, 1, 0, 0}); }
+
+    // Describes what to draw in world space.
+    virtual void EmitGeometry(GeometrySink& sink) const = 0;
+    void Reflect(Fields& f) override;
+
+private:
+    Color _color = Color::white();
+    MaterialPropertyBlock _properties;
+};
+
+// The greyed variant of a colour: its grey value, dimmed a little, alpha kept.
+Color GreyedColor(Color c);
+
+} // namespace engine

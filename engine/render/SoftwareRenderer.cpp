@@ -1,0 +1,52 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SdlTextures.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+SoftwareRenderer::SoftwareRenderer(std::string assetsRoot) : _textures(std::make_unique<SdlTextures>(std::move(assetsRoot))) {}
+
+// The measurer and the sprite sizes handed to the UI keep their caches alive themselves, so
+// the engine's systems may go in any order.
+SoftwareRenderer::~SoftwareRenderer() = default;
+
+void SoftwareRenderer::Hook(Engine& engine) {
+    if (_hooked == &engine) return;
+    _hooked = &engine;
+    UISystem& ui = engine.GetSystem<UISystem>();
+    if (_textures->fontAvailable()) ui.SetMeasurer(_textures->measurer());
+    ui.SetSpriteSizeResolver(_textures->spriteSizeResolver());
+}
+
+void SoftwareRenderer::Render(Scene& scene) {
+    Hook(scene.engine());
+    _framebuffer.Resize(Screen::width(), Screen::height());
+    std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
+    if (views.empty() || !views.front().clear) _rasterizer.Clear(emptyColor);
+    for (const RenderView& view : views) _rasterizer.DrawWorld(scene, view, _textures.get());
+
+    // World-space canvases are seen through the main camera, as the hit test sees them.
+    WorldToScreenFunction project = MainCameraWorldToScreen();
+    _rasterizer.DrawUI(BuildUIDrawList(scene, project ? &project : nullptr), _textures.get());
+    _textures->EndFrame();
+}
+
+bool SoftwareRenderer::SaveScreenshot(const std::string& path) {
+    if (_framebuffer.width() == 0) {
+        Log::Error("Nothing rendered yet: no screenshot written to " + path);
+        return false;
+    }
+    std::string error;
+    if (!WritePng(_framebuffer, path, error)) {
+        Log::Error(error);
+        return false;
+    }
+    Log::Info("Screenshot written to " + path);
+    return true;
+}
+
+} // namespace engine

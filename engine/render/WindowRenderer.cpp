@@ -1,0 +1,301 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/TouchScreenKeyboard.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+struct WindowRenderer::Impl {
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    int refreshRate = 60;
+    bool leftDown = false;
+    bool textInput = false;
+    bool screenSaverOff = false;
+
+    // The pinch a right-drag or the wheel makes with two fingers of their own.
+    static constexpr int kPinchFingerA = 1, kPinchFingerB = 2;
+    static constexpr float kPinchStartHalfSpan = 100.f;
+    static constexpr float kPinchPixelsPerWheelStep = 15.f;
+    enum class WheelPinch { None, Begin, Move, End };
+    bool rightPinch = false;
+    WheelPinch wheelPinch = WheelPinch::None;
+    float wheelSpread = 0.f;
+    Vector2 pinchCentre;
+    float pinchHalfSpan = kPinchStartHalfSpan;
+    void PinchFingers(InputSystem& input, InputEventType type);
+    void StepWheelPinch(InputSystem& input);
+
+    ~Impl() {
+        if (textInput) SDL_StopTextInput();
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (sdlStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            // With nothing else of SDL running, shut it down whole: that also closes the D-Bus
+            // connection the video layer opened (to keep the screen awake).
+            if (SDL_WasInit(0) == 0) SDL_Quit();
+        }
+    }
+
+    // SDL counts from the top left in whole pixels; the game from the bottom left, at pixel centres.
+    static Vector2 ToScreen(int x, int y) {
+        return {static_cast<float>(x) + 0.5f, static_cast<float>(Screen::height() - y) - 0.5f};
+    }
+
+    void ReadDisplayMetrics() {
+        int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+            refreshRate = mode.refresh_rate;
+        }
+        Screen::SetRefreshRate(refreshRate);
+        float ddpi = 0.f;
+        if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) Screen::SetDpi(ddpi);
+    }
+};
+
+WindowRenderer::WindowRenderer(std::string title, int width, int height, std::string assetsRoot)
+    : SoftwareRenderer(std::move(assetsRoot)), _impl(std::make_unique<Impl>()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    _impl->sdlStarted = true;
+    _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!_impl->window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    // The picture is drawn on the CPU already; SDL's software renderer only copies it to the
+    // window, which needs no GPU driver (and behaves the same under a virtual display).
+    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!_impl->renderer) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        return;
+    }
+    int w = width, h = height;
+    SDL_GetWindowSize(_impl->window, &w, &h);
+    Screen::SetSize(w, h);
+    _impl->ReadDisplayMetrics();
+}
+
+WindowRenderer::~WindowRenderer() = default;
+
+bool WindowRenderer::isOpen() const { return _impl->window && _impl->renderer; }
+
+int WindowRenderer::refreshRate() const { return _impl->refreshRate; }
+
+void WindowRenderer::Render(Scene& scene) {
+    SoftwareRenderer::Render(scene);
+    if (!isOpen()) return;
+    const Framebuffer& fb = _framebuffer;
+    if (!_impl->texture || _impl->textureWidth != fb.width() || _impl->textureHeight != fb.height()) {
+        if (_impl->texture) SDL_DestroyTexture(_impl->texture);
+        _impl->texture = SDL_CreateTexture(_impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                           fb.width(), fb.height());
+        _impl->textureWidth = fb.width();
+        _impl->textureHeight = fb.height();
+        if (!_impl->texture) {
+            Log::Error(std::string("Cannot make the window's texture: ") + SDL_GetError());
+            return;
+        }
+    }
+    SDL_UpdateTexture(_impl->texture, nullptr, fb.data(), fb.width() * 4);
+    SDL_RenderClear(_impl->renderer);
+    // The framebuffer's rows run bottom-up: the one flip between the game's y-up and SDL's y-down.
+    SDL_RenderCopyEx(_impl->renderer, _impl->texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    SDL_RenderPresent(_impl->renderer);
+}
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_INSERT: return KeyCode::Insert;
+    case SDLK_UP: return KeyCode::UpArrow;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LALT: return KeyCode::LeftAlt;
+    case SDLK_RALT: return KeyCode::RightAlt;
+    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
+    case SDLK_MINUS: return KeyCode::Minus;
+    case SDLK_EQUALS: return KeyCode::Equals;
+    case SDLK_COMMA: return KeyCode::Comma;
+    case SDLK_PERIOD: return KeyCode::Period;
+    case SDLK_SLASH: return KeyCode::Slash;
+    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+    default: return KeyCode::None;
+    }
+}
+
+} // namespace
+
+void WindowRenderer::Impl::PinchFingers(InputSystem& input, InputEventType type) {
+    const Vector2 offset(pinchHalfSpan, 0.f);
+    const int ids[2] = {kPinchFingerA, kPinchFingerB};
+    const Vector2 at[2] = {pinchCentre - offset, pinchCentre + offset};
+    for (int i = 0; i < 2; ++i) {
+        InputEvent e;
+        e.type = type;
+        e.pointerId = ids[i];
+        e.position = at[i];
+        input.Inject(e);
+    }
+}
+
+void WindowRenderer::Impl::StepWheelPinch(InputSystem& input) {
+    // One step a frame, so each phase of the two fingers is seen in a frame of its own.
+    if (wheelPinch == WheelPinch::None) return;
+    if (wheelPinch == WheelPinch::Begin) {
+        PinchFingers(input, InputEventType::PointerDown);
+        wheelPinch = WheelPinch::Move;
+    } else if (wheelPinch == WheelPinch::Move) {
+        pinchHalfSpan = std::max(10.f, pinchHalfSpan + wheelSpread);
+        wheelSpread = 0.f;
+        PinchFingers(input, InputEventType::PointerMove);
+        wheelPinch = WheelPinch::End;
+    } else {
+        if (wheelSpread != 0.f) {  // more ticks came meanwhile: keep pinching
+            wheelPinch = WheelPinch::Move;
+            StepWheelPinch(input);
+            return;
+        }
+        PinchFingers(input, InputEventType::PointerUp);
+        wheelPinch = WheelPinch::None;
+    }
+}
+
+bool WindowRenderer::PumpEvents() {
+    if (!isOpen()) return false;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return false;
+    InputSystem& input = engine->GetSystem<InputSystem>();
+    Impl& w = *_impl;
+    w.StepWheelPinch(input);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                Screen::SetSize(e.window.data1, e.window.data2);
+                w.ReadDisplayMetrics();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                input.Inject(InputEvent::Focus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            Vector2 p = Impl::ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && !w.rightPinch) {
+                w.leftDown = true;
+                input.Inject(InputEvent::PointerDown(0, p));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !w.leftDown && w.wheelPinch == Impl::WheelPinch::None) {
+                // Two fingers either side of the pointer; dragging up spreads them, down pinches.
+                w.rightPinch = true;
+                w.pinchCentre = p;
+                w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
+                w.PinchFingers(input, InputEventType::PointerDown);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            Vector2 p = Impl::ToScreen(e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT && w.leftDown) {
+                w.leftDown = false;
+                input.Inject(InputEvent::PointerUp(0, p));
+            } else if (e.button.button == SDL_BUTTON_RIGHT && w.rightPinch) {
+                w.rightPinch = false;
+                w.PinchFingers(input, InputEventType::PointerUp);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (w.rightPinch) {
+                w.pinchHalfSpan = std::max(10.f, w.pinchHalfSpan - static_cast<float>(e.motion.yrel));
+                w.PinchFingers(input, InputEventType::PointerMove);
+            } else {
+                input.Inject(InputEvent::PointerMove(0, Impl::ToScreen(e.motion.x, e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Vector2 p = Impl::ToScreen(mx, my);
+            // Over a scroll view the wheel scrolls it; elsewhere it pinches (the camera zooms).
+            EventSystem* events = EventSystem::Find();
+            GameObject* over = events ? events->RaycastTopmost(p) : nullptr;
+            if (GetEventHandler<IScrollHandler>(over)) {
+                input.Inject(InputEvent::Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}));
+            } else if (!w.leftDown && !w.rightPinch) {
+                if (w.wheelPinch == Impl::WheelPinch::None) {
+                    w.wheelPinch = Impl::WheelPinch::Begin;
+                    w.pinchCentre = p;
+                    w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
+                }
+                w.wheelSpread += static_cast<float>(e.wheel.y) * Impl::kPinchPixelsPerWheelStep;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: input.Inject(InputEvent::Text(e.text.text)); break;
+        case SDL_KEYDOWN:
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) input.Inject(InputEvent::KeyDown(k));
+            break;
+        case SDL_KEYUP:
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) input.Inject(InputEvent::KeyUp(k));
+            break;
+        default: break;
+        }
+    }
+    // The screen stays awake while the game asks for it (the default while playing).
+    bool keepAwake = Screen::sleepTimeout() == SleepTimeout::NeverSleep;
+    if (keepAwake != w.screenSaverOff) {
+        if (keepAwake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+        w.screenSaverOff = keepAwake;
+    }
+    // Typed text only while a text field is being edited, so keys stay keys otherwise.
+    UISystem* ui = UISystem::Find();
+    bool wantText = ui && ui->keyboard().active();
+    if (wantText != w.textInput) {
+        if (wantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        w.textInput = wantText;
+    }
+    return open;
+}
+
+} // namespace engine

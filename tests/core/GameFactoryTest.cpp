@@ -1,0 +1,109 @@
+#include "LogCapture.h"
+#include "ShellTestScene.h"
+#include "core/GameFactory.h"
+#include "core/StageBase.h"
+#include "core/standins/Stage3d.h"
+#include "core/standins/StandInUISystem.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace game;
+using shelltest::ShellTest;
+using testsupport::LogCapture;
+
+namespace {
+
+// The scene's UI system, counting the stage UIs it was asked to take the layers of.
+class CountingUISystem : public StandInUISystem {
+public:
+    void SetupLayersFor(engine::GameObject& root) override { layerRoots.emplace_back(&root); }
+    std::vector<engine::Ref<engine::GameObject>> layerRoots;
+};
+
+using StageFactory = ShellTest;
+using Stage = ShellTest;
+
+} // namespace
+
+TEST_F(StageFactory, BuildsBothPartsUnderTheirRootsAndJoinsThem) {
+    ASSERT_TRUE(Load());
+    IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
+    ASSERT_NE(stage, nullptr);
+    engine::GameObject& uiRoot = Object("GameCanvas/StageUIRoot");
+    engine::GameObject& sceneRoot = Object("Stage3DRoot");
+    ASSERT_EQ(uiRoot.childCount(), 1u);
+    ASSERT_EQ(sceneRoot.childCount(), 1u);
+    EXPECT_EQ(uiRoot.GetChild(0)->GetName(), "Location_2d");
+    EXPECT_EQ(dynamic_cast<StageBase*>(stage), uiRoot.GetChild(0)->GetComponent<StageBase>());
+    EXPECT_EQ(stage->GetStage3d(), sceneRoot.GetChild(0)->GetComponent<Stage3d>());
+
+    // The UI part fills its parent.
+    auto* rect = dynamic_cast<engine::RectTransform*>(&uiRoot.GetChild(0)->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin(), (engine::Vector2{0.f, 0.f}));
+    EXPECT_EQ(rect->anchorMax(), (engine::Vector2{1.f, 1.f}));
+    EXPECT_EQ(rect->offsetMin(), (engine::Vector2{0.f, 0.f}));
+    EXPECT_EQ(rect->offsetMax(), (engine::Vector2{0.f, 0.f}));
+    EXPECT_EQ(rect->localScale(), (engine::Vector3{1.f, 1.f, 1.f}));
+}
+
+TEST_F(StageFactory, AStageWithAMissingPartBuildsNothingAndNamesThePart) {
+    const struct {
+        const char* stage;
+        const char* part;  // the one template written
+        const char* missing;
+    } cases[] = {{"OnlyScene", "OnlyScene_3d", "OnlyScene_2d"}, {"OnlyUI", "OnlyUI_2d", "OnlyUI_3d"}};
+    ASSERT_TRUE(Load());
+    LogCapture::ExpectError("Cannot create stage");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        WriteTemplate(c.part, R"({"rect": {}, "components": {"StageBase": {}}})");
+        EXPECT_EQ(Find<GameFactory>().CreateGameStage(c.stage), nullptr);
+        EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Error, std::string("no template '") + c.missing + "'"));
+        EXPECT_EQ(Object("GameCanvas/StageUIRoot").childCount(), 0u);
+        EXPECT_EQ(Object("Stage3DRoot").childCount(), 0u);
+    }
+}
+
+TEST_F(Stage, FinishingRaisesItsEventWhileBothPartsStillStandThenRemovesThem) {
+    ASSERT_TRUE(Load());
+    IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
+    ASSERT_NE(stage, nullptr);
+    engine::Ref<engine::GameObject> ui(&Object("GameCanvas/StageUIRoot/Location_2d"));
+    engine::Ref<engine::GameObject> part(&Object("Stage3DRoot/Location_3d"));
+    std::string next;
+    bool partsStood = false;
+    engine::Disposable token = stage->OnStageFinished().Subscribe([&](std::string name) {
+        next = name;
+        partsStood = ui && part && !ui->IsDestroyPending() && !part->IsDestroyPending();
+    });
+    stage->GoToStage("Map");
+    EXPECT_EQ(next, "Map");
+    EXPECT_TRUE(partsStood);
+    world.Step();
+    EXPECT_FALSE(ui);
+    EXPECT_FALSE(part);
+}
+
+TEST_F(Stage, ActivationShowsBothPartsAndSetsTheLayersUpUnderItsUIEachTime) {
+    engine::ClassRegistry::Global().Register<CountingUISystem>("CountingUISystem");
+    ASSERT_TRUE(Load(shelltest::SceneOptions::UISystem("CountingUISystem")));
+    IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
+    ASSERT_NE(stage, nullptr);
+    stage->StartStage();
+    engine::GameObject& ui = Object("GameCanvas/StageUIRoot/Location_2d");
+    engine::GameObject& part = Object("Stage3DRoot/Location_3d");
+    auto& uiSystem = Find<CountingUISystem>();
+
+    stage->Activate(false);
+    EXPECT_FALSE(ui.activeSelf());
+    EXPECT_FALSE(part.activeSelf());
+    EXPECT_TRUE(uiSystem.layerRoots.empty());
+    stage->Activate(true);
+    stage->Activate(false);
+    stage->Activate(true);
+    EXPECT_TRUE(ui.activeSelf());
+    EXPECT_TRUE(part.activeSelf());
+    ASSERT_EQ(uiSystem.layerRoots.size(), 2u);
+    EXPECT_EQ(uiSystem.layerRoots[0].Get(), &ui);
+    EXPECT_EQ(uiSystem.layerRoots[1].Get(), &ui);
+}

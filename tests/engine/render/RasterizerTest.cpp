@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../ui/UITestScene.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/SdlTextures.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using uitest::UIScene;
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+// A camera 10 units back and 5 up, looking at the origin, 60 degrees high.
+RenderView ViewFrom(Transform& camera) {
+    RenderView v;
+    v.worldToCamera = camera.worldToLocalMatrix();
+    v.projection = Matrix4x4::Perspective(60.f, static_cast<float>(kW) / kH, 0.3f, 500.f);
+    v.pixelRect = Rect(0, 0, kW, kH);
+    v.position = camera.position();
+    v.forward = camera.forward();
+    v.right = camera.right();
+    v.background = Color::blue();
+    return v;
+}
+
+Color32 At(const Framebuffer& fb, Vector2 p) { return fb.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
+
+// A world of a green ground (20x20, lying flat) and a red unit box standing on it.
+struct WorldScene {
+    testsupport::TestWorld world;
+    Transform* camera;
+    MeshRenderer* ground;
+    MeshRenderer* box;
+    WorldScene() {
+        auto& g = world.Create("Ground");
+        g.transform().SetLocalEulerAngles({90, 0, 0});
+        ground = g.AddComponent<MeshRenderer>();
+        ground->mesh = PrimitiveType::Quad;
+        ground->size = {20, 20, 1};
+        ground->SetColor(Color(0.2f, 0.7f, 0.2f, 1.f));
+        auto& b = world.Create("Box");
+        b.transform().SetPosition({0, 0.5f, 0});
+        box = b.AddComponent<MeshRenderer>();
+        box->SetColor(Color::red());
+        camera = &world.Create("Camera").transform();
+        camera->SetPosition({0, 5, -10});
+        camera->LookAt({0, 0, 0});
+    }
+};
+
+Color32 Shaded(Color c, Vector3 normal) {
+    float s = Rasterizer::Shade(normal);
+    return Color32::From({c.r * s, c.g * s, c.b * s, 1.f});
+}
+
+} // namespace
+
+TEST(Rasterizer, WorldDrawsWithDepthCullingAndFlatShading) {
+    WorldScene s;
+    Framebuffer fb;
+    fb.Resize(kW, kH);
+    Rasterizer r(fb);
+    RenderView view = ViewFrom(*s.camera);
+    r.DrawWorld(s.world.scene(), view, nullptr);
+
+    Vector2 groundPoint, boxTop, sky;
+    ASSERT_TRUE(ProjectToScreen(view, {4, 0, 3}, groundPoint));
+    ASSERT_TRUE(ProjectToScreen(view, {0, 1, 0}, boxTop));  // the box's top face centre
+    EXPECT_EQ(At(fb, groundPoint), Shaded(s.ground->color(), Vector3::up()));
+    EXPECT_EQ(At(fb, boxTop + Vector2(0, -1)), Shaded(Color::red(), Vector3::up()));
+    // The front face, below the top: same red, less light (it faces away from the light).
+    Vector2 boxFront;
+    ASSERT_TRUE(ProjectToScreen(view, {0, 0.5f, -0.5f}, boxFront));
+    EXPECT_EQ(At(fb, boxFront), Shaded(Color::red(), Vector3::back()));
+    EXPECT_EQ(fb.GetPixel(kW / 2, kH - 2), Color32::From(Color::blue()));
+    // Seen from the front and above, the back, bottom, left and right faces of the box turn away.
+    EXPECT_EQ(r.trianglesCulled, 4 * 2);
+
+    // The box stands in front of the ground: moving it behind the horizon hides it.
+    s.box->transform().SetPosition({0, -5, 0});
+    fb.Clear({});
+    r.DrawWorld(s.world.scene(), view, nullptr);
+    EXPECT_EQ(At(fb, boxFront), Shaded(s.ground->color(), Vector3::up()));
+}
+
+TEST(Rasterizer, NearPlaneClipsGeometryThatReachesBehindTheCamera) {
+    WorldScene s;
+    // Low over the ground, looking along it: the quad runs far behind the camera.
+    s.camera->SetPosition({0, 1, 0});
+    s.camera->LookAt({0, 0.5f, 5});
+    s.box->SetEnabled(false);
+    Framebuffer fb;
+    fb.Resize(kW, kH);
+    Rasterizer r(fb);
+    RenderView view = ViewFrom(*s.camera);
+    r.DrawWorld(s.world.scene(), view, nullptr);
+    Color32 ground = Shaded(s.ground->color(), Vector3::up());
+    // Every pixel of the bottom rows is ground; the top rows are sky (nothing smeared across).
+    for (int x = 0; x < kW; x += 7) {
+        EXPECT_EQ(fb.GetPixel(x, 1), ground) << x;
+        EXPECT_EQ(fb.GetPixel(x, kH - 2), Color32::From(Color::blue())) << x;
+    }
+}
+
+namespace {
+
+// The software renderer with no camera: black, then the UI.
+struct UIRender {
+    SoftwareRenderer renderer;
+    const Framebuffer& fb = *renderer.framebuffer();
+    SdlTextures& textures = renderer.textures();
+    UIRender() { renderer.emptyColor = Color::black(); }
+    void Draw(Scene& scene) { renderer.Render(scene); }
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 2) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+} // namespace
+
+TEST(UIRendering, ImagesFillClipAndFadeInDrawOrder) {
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    ui.world.Step();
+    auto& back = ui.ImageAt("Back", Rect(10, 10, 100, 50));
+    back.SetColor(Color::red());
+    auto& front = ui.ImageAt("Front", Rect(60, 30, 100, 50));
+    front.SetColor(Color::green());
+    auto& bar = ui.ImageAt("Bar", Rect(10, 100, 100, 20));
+    bar.SetColor(Color::white());
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = Image::FillMethod::Horizontal;
+    bar.SetFillAmount(0.25f);
+    auto& faded = ui.ImageAt("Faded", Rect(200, 10, 50, 50));
+    faded.SetColor(Color::white());
+    faded.gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    auto& view = ui.Element("View", Rect(200, 100, 40, 40));
+    view.AddComponent<RectMask>();
+    ui.ImageAt("Clipped", Rect(-20, -20, 100, 100), &view).SetColor(Color::yellow());
+    auto& grey = ui.ImageAt("Grey", Rect(260, 10, 40, 40));
+    grey.SetColor(Color::red());
+    grey.SetMaterial(UIMaterial::Greyed);
+
+    UIRender render;
+    render.Draw(ui.world.scene());
+    const Framebuffer& fb = render.fb;
+    EXPECT_EQ(fb.GetPixel(20, 20), Color32::From(Color::red()));
+    EXPECT_EQ(fb.GetPixel(70, 40), Color32::From(Color::green()));  // the overlap: the later one on top
+    EXPECT_EQ(fb.GetPixel(15, 110), Color32::From(Color::white()));
+    EXPECT_EQ(fb.GetPixel(50, 110), Color32::From(Color::black()));  // past the quarter fill
+    EXPECT_TRUE(Near(fb.GetPixel(225, 35), Color32{128, 128, 128, 255}));
+    EXPECT_EQ(fb.GetPixel(205, 105), Color32::From(Color::yellow()));
+    EXPECT_EQ(fb.GetPixel(190, 105), Color32::From(Color::black()));  // outside the mask
+    EXPECT_EQ(fb.GetPixel(245, 145), Color32::From(Color::black()));
+    EXPECT_EQ(fb.GetPixel(280, 30), Color32::From(GreyedColor(Color::red())));
+}
+
+TEST(UIRendering, RichTextDrawsItsRunsInTheirColours) {
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    ui.world.Step();
+    auto& label = *ui.Element("Label", Rect(10, 100, 300, 60)).AddComponent<Text>();
+    label.fontSize = 40;
+    label.SetColor(Color::white());
+    label.SetText("<color=#FF0000>RRRR</color> <color=#0000FF>BBBB</color>");
+    UIRender render;
+    ASSERT_TRUE(render.textures.fontAvailable());
+    render.Draw(ui.world.scene());
+
+    // Count strongly red and strongly blue pixels in the left and right halves of the text.
+    int redLeft = 0, blueLeft = 0, redRight = 0, blueRight = 0;
+    float split = 10.f + label.preferredWidth() * 0.5f;
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 10; x < 310; ++x) {
+            Color32 p = render.fb.GetPixel(x, y);
+            bool red = p.r > 200 && p.b < 60, blue = p.b > 200 && p.r < 60;
+            (x < split ? redLeft : redRight) += red;
+            (x < split ? blueLeft : blueRight) += blue;
+        }
+    }
+    EXPECT_GT(redLeft, 100);
+    EXPECT_GT(blueRight, 100);
+    EXPECT_EQ(redRight, 0);
+    EXPECT_EQ(blueLeft, 0);
+    // The glyphs sit at the top of the label (upper-left alignment): nothing drawn below it.
+    for (int x = 0; x < kW; ++x) EXPECT_EQ(render.fb.GetPixel(x, 95), Color32::From(Color::black()));
+    // Drawing it again reuses the cached image.
+    render.Draw(ui.world.scene());
+    EXPECT_EQ(render.textures.cachedTextCount(), 1u);
+}
+
+TEST(UIRendering, SpritesLoadFromTheAssetsUprightAndGiveTheirNativeSize) {
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    // A 30x20 flag: red on top, blue below.
+    Framebuffer flag;
+    flag.Resize(30, 20);
+    for (int y = 0; y < 20; ++y) {
+        Color32 c = Color32::From(y >= 10 ? Color::red() : Color::blue());
+        for (int x = 0; x < 30; ++x) {
+            uint8_t* p = flag.Row(y) + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    std::filesystem::create_directories(ui.world.TempDir() + "/resources/Icons");
+    std::string error;
+    ASSERT_TRUE(WritePng(flag, ui.world.TempDir() + "/resources/Icons/Flag.png", error)) << error;
+
+    SoftwareRenderer renderer(ui.world.TempDir());
+    renderer.emptyColor = Color::black();
+    auto& image = ui.ImageAt("Flag", Rect(100, 100, 10, 10));
+    image.SetSprite("Icons/Flag");
+    renderer.Render(ui.world.scene());  // the renderer tells the UI how big sprites are
+    image.SetNativeSize();
+    EXPECT_EQ(image.rectTransform().rect().size(), Vector2(30, 20));
+    EXPECT_FLOAT_EQ(image.preferredWidth(), 30.f);
+    image.rectTransform().SetSizeDelta({60, 40});
+    renderer.Render(ui.world.scene());
+    const Framebuffer& fb = *renderer.framebuffer();
+    EXPECT_EQ(fb.GetPixel(130, 135), Color32::From(Color::red()));
+    EXPECT_EQ(fb.GetPixel(130, 105), Color32::From(Color::blue()));
+    // Tinted by the image's colour.
+    image.SetColor(Color(0.5f, 0.5f, 0.5f, 1.f));
+    renderer.Render(ui.world.scene());
+    EXPECT_EQ(fb.GetPixel(130, 135), Color32::From({0.5f, 0.f, 0.f, 1.f}));
+}
