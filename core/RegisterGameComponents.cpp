@@ -27,11 +27,11 @@
 #include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInNetworkManager.h"
 #include "core/standins/StandInOffersController.h"
-#include "core/standins/StandInPlayerLogic.h"
 #include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
+#include "data/saves/PlayerLogic.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
 
@@ -50,6 +50,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CountryDetector>("CountryDetector");
     // saves
     registry.Register<LocalRepository>("LocalRepository");
+    registry.Register<PlayerLogic>("PlayerLogic");
     // design data
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
@@ -60,7 +61,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
     registry.Register<StandInDLCSystem>("StandInDLCSystem");
     registry.Register<StandInUISystem>("StandInUISystem");
-    registry.Register<StandInPlayerLogic>("StandInPlayerLogic");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<StandInDialogueSystem>("StandInDialogueSystem");

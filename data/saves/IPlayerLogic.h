@@ -21,6 +21,12 @@ public:
     virtual bool SetupProcessingNow() const = 0;
     // Loads the design data and the profile, reporting its progress into `loadingOperation`.
     virtual engine::Task<engine::Result<void>> Setup(std::shared_ptr<GameLoadingOperation> loadingOperation) = 0;
+    // Makes the profile in memory a new player's; it does not save.
+    virtual void ResetPlayerProfile() = 0;
+
+    // characters
+    // The profile's battle power from its characters' (those healing count 0).
+    virtual void RecalculateBattlePower() = 0;
     // Finishes the set-up in the scene once a stage exists (a few frames later).
     virtual void UpdateAfterChangingStage(engine::Ref<IGameStage> stage) = 0;
 };

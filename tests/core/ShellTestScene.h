@@ -15,8 +15,8 @@
 #include "core/GameLoadingOperation.h"
 #include "core/IGameStage.h"
 #include "core/LoadingManager.h"
-#include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/PlayerData.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/async/CompletionSource.h"
@@ -27,8 +27,9 @@
 namespace shelltest {
 
 // The player service of these tests: its set-up reports like the real one and ends when the test
-// calls Finish; it records when the controller hands it a stage.
-class FakePlayerLogic : public engine::Component, public game::IPlayerData, public game::IPlayerLogic {
+// calls Finish; it records when the controller hands it a stage. Its profile is the real one, left
+// empty.
+class FakePlayerLogic : public game::PlayerData, public game::IPlayerLogic {
 public:
     std::vector<game::CustomObjectData*> CustomObjects() const override { return {}; }
     int BattlesCount() const override { return 0; }
@@ -50,6 +51,8 @@ public:
         stages.push_back(stage);
         stageHandedAt = engine::Time::time();
     }
+    void ResetPlayerProfile() override {}
+    void RecalculateBattlePower() override {}
     void Finish() { finish.SetResult(); }
 
     engine::CompletionSource<> finish;

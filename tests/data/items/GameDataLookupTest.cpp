@@ -3,6 +3,7 @@
 
 #include "DesignDataFixtures.h"
 #include "LogCapture.h"
+#include "../records/RecordTables.h"
 #include "TestWorld.h"
 #include "data/items/GameData.h"
 #include "data/items/ItemTool.h"
@@ -264,7 +265,7 @@ struct FakeActor : IOrder2Actor {
     }
 };
 
-struct FakePlayer : IPlayerData {
+struct FakePlayer : recordtest::FakePlayerData {
     std::string characterId;            // "" : the player has no character
     EquipmentType wornSlot = EquipmentType::Nothing;
     const IItem* wornItem = nullptr;
@@ -275,9 +276,6 @@ struct FakePlayer : IPlayerData {
         return !characterId.empty() && id == characterId;
     }
     std::optional<int> GetStorageBuildingLevel() const override { return storageLevel; }
-    std::vector<CustomObjectData*> CustomObjects() const override { return {}; }
-    int BattlesCount() const override { return 0; }
-    int CompletedOrdersCount() const override { return 0; }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // buildings and items, the castle phases and the shop's free items, and a game clock the test
 // sets in game-clock seconds.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
+#include "data/records/AdventureMapData.h"
+#include "data/records/CastleData.h"
 #include "data/records/CastleDataProfile.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/IRecordProfiles.h"
+#include "data/records/OffersData.h"
+#include "data/records/ShopData.h"
 #include "data/records/ShopDataProfile.h"
+#include "data/records/VanData.h"
 #include "data/saves/IPlayerData.h"
 
 namespace recordtest {
@@ -70,7 +77,8 @@ private:
     std::vector<std::unique_ptr<game::BuildingProfile>> _buildings;
 };
 
-// The counters and camp objects of a profile, as the offers and the van read them.
+// The counters and camp objects of a profile, as the offers and the van read them; the rest of
+// the profile is empty.
 class FakePlayerData : public game::IPlayerData {
 public:
     std::vector<std::unique_ptr<game::CustomObjectData>> customObjects;
@@ -84,6 +92,51 @@ public:
     }
     int BattlesCount() const override { return battles; }
     int CompletedOrdersCount() const override { return completedOrders; }
+    bool FindCharacterEquipment(std::string_view, game::EquipmentType, const game::IItem*& worn) const override {
+        worn = nullptr;
+        return false;
+    }
+    std::optional<int> GetStorageBuildingLevel() const override { return std::nullopt; }
+
+    const std::string& PlayerId() const override { return _none; }
+    int LastSavedTime() const override { return 0; }
+    bool IsFirstStart() const override { return true; }
+    const engine::IReadOnlyReactiveProperty<std::string>& PlayerName() const override { return _name; }
+    const engine::IReadOnlyReactiveProperty<int>& Coins() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<int>& Level() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<int>& Experience() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<int>& BattlePower() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<int>& OrderSlots() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<int>& GameScenarioStep() const override { return _zero; }
+    const engine::IReadOnlyReactiveProperty<EpisodeQuestPair>& EpisodeQuest() const override { return _episodeQuest; }
+    std::vector<game::CharacterData*> Characters() const override { return {}; }
+    std::vector<game::StorageData*> Storages() const override { return {}; }
+    std::vector<game::BuildingData*> Buildings() const override { return {}; }
+    std::vector<std::string> RemovedResourceIds() const override { return {}; }
+    game::ItemInventory& Inventory() const override { return *_profile.inventory; }
+    std::vector<int> CreatedToolsCounts() const override { return std::vector<int>(20, 0); }
+    game::AdventureMapData& AdventureMapsData() const override { return *_profile.map; }
+    game::OffersData& OffersData() const override { return *_profile.offers; }
+    game::ShopData& ShopData() const override { return *_profile.shop; }
+    game::CastleData& CastleData() const override { return *_profile.castle; }
+    game::VanData& VanData() const override { return *_profile.van; }
+    engine::Task<engine::Result<void>> Load() override { co_return engine::Result<void>::Fail("not here"); }
+    engine::Task<engine::Result<void>> Save() override { co_return engine::Result<void>::Fail("not here"); }
+
+private:
+    struct Empty {
+        std::unique_ptr<game::ItemInventory> inventory = std::make_unique<game::ItemInventory>();
+        std::unique_ptr<game::AdventureMapData> map = std::make_unique<game::AdventureMapData>();
+        std::unique_ptr<game::OffersData> offers = std::make_unique<game::OffersData>();
+        std::unique_ptr<game::ShopData> shop = std::make_unique<game::ShopData>();
+        std::unique_ptr<game::CastleData> castle = std::make_unique<game::CastleData>();
+        std::unique_ptr<game::VanData> van = std::make_unique<game::VanData>();
+    };
+    std::string _none;
+    engine::ReactiveProperty<std::string> _name;
+    engine::ReactiveProperty<int> _zero;
+    engine::ReactiveProperty<EpisodeQuestPair> _episodeQuest;
+    Empty _profile;
 };
 
 // An engine context whose game clock the test sets in game-clock seconds.

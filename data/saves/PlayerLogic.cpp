@@ -1,0 +1,191 @@
+#include "data/saves/PlayerLogic.h"
+
+#include <algorithm>
+
+#include "core/GameContextRoot.h"
+#include "core/GameController.h"
+#include "core/GameLoadingOperation.h"
+#include "core/IGameFactory.h"
+#include "core/IUISystem.h"
+#include "core/SystemInfoHelper.h"
+#include "core/LocalizationManager.h"
+#include "data/items/BuildingProfile.h"
+#include "data/items/IGameData.h"
+#include "data/items/ItemInventory.h"
+#include "data/saves/LocalRepository.h"
+#include "data/items/CharacterProfile.h"
+#include "data/records/GDM_PvP.h"
+#include "data/saves/RecordText.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "shop/IOffersController.h"
+#include "story/IGameScenarioSystem.h"
+
+namespace game {
+
+void PlayerLogic::Inject() {
+    PlayerData::Inject();
+    const engine::Container& services = GameContextRoot::Services();
+    gameFactory = services.Resolve<IGameFactory>();
+    _uiSystem = services.Resolve<IUISystem>();
+}
+
+// --- start-up ----------------------------------------------------------------------------------
+
+engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadingOperation> loadingOperation) {
+    Inject();
+    _setupProcess = true;
+    loadingOperation->SetProgress(0.5f);
+
+    gameScenarioSystem = scene().FindFirst<IGameScenarioSystem>(true);
+    gameController = scene().FindFirst<GameController>(true);
+    _offersController = scene().FindFirst<IOffersController>(true);
+
+    if (_gameData) {
+        engine::Result<void> tables = co_await _gameData->Load();
+        // The game still starts, but a profile read or made over tables that could not be read
+        // is never written: the file keeps what the player had.
+        if (!tables) {
+            _savesRefusedBecause = "the design data could not be loaded (" + tables.error + ")";
+            engine::Log::Error("The game starts without its design data; the profile will not be saved this run: " +
+                               tables.error);
+        }
+    }
+    loadingOperation->SetProgress(0.75f);
+
+    _playerId = SystemInfoHelper::GetMyDeviceUniqueIdentifier();
+    engine::Result<void> loaded = co_await Load();
+    if (!loaded || _level.Value() <= 0) {
+        // A missing file is a first start. An unreadable one has been kept aside by the
+        // repository (and its backup tried) before it answered, so the new profile overwrites
+        // nothing the player had.
+        if (!loaded && loaded.error != LocalRepository::kFileNotExist) {
+            engine::Log::Warning("Starting a new profile: " + loaded.error);
+        } else if (loaded) {
+            engine::Log::Warning("The stored profile is empty (level 0); starting a new profile");
+        }
+        ResetPlayerProfile();
+        StartSave();
+    }
+    loadingOperation->SetProgress(0.85f);
+
+    // The replay of the time away joins with the work orders.
+    loadingOperation->SetProgress(0.89f);
+
+    _setupProcess = false;
+    if (gameFactory) {
+        gameFactory->Setup(engine::Ref<IGameController>(gameController.Get()), engine::Ref<IPlayerLogic>(this));
+    }
+    UpdateItemsAndRegroup();
+    co_return engine::Result<void>::Ok();
+}
+
+void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
+    // The scene part of the set-up (characters, buildings, the tick) joins with the camp.
+}
+
+void PlayerLogic::ResetPlayerProfile() {
+    _coins.SetValue(0);
+    _level.SetValue(1);
+    _playerName.SetValue(NewPlayerName());
+    _orderSlots.SetValue(4);
+    _episodeQuest.SetValue({0, -1});
+    _gameScenarioStep.SetValue(0);
+
+    const IGameData* design = _gameData.Get();
+    if (!design) engine::Log::Error("A new profile is made without the design data");
+
+    // The design data's first characters, each once.
+    if (design) {
+        for (const std::string& id : design->InitialCharacterIds()) {
+            auto held = std::find_if(_characters.begin(), _characters.end(),
+                                     [&](const std::unique_ptr<CharacterData>& c) { return c->Id() == id; });
+            if (held != _characters.end()) continue;
+            const CharacterProfile* profile = design->GetCharacter(id);
+            if (!profile) {
+                engine::Log::Error("The design data names the first character " + id + " but has no such character");
+                continue;
+            }
+            _characters.push_back(std::make_unique<CharacterData>(*profile));
+        }
+    }
+
+    // The storage: one record, the same object in both lists. Its type id comes with it, so a run
+    // that ends before the camp completes the record still saves a storage the next start finds.
+    const BuildingProfile* storageProfile = design ? design->GetBuilding(kStorageBuildingTypeId) : nullptr;
+    if (design && !storageProfile) {
+        engine::Log::Error("The design data has no building " + std::string(kStorageBuildingTypeId));
+    }
+    auto storage = std::make_shared<StorageData>(storageProfile);
+    _storages = {storage};
+    // A profile that is reset keeps its other buildings; its old storage is replaced.
+    std::erase_if(_buildings, [](const std::shared_ptr<BuildingData>& b) { return b->TypeId() == kStorageBuildingTypeId; });
+    _buildings.push_back(storage);
+
+    // One storage of 25 open slots laying out the stock. The stock's entries are counted
+    // already (none on a first start), so they are not added to the inventory a second time.
+    _inventory->Setup(false);
+    if (design) _castleData->FirstSetup(*design);
+    PvPFirstSetup();
+    _createdToolsCounts.assign(kCreatedToolsCountsLength, 0);
+    RecalculateBattlePower();
+    _orderRecords.clear();
+}
+
+void PlayerLogic::PvPFirstSetup() {
+    const IGameData* design = _gameData.Get();
+    const GDM_PvP* settings = design ? design->GetModule<GDM_PvP>() : nullptr;
+    if (!settings) {
+        if (design) engine::Log::Error("The design data has no player-versus-player settings");
+        return;
+    }
+    _pvpData.RewardSlotsPerChar = settings->RewardSlotsPerCharOnStart;
+    _pvpData.LastTimeScanOpponent = 0;
+    _pvpData.BattleRating = 0;
+    _pvpData.CanScanOpponents = settings->MaxCountScanOpponents;
+    _pvpData.BattleState = 0;   // no battle
+    _pvpData.EnemyBattlePower = settings->StartEnemyBattlePower;
+    _pvpData.CharsInBattle.clear();
+    ServerPlayerPvPOpponent tutorial;
+    tutorial.POIId = std::string(kTutorialOpponentPoiId);
+    tutorial.PosInMap = VectorToRecordText({});
+    _pvpData.TutorialOpponent = tutorial;
+}
+
+void PlayerLogic::RecalculateBattlePower() {
+    int power = 0;
+    for (const auto& character : _characters) {
+        if (character->HealingBuildingId().Value().empty()) power += character->BattlePower();
+    }
+    _battlePower.SetValue(power);
+}
+
+std::string PlayerLogic::NewPlayerName() const {
+    const LocalizationManager* localization = LocalizationManager::instance();   // logs when missing
+    return localization ? localization->GetText(kNewPlayerNameTextId) : std::string();
+}
+
+void PlayerLogic::StartSave() {
+    // The repository takes the snapshot at the call; nobody needs its answer here.
+    engine::Task<engine::Result<void>> pending = Save();
+    (void)pending;
+}
+
+void PlayerLogic::UpdateItemsAndRegroup() {
+    if (_gameData && _gameData->UpdateItemsData(*this)) _inventory->RegroupAllItems();
+}
+
+// --- save record -------------------------------------------------------------------------------
+
+ServerPlayer PlayerLogic::Serialize() const {
+    ServerPlayer record = PlayerData::Serialize();
+    record.Orders = _orderRecords;
+    return record;
+}
+
+void PlayerLogic::Deserialize(const ServerPlayer& json, const SerializerParams& prms) {
+    PlayerData::Deserialize(json, prms);
+    _orderRecords = json.Orders;
+}
+
+} // namespace game

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "ProfileFixture.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/Storage.h"
+
+using namespace game;
+using namespace profiletest;
+
+namespace {
+
+class PlayerLogicTest : public ::testing::Test, public ProfileWorld {};
+
+std::vector<std::string> CharacterIds(const IPlayerData& data) {
+    std::vector<std::string> ids;
+    for (const CharacterData* c : data.Characters()) ids.push_back(c->Id());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(PlayerLogicTest, NewProfileIsTheNewPlayersTable) {
+    logic->ResetPlayerProfile();
+    const IPlayerData& data = *logic;
+    EXPECT_EQ(data.Coins().Value(), 0);
+    EXPECT_EQ(data.Level().Value(), 1);
+    EXPECT_EQ(data.PlayerName().Value(), "New Survivor");
+    EXPECT_EQ(data.OrderSlots().Value(), 4);
+    EXPECT_EQ(data.EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, -1));
+    EXPECT_EQ(data.GameScenarioStep().Value(), 0);
+    EXPECT_EQ(data.CreatedToolsCounts(), std::vector<int>(20, 0));
+    EXPECT_TRUE(logic->OrderRecords().empty());
+
+    // The first characters, new: full of energy and health, at their spawn point.
+    EXPECT_EQ(CharacterIds(data), (std::vector<std::string>{"id-character-wren", "id-character-oskar"}));
+    EXPECT_EQ(data.Characters()[0]->Energy().Value(), 50.f);
+    EXPECT_TRUE(data.Characters()[0]->IsFirstSpawn());
+    EXPECT_EQ(data.Characters()[0]->Pos(), engine::Vector3(2.f, 0.f, 3.f));
+    EXPECT_EQ(data.BattlePower().Value(), 120 + 80);
+
+    // One storage, the same record in both lists, with its type id.
+    ASSERT_EQ(data.Storages().size(), 1u);
+    ASSERT_EQ(data.Buildings().size(), 1u);
+    EXPECT_EQ(static_cast<BuildingData*>(data.Storages()[0]), data.Buildings()[0]);
+    EXPECT_EQ(data.Storages()[0]->TypeId(), "id-building-storage");
+    ASSERT_NE(data.Inventory().DefaultStorage(), nullptr);
+    EXPECT_EQ(data.Inventory().DefaultStorage()->OpenSlots(), 25);
+    EXPECT_EQ(data.Inventory().Storages().size(), 1u);
+
+    const ServerPlayerPvPInfo& pvp = logic->PvPRecord();
+    EXPECT_EQ(pvp.CanScanOpponents, 3);
+    EXPECT_EQ(pvp.EnemyBattlePower, 50);
+    EXPECT_EQ(pvp.RewardSlotsPerChar, 2);
+    EXPECT_EQ(pvp.BattleRating, 0);
+    ASSERT_TRUE(pvp.TutorialOpponent);
+    EXPECT_EQ(pvp.TutorialOpponent->POIId, "AdvMap_01_PVP_00_Tutorial");
+    EXPECT_TRUE(pvp.TutorialOpponent->Enemies.empty());
+}
+
+// The debug tools reset a loaded profile: what the table does not name stays, and what it adds
+// is not added twice.
+TEST_F(PlayerLogicTest, ResetOfALoadedProfileKeepsTheRestAndAddsNothingTwice) {
+    const ServerPlayer fixture = FixtureRecord();
+    logic->Deserialize(fixture, SerializerParams{});
+    const int wood = logic->Inventory().GetItemAmount("id-item-wood");
+    logic->ResetPlayerProfile();
+
+    EXPECT_EQ(CharacterIds(*logic), (std::vector<std::string>{"id-character-wren", "id-character-oskar"}));
+    // The workshop stays; the old storage record gives way to the new one.
+    std::vector<std::string> types;
+    for (const BuildingData* b : logic->Buildings()) types.push_back(b->TypeId());
+    EXPECT_EQ(types, (std::vector<std::string>{"id-building-workshop", "id-building-storage"}));
+    EXPECT_EQ(logic->Inventory().GetItemAmount("id-item-wood"), wood);
+    EXPECT_EQ(logic->Experience().Value(), fixture.Experience);
+    EXPECT_EQ(logic->NamedParameters().size(), fixture.Parameters.size());
+    // Oskar counts fully; Wren lies in the tent.
+    EXPECT_EQ(logic->BattlePower().Value(), 80);
+}

@@ -1,0 +1,258 @@
+// Start-up with the shipped Main scene and a data folder the test prepares: a new profile, the
+// second run that loads it, and the damaged profile files a killed save or a bad disk leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "LogCapture.h"
+#include "TestWorld.h"
+#include "data/items/ItemInventory.h"
+#include "data/saves/PlayerLogic.h"
+#include "data/saves/SaveJson.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Scene.h"
+#include "tests/data/saves/ProfileFixture.h"
+
+using namespace game;
+using profiletest::ReadBytes;
+using profiletest::WriteBytes;
+using testsupport::LogCapture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder that outlives the runs started on it.
+struct DataFolder {
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "profile-e2e-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string Profile() const { return path + "/profile.json"; }
+    // The files kept aside from `name`.
+    std::vector<std::string> Kept(const std::string& name = "profile.json") const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind(name + ".corrupt-", 0) == 0) found.push_back(entry.path().string());
+        }
+        return found;
+    }
+    std::string path;
+};
+
+// One run of the game: the Main scene on that data folder, through its start-up.
+struct GameRun {
+    // Runs `seconds` of frames (five are enough for the whole start-up).
+    explicit GameRun(const DataFolder& folder, std::string assets = BRAMBLEHOLT_ASSETS_DIR, double seconds = 5.0)
+        : root(std::move(assets)) {
+        engine::Application::SetFolders({folder.path, folder.path + "/cache"});
+        EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
+        logic = world.scene().FindFirst<PlayerLogic>(true);
+        EXPECT_NE(logic, nullptr);
+        world.StepSeconds(seconds);
+    }
+    ~GameRun() { engine::Assets::ClearCache(); }
+
+    // The run's first analytics event.
+    int SessionId() {
+        CommonParameters params;
+        logic->SetCommonParams(params);
+        return params.SessionId;
+    }
+
+    testsupport::TestWorld world;
+    engine::ScopedAssetRoot root;
+    PlayerLogic* logic = nullptr;
+};
+
+ServerPlayer SavedProfile(int level, const std::string& name) {
+    ServerPlayer record;
+    record.PlayerId = "device-before";
+    record.PlayerName = name;
+    record.Level = level;
+    record.HardCoins = 40 * level;
+    record.Parameters = {{"location_index", "1"}};
+    return record;
+}
+
+void ExpectNewProfile(const ServerPlayer& p, const std::string& deviceId) {
+    EXPECT_EQ(p.PlayerId, deviceId);
+    EXPECT_EQ(p.Level, 1);
+    EXPECT_EQ(p.HardCoins, 0);
+    EXPECT_EQ(p.PlayerName, "New Survivor");   // the shipped English text
+    EXPECT_EQ(p.OrderSlots, 4);
+    EXPECT_EQ(p.EpisodeQuest, (std::vector<int>{0, 0}));   // quest -1 is written as 0
+    EXPECT_EQ(p.GameScenarioStep, 0);
+    EXPECT_EQ(p.Experience, 0);
+    ASSERT_EQ(p.Storages.size(), 1u);
+    EXPECT_EQ(p.Storages[0].TypeId, "id-building-storage");
+    EXPECT_EQ(p.Buildings, p.Storages);
+    EXPECT_TRUE(p.Inventory.Items.empty());
+    ASSERT_EQ(p.Inventory.Storages.size(), 1u);
+    EXPECT_EQ(p.Inventory.Storages[0].OpenSlots, 25);
+    EXPECT_EQ(p.CreatedToolsCounts, std::vector<int>(20, 0));
+    EXPECT_TRUE(p.Orders.empty());
+    // The design data's first characters, at full health and energy, at their spawn points.
+    ASSERT_EQ(p.Characters.size(), 2u);
+    EXPECT_EQ(p.Characters[0].Id, "id-character-gustav");
+    EXPECT_EQ(p.Characters[1].Id, "id-character-fabricia");
+    for (const auto& c : p.Characters) {
+        EXPECT_GT(c.Hp, 0.f) << c.Id;
+        EXPECT_EQ(c.HealingBuildingId, "") << c.Id;
+    }
+    // The castle's phases and the first player-versus-player state, from the design data.
+    ASSERT_EQ(p.CastleInfo.RepairPhases.size(), 2u);
+    for (const auto& item : p.CastleInfo.RepairPhases[0].UsedItems) EXPECT_EQ(item.Amount, 0);
+    EXPECT_EQ(p.PvPInfo.CanScanOpponents, 3);
+    EXPECT_EQ(p.PvPInfo.EnemyBattlePower, 50);
+    EXPECT_EQ(p.PvPInfo.RewardSlotsPerChar, 2);
+    ASSERT_TRUE(p.PvPInfo.TutorialOpponent);
+    EXPECT_EQ(p.PvPInfo.TutorialOpponent->POIId, "AdvMap_01_PVP_00_Tutorial");
+    EXPECT_TRUE(p.Parameters.empty());
+    EXPECT_TRUE(p.CustomObjects.empty());
+    EXPECT_TRUE(p.RemoveResourceIds.empty());
+}
+
+} // namespace
+
+TEST(ProfileStartUp, EmptyDataFolderMakesAndSavesTheNewProfileWhichTheNextRunLoads) {
+    DataFolder folder;
+    std::string deviceId, firstFile;
+    {
+        GameRun first(folder, BRAMBLEHOLT_ASSETS_DIR, 0.0);
+        first.world.Step(2);
+        EXPECT_TRUE(first.logic->SetupProcessingNow());   // the design data takes its moment
+        first.world.StepSeconds(5.0);
+        deviceId = engine::Application::deviceUniqueIdentifier();
+        for (const char* line : {"Loading: 50%", "Loading: 75%", "Loading: 85%", "Loading: 89%", "GameIsReady"}) {
+            EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Info, line)) << line;
+        }
+        ASSERT_TRUE(fs::exists(folder.Profile()));
+        firstFile = ReadBytes(folder.Profile());
+        auto saved = ReadProfileJson(firstFile);
+        ASSERT_TRUE(saved.success) << saved.error;
+        ExpectNewProfile(saved.record, deviceId);
+
+        EXPECT_TRUE(first.logic->IsFirstStart());
+        EXPECT_FALSE(first.logic->SetupProcessingNow());
+        EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, -1));
+        EXPECT_EQ(first.logic->Inventory().DefaultStorage()->OpenSlots(), 25);
+        EXPECT_EQ(first.SessionId(), 1);
+    }
+    {
+        GameRun second(folder);
+        EXPECT_EQ(engine::Application::deviceUniqueIdentifier(), deviceId);
+        EXPECT_FALSE(second.logic->IsFirstStart());
+        EXPECT_EQ(second.logic->Level().Value(), 1);
+        EXPECT_EQ(second.logic->PlayerId(), deviceId);
+        EXPECT_EQ(second.logic->LastSavedTime(), ReadProfileJson(firstFile).record.ClientTime);
+        EXPECT_EQ(second.SessionId(), 2);
+        // Loading changed nothing, so nothing was written.
+        EXPECT_EQ(ReadBytes(folder.Profile()), firstFile);
+    }
+}
+
+TEST(ProfileStartUp, TruncatedProfileIsKeptAsideAndItsGoodBackupLoads) {
+    DataFolder folder;
+    const std::string latest = WriteProfileJson(SavedProfile(6, "Latest"));
+    const std::string cut = latest.substr(0, latest.size() / 3);
+    WriteBytes(folder.Profile(), cut);
+    WriteBytes(engine::BackupPath(folder.Profile()), WriteProfileJson(SavedProfile(5, "Backup")));
+    LogCapture::ExpectError("cannot be read");
+    LogCapture::ExpectError("Loading the backup");
+
+    GameRun run(folder);
+    const auto kept = folder.Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), cut);
+    EXPECT_FALSE(run.logic->IsFirstStart());
+    EXPECT_EQ(run.logic->Level().Value(), 5);
+    EXPECT_EQ(run.logic->PlayerName().Value(), "Backup");
+    EXPECT_EQ(run.logic->NamedParameters(), (StringMap{{"location_index", "1"}}));
+}
+
+TEST(ProfileStartUp, TruncatedProfileWithoutAGoodBackupStartsANewProfileAndSparesTheKeptBytes) {
+    const std::string latest = WriteProfileJson(SavedProfile(6, "Latest"));
+    const std::string cut = latest.substr(0, latest.size() - 10);
+    struct Case {
+        const char* name;
+        std::optional<std::string> backup;   // none: no backup file
+    };
+    const Case cases[] = {{"no backup", std::nullopt}, {"a broken backup", std::string("{\"Level\": 4,")}};
+    LogCapture::ExpectError("cannot be read");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        WriteBytes(folder.Profile(), cut);
+        if (c.backup) WriteBytes(engine::BackupPath(folder.Profile()), *c.backup);
+
+        GameRun run(folder);
+        const auto kept = folder.Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), cut);
+        if (c.backup) {
+            const auto keptBackup = folder.Kept("profile.json.bak");
+            ASSERT_EQ(keptBackup.size(), 1u);
+            EXPECT_EQ(ReadBytes(keptBackup[0]), *c.backup);
+        }
+
+        // The new profile is saved in the profile's place; the kept bytes stay as they were.
+        EXPECT_TRUE(run.logic->IsFirstStart());
+        auto saved = ReadProfileJson(ReadBytes(folder.Profile()));
+        ASSERT_TRUE(saved.success) << saved.error;
+        ExpectNewProfile(saved.record, engine::Application::deviceUniqueIdentifier());
+        run.world.StepSeconds(1.0);
+        EXPECT_EQ(ReadBytes(kept[0]), cut);
+    }
+}
+
+TEST(ProfileStartUp, DesignDataThatCannotBeReadNeverLetsTheProfileBeOverwritten) {
+    // The shipped assets with one table cut short.
+    DataFolder assets;
+    fs::copy(BRAMBLEHOLT_ASSETS_DIR, assets.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string items = assets.path + "/data/Items.json";
+    const std::string table = ReadBytes(items);
+    WriteBytes(items, table.substr(0, table.size() / 2));
+    LogCapture::ExpectError("Items.json");
+    LogCapture::ExpectError("The game starts without its design data");
+    LogCapture::ExpectError("The design data has no");   // the new profile's storage and settings
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> profile;   // none: a first start
+    };
+    const Case cases[] = {{"a saved profile", WriteProfileJson(SavedProfile(6, "Saved"))}, {"a first start", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        if (c.profile) WriteBytes(folder.Profile(), *c.profile);
+
+        GameRun run(folder, assets.path);
+        EXPECT_EQ(run.logic->Level().Value(), c.profile ? 6 : 1);
+        run.world.StepSeconds(1.0);
+        if (c.profile) {
+            EXPECT_EQ(ReadBytes(folder.Profile()), *c.profile);
+        } else {
+            EXPECT_FALSE(fs::exists(folder.Profile()));
+        }
+        auto answer = std::make_shared<std::optional<engine::Result<void>>>();
+        run.logic->RunAsync(profiletest::Capture(run.logic->Save(), answer));
+        run.world.Step(2);
+        ASSERT_TRUE(answer->has_value());
+        EXPECT_FALSE((*answer)->success);
+        EXPECT_NE((*answer)->error.find("design data"), std::string::npos);
+    }
+}
