@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CommonHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
 #include "core/GameLoadingOperation.h"
@@ -77,6 +78,9 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
         gameFactory->Setup(engine::Ref<IGameController>(gameController.Get()), engine::Ref<IPlayerLogic>(this));
     }
     UpdateItemsAndRegroup();
+    // Whoever needs the profile on disk now (a screen after a change of its own) asks the bus.
+    disp = CommonHelper::ListenEvent(SystemMessagesConstants::MSG_NEED_SAVE_NOW,
+                                     [this](const MessageBase&) { StartSave(); });
     co_return engine::Result<void>::Ok();
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/saves/IPlayerLogic.h"
 #include "data/saves/PlayerData.h"
+#include "engine/rx/Disposable.h"
 #include "engine/reflect/Fields.h"
 
 namespace game {
@@ -46,6 +47,7 @@ public:
 
     // engine
     void Reflect(engine::Fields& /*f*/) override {}
+    void OnDestroyed() override { disp.Dispose(); }
 
 private:
     // The localised name of a player who has not chosen one.
@@ -63,6 +65,7 @@ private:
     engine::Ref<IOffersController> _offersController;
     engine::Ref<GameController> gameController;
     bool _setupProcess = false;   // true while Setup runs
+    engine::Disposable disp;      // the save requests of the message bus
     std::vector<ServerPlayerOrder2> _orderRecords;
 };
 

@@ -83,19 +83,157 @@ private:
 // Invalid UTF-8 in a text (a name cut mid-character) is replaced rather than failing the save.
 std::string Dump(const Json& json, int indent) { return json.dump(indent, ' ', false, Json::error_handler_t::replace); }
 
+// The file form written straight to text, without building a JSON tree first: the profile is
+// saved after nearly every change, and the tree costs several times the text. The bytes are those
+// the tree's own dump gives (pretty with an indent of 4, or compact), which the save tests pin;
+// the rare values whose spelling the JSON library owns (floats, texts that need escaping or hold
+// non-ASCII bytes, records kept as read) are spelt by it.
+class FileTextWriter {
+public:
+    explicit FileTextWriter(int indent) : _indent(indent) {}
+
+    std::string Take() { return std::move(_out); }
+
+    template <SaveRecord R> void Record(const R& record) {
+        if constexpr (ClassedSaveRecord<R>) {
+            if (!record.UnknownClassJson.empty()) {
+                Json kept = Json::parse(record.UnknownClassJson, nullptr, false);
+                if (kept.is_object()) {
+                    Nested(kept);
+                    return;
+                }
+            }
+        }
+        bool first = true;
+        auto visit = [&](const char* key, const auto& field) {
+            Separator(first, '{');
+            Text(key);
+            _out += _indent >= 0 ? ": " : ":";
+            Value(field);
+        };
+        R::VisitFields(record, visit);
+        Close(first, '{', '}');
+    }
+
+private:
+    template <class T> void Value(const T& value) {
+        using namespace recordtraits;
+        if constexpr (std::is_same_v<T, std::string>) {
+            Text(value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            _out += value ? "true" : "false";
+        } else if constexpr (std::is_same_v<T, int>) {
+            char digits[16];
+            auto written = std::to_chars(digits, digits + sizeof digits, value);
+            _out.append(digits, written.ptr);
+        } else if constexpr (std::is_same_v<T, float>) {
+            _out += Json(FloatForJson(value)).dump();
+        } else if constexpr (std::is_same_v<T, StringMap>) {
+            bool first = true;
+            for (const auto& [key, text] : value) {
+                Separator(first, '{');
+                Text(key);
+                _out += _indent >= 0 ? ": " : ":";
+                Text(text);
+            }
+            Close(first, '{', '}');
+        } else if constexpr (kIsOptional<T>) {
+            // The file never holds null: "nothing" is a record of defaults there.
+            if (value) Value(*value);
+            else Value(typename T::value_type{});
+        } else if constexpr (kIsVector<T>) {
+            bool first = true;
+            for (const auto& element : value) {
+                Separator(first, '[');
+                Value(element);
+            }
+            Close(first, '[', ']');
+        } else {
+            static_assert(SaveRecord<T>, "not a save record field type");
+            Record(value);
+        }
+    }
+
+    // Before a member or element: the opening bracket for the first, a comma for the others,
+    // then the line break and indentation of the pretty form.
+    void Separator(bool& first, char open) {
+        if (first) {
+            _out += open;
+            ++_depth;
+            first = false;
+        } else {
+            _out += ',';
+        }
+        NewLine();
+    }
+    // After the last member or element; an empty object or array closes on its own line.
+    void Close(bool first, char open, char close) {
+        if (first) {
+            _out += open;
+            _out += close;
+            return;
+        }
+        --_depth;
+        NewLine();
+        _out += close;
+    }
+    void NewLine() {
+        if (_indent < 0) return;
+        _out += '\n';
+        _out.append(static_cast<size_t>(_depth * _indent), ' ');
+    }
+
+    void Text(std::string_view text) {
+        for (unsigned char c : text) {
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+                _out += Dump(Json(std::string(text)), -1);
+                return;
+            }
+        }
+        _out += '"';
+        _out += text;
+        _out += '"';
+    }
+
+    // A value kept as read, spelt by the library and indented to where it stands.
+    void Nested(const Json& json) {
+        const std::string text = Dump(json, _indent);
+        if (_indent < 0) {
+            _out += text;
+            return;
+        }
+        // Line breaks in the dump are structural only: those inside texts are escaped.
+        const std::string pad(static_cast<size_t>(_depth * _indent), ' ');
+        for (char c : text) {
+            _out += c;
+            if (c == '\n') _out += pad;
+        }
+    }
+
+    int _indent;
+    int _depth = 0;
+    std::string _out;
+};
+
 } // namespace
 
 template <class T> std::string WriteRecordJson(const T& record, JsonForm form) {
+    if (form == JsonForm::File) {
+        FileTextWriter writer(4);
+        writer.Record(record);
+        return writer.Take();
+    }
     Json json = Writer(form).Record(record);
-    return Dump(json, form == JsonForm::File ? 4 : -1);
+    return Dump(json, -1);
 }
 
 std::string WriteMiningInfos(const std::vector<ServerMiningInfo>& infos) {
     std::string text;
-    Writer writer(JsonForm::File);
     for (size_t i = 0; i < infos.size(); ++i) {
         if (i > 0) text += '|';
-        text += Dump(writer.Record(infos[i]), -1);
+        FileTextWriter writer(-1);
+        writer.Record(infos[i]);
+        text += writer.Take();
     }
     return text;
 }

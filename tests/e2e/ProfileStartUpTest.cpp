@@ -12,6 +12,7 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "core/MessageBase.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
 #include "data/saves/SaveJson.h"
@@ -19,6 +20,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/rx/MessageBroker.h"
 #include "engine/scene/Scene.h"
 #include "tests/data/saves/ProfileFixture.h"
 
@@ -151,6 +153,13 @@ TEST(ProfileStartUp, EmptyDataFolderMakesAndSavesTheNewProfileWhichTheNextRunLoa
         EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, -1));
         EXPECT_EQ(first.logic->Inventory().DefaultStorage()->OpenSlots(), 25);
         EXPECT_EQ(first.SessionId(), 1);
+
+        // A save request on the message bus writes the profile as it is now.
+        first.world.AdvanceClock(60.0);
+        engine::MessageBroker::Default().Publish(MessageBase::Create(nullptr, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
+        first.world.Step(2);
+        firstFile = ReadBytes(folder.Profile());
+        EXPECT_EQ(ReadProfileJson(firstFile).record.ClientTime, saved.record.ClientTime + 60);
     }
     {
         GameRun second(folder);

@@ -261,6 +261,30 @@ TEST(SaveJson, UnknownClassRecordsAreKeptAndUnknownKeysOfKnownRecordsDropped) {
     EXPECT_EQ(WriteProfileJson(ReadOk(saved)), saved);
 }
 
+// The file text is written without a JSON tree; it must spell every value as the JSON library
+// would, for the texts that need escaping or hold other than ASCII, and for odd floats.
+TEST(SaveJson, FileTextSpellsTextsAndFloatsAsTheJsonLibraryDoes) {
+    const std::string texts[] = {
+        "", "plain", "quote \" and back\\slash", "tab\tnew\nline\r\b\f", std::string("nul\0inside", 10),
+        "\x01\x1f\x7f", "Ærø Łódź ёлка 🌲", "cut \xe2\x82", "\xff\xfe bad", "<color=#FF0000FF>red</color>",
+    };
+    const float floats[] = {0.f, -0.f, 0.1f, 1.f, 50.f, -2.5f, 1e-7f, 3.4e38f, 123456789.f, 1.17549435e-38f};
+    for (const std::string& text : texts) {
+        for (float value : floats) {
+            ServerPlayerAdventureMapBossInfo boss{text, value};
+            ServerPlayerAdventureMap map;
+            map.BossPoi = {boss, boss};
+            map.VisitedPoi = {text};
+            nlohmann::ordered_json expected = nlohmann::ordered_json::parse(WriteRecordJson(map, JsonForm::Network));
+            // The network form holds the same values; the library's own pretty dump of them is
+            // the file text.
+            EXPECT_EQ(WriteRecordJson(map, JsonForm::File),
+                      expected.dump(4, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+                << text << " " << value;
+        }
+    }
+}
+
 TEST(SaveJson, NetworkFormIsCompactWithNullsForNothingAndMapsAsObjects) {
     ServerPlayerOrder2 order;
     order.Class = std::string(RecordClassNames::Order2Mining);
