@@ -422,13 +422,13 @@ TexturePtr ImageHelper::RotateTexture(const Texture2D& texture, float angle) {
     TexturePtr out = NewDefaultTexture(w, h);
     const float a = angle * engine::Mathf::Deg2Rad;
     const float c = std::cos(a), s = std::sin(a);
-    const float hw = static_cast<float>(w) / 2.f, hh = static_cast<float>(h) / 2.f;
-    const float x0 = hw - hw * c + hh * s;
-    const float y0 = hh - hw * s - hh * c;
-    for (int i = 0; i < w; ++i) {
-        for (int j = 0; j < h; ++j) {
-            const float fi = static_cast<float>(i), fj = static_cast<float>(j + 1);
-            out->SetPixel(i, j, GetPixel(texture, x0 - fi * s + fj * c, y0 + fi * c + fj * s));
+    const float cx = static_cast<float>(w) / 2.f, cy = static_cast<float>(h) / 2.f;
+    // Each pixel's centre turned back about the picture's centre says where it comes from, so a
+    // turn of 0 keeps the picture and every turn keeps it centred.
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const float dx = static_cast<float>(i) + 0.5f - cx, dy = static_cast<float>(j) + 0.5f - cy;
+            out->SetPixel(i, j, GetPixel(texture, cx + dx * c + dy * s, cy - dx * s + dy * c));
         }
     }
     out->Apply();

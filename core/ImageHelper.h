@@ -104,6 +104,8 @@ public:
     // The edge filter over the red channel of every inner pixel.
     static TexturePtr TextureToContours(const engine::Texture2D& texture);
     static engine::Color GetColorAfterFilter(const engine::Texture2D& texture, int x, int y);
+    // The picture turned by `angle` degrees about its centre, clockwise as shown (first row at
+    // the top); what comes from outside it is clear.
     static TexturePtr RotateTexture(const engine::Texture2D& texture, float angle);
     // Grey (r + g + b) / 3; none for no texture or an empty one.
     static TexturePtr TextureToBW(const engine::Texture2D* texture);
