@@ -18,16 +18,17 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/RegisterEngineComponents.h"
+#include "engine/render/Display.h"
 #include "engine/reflect/Skeleton.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
 constexpr double kHeadlessDt = 1.0 / 60.0;
-constexpr double kDefaultSeconds = 10.0;
 
 struct Options {
-    bool headless = false;  // there is no window yet, so every run is headless
+    bool headless = false;
+    bool window = false;
     long frames = -1;
     double seconds = -1.0;
     std::string dataDir;
@@ -42,6 +43,7 @@ void PrintHelp() {
     std::puts(
         "Usage: brambleholt [options]\n"
         "  --headless          run without a window, at a fixed time step of 1/60 s\n"
+        "  --window            open a window even when no display is detected\n"
         "  --frames N          run N frames, then quit\n"
         "  --seconds S         run S simulated seconds, then quit (default: 10)\n"
         "  --data-dir DIR      where saves, settings and the cache go\n"
@@ -49,10 +51,10 @@ void PrintHelp() {
         "  --assets DIR        where the game's assets are (default: 'assets' next to the binary)\n"
         "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
         "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
-        "  --screenshot FILE   write the last frame as a PNG (once there is a renderer)\n"
+        "  --screenshot FILE   write what the screen shows after the last frame as a PNG\n"
         "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
         "  --help              this text\n"
-        "There is no window yet: the game always runs headless.");
+        "Without --headless or --window the game opens a window when a display is there.");
 }
 
 template <class T> bool ParseWhole(std::string_view text, T& out) {
@@ -78,6 +80,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
             return -1;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--window") {
+            options.window = true;
         } else if (arg == "--frames") {
             if (!needValue()) return 2;
             if (!ParseWhole(value, options.frames) || options.frames < 0) {
@@ -182,25 +186,23 @@ int main(int argc, char** argv) {
     // The one scene: its composition root binds the services, its game controller starts the game.
     if (!engine::SceneLoader::LoadScene(engine, "Main")) return 1;  // the reason is logged
 
-    if (!options.headless) engine::Log::Info("There is no window yet: running headless");
-    long frames = options.frames;
-    if (frames < 0 && options.seconds >= 0) {
-        frames = static_cast<long>(std::ceil(options.seconds / kHeadlessDt - engine::kTimeEpsilon));
-    }
-    if (frames < 0 && options.replayPath.empty()) {
-        frames = static_cast<long>(std::ceil(kDefaultSeconds / kHeadlessDt - engine::kTimeEpsilon));
-    }
+    engine::DisplayOptions display;
+    display.mode = options.headless ? engine::DisplayMode::Headless
+                   : options.window ? engine::DisplayMode::Window
+                                    : engine::DisplayMode::Auto;
+    display.screenshotPath = options.screenshotPath;
+    display.assetsPath = assets;
+    display.frames = options.frames;
+    display.seconds = options.seconds;
+    display.headlessDt = kHeadlessDt;
     // A replay without a length runs until its recording ends.
-    for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
-        if (!session.RunFrame(kHeadlessDt)) break;
-    }
+    display.runUntilStopped = !options.replayPath.empty();
+    display.runFrame = [&session](double dt) { return session.RunFrame(dt); };
+    const int displayResult = engine::RunWithDisplay(engine, display);
 
-    if (!options.screenshotPath.empty()) {
-        engine::Log::Warning("No renderer yet: no screenshot written to " + options.screenshotPath);
-    }
     engine::Application::Quit();
     engine::SessionResult finished = session.Finish();
     if (!finished) engine::Log::Error(finished.error);
     engine::Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    return finished ? 0 : 1;
+    return finished && displayResult == 0 ? 0 : 1;
 }

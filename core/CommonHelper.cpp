@@ -1,10 +1,12 @@
 #include "core/CommonHelper.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/CommonEvent.h"
 #include "core/Constants.h"
 #include "core/Converter.h"
+#include "core/LocalizationManager.h"
 #include "core/SceneObjectHelper.h"
 #include "data/saves/SaveJson.h"
 #include "engine/camera/Camera.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Texture2D.h"
+#include "engine/rx/MessageBroker.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Format.h"
 #include "engine/text/Utf8.h"
@@ -70,6 +73,15 @@ OrderEventInfo OrderEventInfo::FromRecord(const ServerPlayerOrder2& record) {
     return info;
 }
 
+// --- message bus ---------------------------------------------------------------------------------
+
+engine::Disposable CommonHelper::ListenEvent(int32_t evId, std::function<void(const MessageBase&)> handler) {
+    return engine::MessageBroker::Default()
+        .Receive<MessageBase>()
+        .Where([evId](const MessageBase& message) { return message.id == evId; })
+        .Subscribe(std::move(handler));
+}
+
 // --- equipment, statuses and progress -----------------------------------------------------------
 
 EquipmentType CommonHelper::GetEquipmentTypeByMiningType(MiningType miningType) {
@@ -101,6 +113,13 @@ std::string CommonHelper::GetBuildingNameAndLevel(std::string_view nameId, int l
     std::string name = getText(nameId);
     std::string level = engine::Format(getText("text-id-building-level-title"), lvl + 1);
     return engine::Format("{0}\n<size=80%>{1}</size>", name, level);
+}
+
+std::string CommonHelper::GetBuildingNameAndLevel(std::string_view nameId, int lvl) {
+    const LocalizationManager* texts = LocalizationManager::instance();
+    return GetBuildingNameAndLevel(nameId, lvl, [texts](std::string_view id) {
+        return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
+    });
 }
 
 std::string CommonHelper::SplitCamelCase(std::string_view text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/MessageBase.h"
 #include "data/items/IGameData.h"
 #include "data/items/IItemProfiles.h"
 #include "data/items/ItemEnums.h"
@@ -17,6 +19,7 @@
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Analytics.h"
+#include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "location/MiningType.h"
@@ -46,10 +49,16 @@ struct OrderEventInfo {
     static OrderEventInfo FromRecord(const ServerPlayerOrder2& record);
 };
 
-// Small helpers the whole game shares: save-record parameter lists, order analytics, stable ids
+// Small helpers the whole game shares: the message bus, save-record parameter lists, order analytics, stable ids
 // of scene objects, texts, world points under the pointer and some conversions.
 class CommonHelper {
 public:
+    // message bus
+    // Hands `handler` every MessageBase published on the current engine's broker whose id is
+    // `evId`, at once and in subscription order, until the returned token is disposed. Keep the
+    // token (or tie it with AddTo): a listener disposes it when it is disabled or destroyed.
+    static engine::Disposable ListenEvent(int32_t evId, std::function<void(const MessageBase&)> handler);
+
     // equipment, statuses and progress
     // The tool a mining type needs: Nothing for anything that needs none.
     static EquipmentType GetEquipmentTypeByMiningType(MiningType miningType);
@@ -64,6 +73,8 @@ public:
     // "<name>\n<size=80%><level title></size>": the name's text and the text
     // "text-id-building-level-title" used as a format with lvl + 1 (levels are stored from 0).
     static std::string GetBuildingNameAndLevel(std::string_view nameId, int lvl, const TextLookup& getText);
+    // The same in the current language of the scene's localisation.
+    static std::string GetBuildingNameAndLevel(std::string_view nameId, int lvl);
     // "HTMLParser" -> "HTML Parser", "camelCase" -> "camel Case": a blank before a capital that
     // starts a word after an acronym, then after every lower-case letter followed by anything else.
     static std::string SplitCamelCase(std::string_view text);

@@ -11,6 +11,7 @@
 #include "core/PermissionsRoot.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "engine/nav/PathfindingSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -50,6 +51,8 @@ engine::Task<> GameController::StartUp() {
     std::shared_ptr<GameLoadingOperation> operation = _loadingManager->LoadProcess(0.5f);
     engine::Result<void> setup = co_await _playerLogic->Setup(operation);
     if (!setup) engine::Log::Error("The player service's set-up failed: " + setup.error);
+
+    engine::PathfindingSystem::Current().RescanAllGraphs();  // the camp's walkable area, as the profile left it
 
     OnChangeStage(_initStageName);
     if (!_curStage) {

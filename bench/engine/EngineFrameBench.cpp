@@ -1,12 +1,10 @@
-// The cost of one engine frame against calling the same updates by hand: 10,000 active components,
-// 1,000 running tweens and 1,000 pending named calls. Compare BM_EngineFrame with BM_BaselineFrame.
+// One frame of the engine loop under load, beside the bare cost of the same updates.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -17,57 +15,70 @@ namespace {
 constexpr int kComponents = 10000;
 constexpr int kTweens = 1000;
 constexpr int kNamedCalls = 1000;
-constexpr double kDt = 1.0 / 64.0;
+constexpr double kFrameDt = 1.0 / 64.0;
 
-class Spinner : public engine::Component {
+// The least a component can do each frame.
+class Ticker final : public engine::Component {
 public:
-    void OnUpdate() override {
-        _angle += engine::Time::deltaTime() * _speed;
-        if (_angle > 360.f) _angle -= 360.f;
-    }
+    void OnUpdate() override { ++_ticks; }
+    long ticks() const { return _ticks; }
 
 private:
-    float _speed = 90.f;
-    float _angle = 0.f;
+    long _ticks = 0;
 };
 
-struct BenchWorld {
-    engine::Engine engine;
-    std::vector<Spinner*> spinners;
+// Moves a ticker out or back; when it gets there it turns round, so the tween count stays put.
+// Durations differ so the tweens end on different frames, as they do in a game.
+void MoveBackAndForth(Ticker& ticker, int index, bool out) {
+    const float duration = 0.5f + static_cast<float>(index % 64) / 64.f;
+    engine::Tween::Move(ticker.transform(), out ? engine::Vector3{1.f, 2.f, 3.f} : engine::Vector3{}, duration)
+        .OnComplete(&ticker, [&ticker, index, out] { MoveBackAndForth(ticker, index, !out); });
+}
 
-    explicit BenchWorld(bool withTweensAndCalls) {
-        engine::Scene& scene = engine.CreateEmptyScene("Bench");
-        spinners.reserve(kComponents);
+// A scene of kComponents tickers; the first kTweens objects move back and forth and the first
+// kNamedCalls tickers wait on a named call far in the future.
+struct LoadedWorld {
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    std::vector<Ticker*> tickers;
+
+    LoadedWorld() {
+        engine::Scene& scene = engine->CreateEmptyScene("Bench");
+        tickers.reserve(kComponents);
         for (int i = 0; i < kComponents; ++i) {
-            engine::GameObject& o = scene.CreateGameObject("Spinner" + std::to_string(i));
-            spinners.push_back(o.AddComponent<Spinner>());
+            engine::GameObject& o = scene.CreateGameObject("Ticker");
+            tickers.push_back(o.AddComponent<Ticker>());
         }
-        if (withTweensAndCalls) {
-            for (int i = 0; i < kTweens; ++i) {
-                engine::Tween::Move(spinners[i]->transform(), engine::Vector3(1.f, 2.f, 3.f), 1.f)
-                    .SetLoops(-1, engine::LoopType::Yoyo);
-            }
-            for (int i = 0; i < kNamedCalls; ++i) spinners[i]->CallLater("Later", 1e9, [] {});
-        }
-        engine.RunFrame(kDt);  // starts everything
+        for (int i = 0; i < kTweens; ++i) MoveBackAndForth(*tickers[i], i, true);
+        for (int i = 0; i < kNamedCalls; ++i) tickers[i]->CallLater("Wake", 1e9, [] {});
+        engine->RunFrame(kFrameDt);  // every OnStart has run
     }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
-    BenchWorld world(true);
-    for (auto _ : state) world.engine.RunFrame(kDt);
+    LoadedWorld world;
+    for (auto _ : state) world.engine->RunFrame(kFrameDt);
+    benchmark::DoNotOptimize(world.tickers.front()->ticks());
     state.counters["components"] = kComponents;
+    state.counters["tweens"] = engine::Tween::ActiveCount();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
+// What the engine's update phase does at its least: the same calls, straight from a list.
+[[gnu::noinline]] void CallEveryUpdate(const std::vector<engine::Component*>& components) {
+    for (engine::Component* c : components) c->OnUpdate();
+}
+
 void BM_BaselineFrame(benchmark::State& state) {
-    BenchWorld world(false);
+    LoadedWorld world;
+    std::vector<engine::Component*> components(world.tickers.begin(), world.tickers.end());
     for (auto _ : state) {
-        for (Spinner* s : world.spinners) s->OnUpdate();
+        CallEveryUpdate(components);
         benchmark::ClobberMemory();
     }
+    benchmark::DoNotOptimize(world.tickers.front()->ticks());
     state.counters["components"] = kComponents;
 }
 BENCHMARK(BM_BaselineFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+

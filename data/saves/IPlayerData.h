@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
 
 namespace game {
+
+class CustomObjectData;
 
 // The read side of the player's profile. The one player service answers it together with
 // IPlayerLogic, so a change made through either is seen at once through the other. Its queries
@@ -8,6 +11,14 @@ namespace game {
 class IPlayerData {
 public:
     virtual ~IPlayerData() = default;
+
+    // camp objects
+    // The live records, in list order (a fresh list each call).
+    virtual std::vector<CustomObjectData*> CustomObjects() const = 0;
+
+    // counters
+    virtual int BattlesCount() const = 0;
+    virtual int CompletedOrdersCount() const = 0;
 };
 
 } // namespace game

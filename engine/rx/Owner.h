@@ -68,6 +68,10 @@ public:
     const Object* object() const noexcept {
         return _kind == Kind::Object ? ObjectTable::Resolve(_handle) : nullptr;
     }
+    // The object table handle of a scene-object owner (empty for other owners).
+    Handle handle() const noexcept { return _kind == Kind::Object ? _handle : Handle{}; }
+    // Where the owner is (or was): for cache prefetching only, never to be dereferenced.
+    const void* address() const noexcept { return _identity; }
     // The same live owner.
     bool SameAs(const OwnerRef& other) const noexcept {
         if (_kind != other._kind || !alive() || !other.alive()) return false;

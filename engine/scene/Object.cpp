@@ -5,13 +5,10 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using ObjectSlot = ObjectTable::Slot;
 
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the "none" handle
+    std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 stays empty: the "none" handle
     std::vector<uint32_t> free;
     size_t live = 0;
     uint64_t nextInstanceId = 1;
@@ -32,29 +29,24 @@ Handle ObjectTable::Register(Object* object) {
         t.free.pop_back();
     } else {
         index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(ObjectSlot{});
     }
     t.slots[index].object = object;
     ++t.live;
+    s_slots = t.slots.data();
+    s_count = static_cast<uint32_t>(t.slots.size());
     return Handle{index, t.slots[index].generation};
 }
 
 void ObjectTable::Retire(Handle handle) noexcept {
     Table& t = TheTable();
     if (handle.index == 0 || handle.index >= t.slots.size()) return;
-    Slot& slot = t.slots[handle.index];
+    ObjectSlot& slot = t.slots[handle.index];
     if (slot.generation != handle.generation) return;
     slot.object = nullptr;
     ++slot.generation;
     t.free.push_back(handle.index);
     --t.live;
-}
-
-Object* ObjectTable::Resolve(Handle handle) noexcept {
-    Table& t = TheTable();
-    if (handle.index >= t.slots.size()) return nullptr;
-    const Slot& slot = t.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() noexcept { return TheTable().live; }

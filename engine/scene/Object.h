@@ -14,14 +14,29 @@ struct Handle {
 class Object;
 
 // Maps handles to live objects. One process-wide table, leaked on purpose, so handles held in
-// statics outlive every scene and test. Resolving is one indexed load and one compare.
+// statics outlive every scene and test. Resolving is one indexed load and one compare, inline:
+// every Ref check in every frame goes through it.
 class ObjectTable {
 public:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
     static Handle Register(Object* object);
     // Retired handles resolve to null from now on; the slot is reused with a new generation.
     static void Retire(Handle handle) noexcept;
-    static Object* Resolve(Handle handle) noexcept;
+    static Object* Resolve(Handle handle) noexcept {
+        if (handle.index >= s_count) return nullptr;
+        const Slot& slot = s_slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     static size_t LiveCount() noexcept;
+
+private:
+    // The table's storage as Register last left it.
+    static inline const Slot* s_slots = nullptr;
+    static inline uint32_t s_count = 0;
 };
 
 // Base of everything a Ref can point at: game objects and components. Every object has a

@@ -104,6 +104,8 @@ void Scene::RunList(UpdateList list, F&& call) {
     // Components that join while we iterate are appended and run from the next frame.
     const size_t count = _lists[list].size();
     for (size_t i = 0; i < count; ++i) {
+        // Components lie all over the heap: fetch one a few places ahead while this one runs.
+        if (i + 8 < count) __builtin_prefetch(_lists[list][i + 8]);
         Component* c = _lists[list][i];
         if (!c) continue;
         try {
@@ -161,7 +163,8 @@ void Scene::DestroyNow(Component& component) { DestroyComponentImmediate(compone
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
     auto& siblings = object._parent ? object._parent->_children : _roots;
-    for (size_t i = 0; i < siblings.size(); ++i) {
+    // From the back: Clear() detaches the last root each time, which keeps a big unload linear.
+    for (size_t i = siblings.size(); i-- > 0;) {
         if (siblings[i].get() == &object) {
             auto owned = std::move(siblings[i]);
             siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));

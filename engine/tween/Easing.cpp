@@ -4,8 +4,7 @@
 
 namespace engine {
 
-float Easing::Evaluate(Ease ease, float progress) {
-    // The ends are exact, so a tween lands on its end value to the bit.
+float Easing::EvaluateCurve(Ease ease, float progress) {
     if (progress <= 0.f) return 0.f;
     if (progress >= 1.f) return 1.f;
     constexpr double kPi = 3.14159265358979323846;

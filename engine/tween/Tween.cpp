@@ -33,33 +33,17 @@ Quaternion TweenSlerpShortest(Quaternion a, Quaternion b, float t) {
     return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
 }
 
-enum class TweenChannel { Position, LocalPosition, LocalScale };
+// Punches move the local position or the local scale.
+enum class TweenChannel : uint8_t { LocalPosition, LocalScale };
 
 Vector3 ReadTweenChannel(Transform& t, TweenChannel c) {
-    switch (c) {
-    case TweenChannel::Position: return t.position();
-    case TweenChannel::LocalPosition: return t.localPosition();
-    case TweenChannel::LocalScale: return t.localScale();
-    }
-    return {};
+    return c == TweenChannel::LocalPosition ? t.localPosition() : t.localScale();
 }
 
 void WriteTweenChannel(Transform& t, TweenChannel c, Vector3 v) {
-    switch (c) {
-    case TweenChannel::Position: t.SetPosition(v); break;
-    case TweenChannel::LocalPosition: t.SetLocalPosition(v); break;
-    case TweenChannel::LocalScale: t.SetLocalScale(v); break;
-    }
+    if (c == TweenChannel::LocalPosition) t.SetLocalPosition(v);
+    else t.SetLocalScale(v);
 }
-
-struct TransformVectorPlumbing final : tweendetail::Plumbing {
-    TweenChannel channel = TweenChannel::Position;
-    Vector3 start, end;
-    void Start(Object* target) override { start = ReadTweenChannel(TweenTarget(target), channel); }
-    void Apply(Object* target, float eased) override {
-        WriteTweenChannel(TweenTarget(target), channel, tweendetail::LerpValue(start, end, eased));
-    }
-};
 
 struct TransformRotationPlumbing final : tweendetail::Plumbing {
     bool local = false;
@@ -152,11 +136,9 @@ Tween MakeTransformTween(Transform& target, std::unique_ptr<tweendetail::Plumbin
     return s ? s->Create(OwnerRef::Of(&target), std::move(plumbing), duration, ease) : Tween();
 }
 
-Tween TransformVectorTween(Transform& target, TweenChannel channel, Vector3 end, float duration) {
-    auto p = std::make_unique<TransformVectorPlumbing>();
-    p->channel = channel;
-    p->end = end;
-    return MakeTransformTween(target, std::move(p), duration);
+Tween TransformVectorTween(Transform& target, TweenNode::Channel channel, Vector3 end, float duration) {
+    TweenSystem* s = TweenSystem::Current();
+    return s ? s->CreateChannel(target, channel, end, duration) : Tween();
 }
 
 Tween TransformRotationTween(Transform& target, bool local, Quaternion end, float duration) {
@@ -187,35 +169,53 @@ TweenNode* TweenNodeOf(uint32_t index, uint64_t id) {
 }
 } // namespace
 
+namespace {
+// Changes a node's settings and tells its system.
+template <class F>
+void EditTween(uint32_t index, uint64_t id, F&& edit) {
+    TweenSystem* s = TweenSystem::Existing();
+    if (TweenNode* n = s ? s->Find(index, id) : nullptr) {
+        edit(*n);
+        s->SettingsChanged(*n);
+    }
+}
+} // namespace
+
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenNode* n = TweenNodeOf(_index, _id)) n->ease = ease;
+    EditTween(_index, _id, [&](TweenNode& n) { n.ease = ease; });
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenNode* n = TweenNodeOf(_index, _id)) n->delay = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.0;
+    EditTween(_index, _id, [&](TweenNode& n) {
+        n.delay = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.0;
+        n.RefreshTiming();
+    });
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    if (TweenNode* n = TweenNodeOf(_index, _id)) {
-        n->loops = loops < 0 ? -1 : std::max(1, loops);
-        n->loopType = type;
-    }
+    EditTween(_index, _id, [&](TweenNode& n) {
+        n.loops = loops < 0 ? -1 : std::max(1, loops);
+        n.loopType = type;
+        n.RefreshTiming();
+    });
     return *this;
 }
 
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (TweenNode* n = TweenNodeOf(_index, _id)) n->unscaled = ignore;
+    TweenSystem* s = TweenSystem::Existing();
+    if (TweenNode* n = s ? s->Find(_index, _id) : nullptr) s->SetUnscaled(*n, ignore);
     return *this;
 }
 
 Tween& Tween::SetCallback(bool complete, OwnerRef owner, std::function<void()> callback) {
-    if (TweenNode* n = TweenNodeOf(_index, _id)) {
-        TweenCallback& slot = complete ? n->onComplete : n->onUpdate;
+    EditTween(_index, _id, [&](TweenNode& n) {
+        TweenCallback& slot = complete ? n.onComplete : n.onUpdate;
         slot.owner = std::move(owner);
         slot.fn = std::move(callback);
-    }
+        if (!complete) n.hasUpdateCallback = static_cast<bool>(slot.fn);
+    });
     return *this;
 }
 
@@ -255,16 +255,16 @@ Tween Tween::MakeFree(OwnerRef owner, std::unique_ptr<tweendetail::Plumbing> plu
 }
 
 Tween Tween::Move(Transform& target, Vector3 end, float duration) {
-    return TransformVectorTween(target, TweenChannel::Position, end, duration);
+    return TransformVectorTween(target, TweenNode::Channel::Position, end, duration);
 }
 Tween Tween::LocalMove(Transform& target, Vector3 end, float duration) {
-    return TransformVectorTween(target, TweenChannel::LocalPosition, end, duration);
+    return TransformVectorTween(target, TweenNode::Channel::LocalPosition, end, duration);
 }
 Tween Tween::Scale(Transform& target, Vector3 end, float duration) {
-    return TransformVectorTween(target, TweenChannel::LocalScale, end, duration);
+    return TransformVectorTween(target, TweenNode::Channel::LocalScale, end, duration);
 }
 Tween Tween::Scale(Transform& target, float end, float duration) {
-    return TransformVectorTween(target, TweenChannel::LocalScale, Vector3{end, end, end}, duration);
+    return TransformVectorTween(target, TweenNode::Channel::LocalScale, Vector3{end, end, end}, duration);
 }
 Tween Tween::Rotate(Transform& target, Quaternion end, float duration) { return TransformRotationTween(target, false, end, duration); }
 Tween Tween::Rotate(Transform& target, Vector3 endEuler, float duration) {
@@ -363,6 +363,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
     TweenSystem* s = TweenSystem::Existing();
     if (TweenNode* seq = BuildableSequence(s, _index, _id)) {
         if (std::isfinite(seconds) && seconds > 0.f) seq->duration += seconds;
+        seq->RefreshTiming();
     }
     return *this;
 }

@@ -16,7 +16,7 @@ namespace engine {
 class Sequence;
 class Transform;
 
-enum class LoopType {
+enum class LoopType : uint8_t {
     Restart,  // each loop starts again from the start value
     Yoyo,     // every other loop runs backwards
 };

@@ -1,8 +1,10 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <cmath>
+#include <new>
 
 #include "engine/core/SafeCall.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -16,7 +18,22 @@ double TweenSeconds(double seconds) { return std::isfinite(seconds) && seconds >
 
 } // namespace
 
-TweenSystem::TweenSystem() { _nodes.emplace_back(); }
+namespace {
+// The last engine asked and its system: finding a system hashes its type name, and every tween
+// made or changed asks. Cleared when that system goes, so a new engine at the same address
+// never gets a dead system.
+struct TweenSystemCache {
+    const Engine* engine = nullptr;
+    TweenSystem* system = nullptr;
+};
+TweenSystemCache g_tweenSystemCache;
+} // namespace
+
+TweenSystem::TweenSystem() { _nodes.Grow(); }
+
+TweenSystem::~TweenSystem() {
+    if (g_tweenSystemCache.system == this) g_tweenSystemCache = {};
+}
 
 TweenSystem* TweenSystem::Current() {
     Engine* e = Engine::CurrentOrNull();
@@ -24,12 +41,17 @@ TweenSystem* TweenSystem::Current() {
         Log::Error("A tween was made with no engine running");
         return nullptr;
     }
-    return &e->GetSystem<TweenSystem>();
+    if (g_tweenSystemCache.engine != e) g_tweenSystemCache = {e, &e->GetSystem<TweenSystem>()};
+    return g_tweenSystemCache.system;
 }
 
 TweenSystem* TweenSystem::Existing() {
     Engine* e = Engine::CurrentOrNull();
-    return e ? e->FindSystem<TweenSystem>() : nullptr;
+    if (!e) return nullptr;
+    if (g_tweenSystemCache.engine == e) return g_tweenSystemCache.system;
+    TweenSystem* s = e->FindSystem<TweenSystem>();
+    if (s) g_tweenSystemCache = {e, s};
+    return s;
 }
 
 // --- creating -----------------------------------------------------------------------------
@@ -40,8 +62,18 @@ uint32_t TweenSystem::Allocate() {
         _free.pop_back();
         return index;
     }
-    _nodes.emplace_back();
-    return static_cast<uint32_t>(_nodes.size() - 1);
+    return _nodes.Grow();
+}
+
+void TweenSystem::AddRecord(uint32_t index) {
+    TweenNode& n = _nodes[index];
+    n.id = NextTweenId();
+    n.createdAt = engine().time().time;
+    n.record = static_cast<uint32_t>(_records.size());
+    TweenRecord r;
+    r.node = index;
+    r.flags = TweenRecord::kLive;
+    _records.push_back(r);
 }
 
 Tween TweenSystem::Create(OwnerRef target, std::unique_ptr<tweendetail::Plumbing> plumbing, double duration,
@@ -52,27 +84,33 @@ Tween TweenSystem::Create(OwnerRef target, std::unique_ptr<tweendetail::Plumbing
     }
     uint32_t index = Allocate();
     TweenNode& n = _nodes[index];
-    n.id = NextTweenId();
-    n.hasTarget = true;
     n.target = std::move(target);
     n.plumbing = std::move(plumbing);
     n.duration = TweenSeconds(duration);
+    n.RefreshTiming();
     n.ease = ease;
-    n.createdScaled = engine().time().time;
-    n.createdUnscaled = engine().time().unscaledTime;
-    _roots.push_back(index);
+    AddRecord(index);
+    return Tween(index, n.id);
+}
+
+Tween TweenSystem::CreateChannel(Transform& target, TweenNode::Channel channel, Vector3 end, double duration) {
+    uint32_t index = Allocate();
+    TweenNode& n = _nodes[index];
+    n.target = OwnerRef::Of(&target);
+    n.channel = channel;
+    n.channelEnd = end;
+    n.duration = TweenSeconds(duration);
+    n.RefreshTiming();
+    AddRecord(index);
     return Tween(index, n.id);
 }
 
 Sequence TweenSystem::CreateSequence() {
     uint32_t index = Allocate();
     TweenNode& n = _nodes[index];
-    n.id = NextTweenId();
     n.isSequence = true;
     n.ease = Ease::Linear;
-    n.createdScaled = engine().time().time;
-    n.createdUnscaled = engine().time().unscaledTime;
-    _roots.push_back(index);
+    AddRecord(index);
     return Sequence(index, n.id);
 }
 
@@ -98,28 +136,72 @@ bool TweenSystem::Adopt(uint32_t sequence, uint32_t childIndex, uint64_t childId
     if (child->loops < 0) {
         Log::Warning("A tween with endless loops inside a sequence plays its loop once");
         child->loops = 1;
+        child->RefreshTiming();
     }
     child->parent = sequence;
+    // It leaves the frame list: its sequence drives it now.
+    if (child->record != TweenNode::kNoRecord) {
+        _records[child->record].flags = 0;
+        child->record = TweenNode::kNoRecord;
+        ++_deadRecords;
+    }
     TweenNode::Item item;
     item.node = childIndex;
     item.start = TweenSeconds(start);
     seq.items.push_back(std::move(item));
     seq.lastStart = TweenSeconds(start);
     seq.duration = std::max(seq.duration, TweenSeconds(start) + FullDuration(*child));
+    seq.RefreshTiming();
     return true;
 }
 
 // --- control ------------------------------------------------------------------------------
 
-double TweenSystem::FullDuration(const TweenNode& n) {
-    if (n.loops < 0) return -1.0;
-    return n.delay + n.duration * std::max(1, n.loops);
+void TweenSystem::MarkDone(TweenNode& n) {
+    if (n.state == TweenNode::State::Done) return;
+    n.state = TweenNode::State::Done;
+    if (n.record != TweenNode::kNoRecord) {
+        _records[n.record].flags = TweenRecord::kFinished;
+        n.record = TweenNode::kNoRecord;
+        ++_deadRecords;
+    }
+}
+
+void TweenSystem::RefreshRecord(TweenNode& n) {
+    if (n.record == TweenNode::kNoRecord) return;
+    TweenRecord& r = _records[n.record];
+    r.flags = TweenRecord::kLive;
+    if (n.unscaled) r.flags |= TweenRecord::kUnscaled;
+    // Fast only once it has started: before that the general path captures the start value.
+    if (n.channel == TweenNode::Channel::None || !n.startCaptured || n.invDuration <= 0.0) return;
+    r.flags |= TweenRecord::kFast;
+    if (n.loopType == LoopType::Yoyo) r.flags |= TweenRecord::kYoyo;
+    if (n.loops != 1) r.flags |= TweenRecord::kLooping;
+    if (n.hasUpdateCallback) r.flags |= TweenRecord::kUpdateCallback;
+    r.target = n.target.handle();
+    r.address = static_cast<const char*>(n.target.address());
+    r.channel = n.channel;
+    r.ease = n.ease;
+    r.beginAt = n.createdAt + n.delay;
+    r.invDuration = n.invDuration;
+    r.endInner = n.full < 0.0 ? std::numeric_limits<double>::infinity() : n.full - n.delay - kTimeEpsilon;
+    r.start = n.channelStart;
+    r.delta = n.channelEnd - n.channelStart;
+}
+
+void TweenSystem::SetUnscaled(TweenNode& n, bool unscaled) {
+    if (n.unscaled == unscaled) return;
+    const TimeState& ts = engine().time();
+    const double elapsed = (n.unscaled ? ts.unscaledTime : ts.time) - n.createdAt;
+    n.unscaled = unscaled;
+    n.createdAt = (unscaled ? ts.unscaledTime : ts.time) - elapsed;
+    RefreshRecord(n);
 }
 
 bool TweenSystem::IsActive(const TweenNode& n) const {
     if (n.state == TweenNode::State::Done) return false;
     if (n.parent != 0) return true;  // its sequence decides
-    return !n.hasTarget || n.target.alive();
+    return n.isSequence || n.target.alive();
 }
 
 void TweenSystem::Complete(TweenNode& n, bool withCallbacks) {
@@ -128,11 +210,11 @@ void TweenSystem::Complete(TweenNode& n, bool withCallbacks) {
         Log::Error("A tween inside a sequence is completed through its sequence");
         return;
     }
-    double full = FullDuration(n);
+    double full = n.full;
     if (full < 0.0) {
         // Endless loops: the end of the loop in progress.
         const TimeState& ts = engine().time();
-        double position = (n.unscaled ? ts.unscaledTime - n.createdUnscaled : ts.time - n.createdScaled) - n.delay;
+        double position = (n.unscaled ? ts.unscaledTime : ts.time) - n.createdAt - n.delay;
         double loopsDone = n.duration > 0.0 ? std::floor(std::max(0.0, position) / n.duration) + 1.0 : 1.0;
         full = n.delay + n.duration * loopsDone;
     }
@@ -144,10 +226,11 @@ void TweenSystem::Complete(TweenNode& n, bool withCallbacks) {
 
 int TweenSystem::KillTarget(const OwnerRef& target) {
     int count = 0;
-    for (uint32_t index : _roots) {
-        TweenNode& n = _nodes[index];
-        if (n.parent != 0 || n.state == TweenNode::State::Done || !n.target.SameAs(target)) continue;
-        n.state = TweenNode::State::Done;
+    for (size_t i = 0; i < _records.size(); ++i) {
+        if (!(_records[i].flags & TweenRecord::kLive)) continue;
+        TweenNode& n = _nodes[_records[i].node];
+        if (n.state == TweenNode::State::Done || !n.target.SameAs(target)) continue;
+        MarkDone(n);
         ++count;
     }
     return count;
@@ -156,27 +239,28 @@ int TweenSystem::KillTarget(const OwnerRef& target) {
 int TweenSystem::CompleteTarget(const OwnerRef& target, bool withCallbacks) {
     // A snapshot: completion callbacks may start new tweens on the same target.
     std::vector<uint32_t> matching;
-    for (uint32_t index : _roots) {
-        TweenNode& n = _nodes[index];
-        if (n.parent == 0 && n.state != TweenNode::State::Done && n.target.SameAs(target)) matching.push_back(index);
+    for (const TweenRecord& r : _records) {
+        if (!(r.flags & TweenRecord::kLive)) continue;
+        const TweenNode& n = _nodes[r.node];
+        if (n.state != TweenNode::State::Done && n.target.SameAs(target)) matching.push_back(r.node);
     }
     for (uint32_t index : matching) Complete(_nodes[index], withCallbacks);
     return static_cast<int>(matching.size());
 }
 
 bool TweenSystem::IsTweening(const OwnerRef& target) const {
-    for (uint32_t index : _roots) {
-        const TweenNode& n = _nodes[index];
-        if (n.parent == 0 && n.state != TweenNode::State::Done && n.target.SameAs(target)) return true;
+    for (const TweenRecord& r : _records) {
+        if (!(r.flags & TweenRecord::kLive)) continue;
+        const TweenNode& n = _nodes[r.node];
+        if (n.state != TweenNode::State::Done && n.target.SameAs(target)) return true;
     }
     return false;
 }
 
 int TweenSystem::ActiveCount() const {
     int count = 0;
-    for (uint32_t index : _roots) {
-        const TweenNode& n = _nodes[index];
-        if (n.parent == 0 && IsActive(n)) ++count;
+    for (const TweenRecord& r : _records) {
+        if ((r.flags & TweenRecord::kLive) && IsActive(_nodes[r.node])) ++count;
     }
     return count;
 }
@@ -186,37 +270,113 @@ int TweenSystem::ActiveCount() const {
 void TweenSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens) return;
     const TimeState& ts = engine().time();
+    const double clocks[2] = {ts.time, ts.unscaledTime};
     ++_depth;
     // Tweens made by callbacks during this pass start with the next frame.
-    const size_t count = _roots.size();
+    const size_t count = _records.size();
     for (size_t i = 0; i < count; ++i) {
-        TweenNode& n = _nodes[_roots[i]];
-        if (n.parent != 0 || n.state == TweenNode::State::Done) continue;
-        double elapsed = n.unscaled ? ts.unscaledTime - n.createdUnscaled : ts.time - n.createdScaled;
-        Advance(n, elapsed);
+        // Targets lie all over the heap: ask for the transform a few tweens on while this one
+        // runs (its pose is on the first and third cache lines).
+        if (i + 8 < count) {
+            const char* ahead = _records[i + 8].address;
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 128);
+        }
+        const TweenRecord& r = _records[i];
+        const uint8_t flags = r.flags;
+        if (!(flags & TweenRecord::kLive)) continue;
+        const uint32_t node = r.node;
+        const double clock = clocks[(flags & TweenRecord::kUnscaled) ? 1 : 0];
+        if (flags & TweenRecord::kFast) {
+            // A running transform channel tween, in the fewest steps: this is the per-frame
+            // cost of most tweens. Its end and a dead target take the general path.
+            const double inner = clock - r.beginAt;
+            Object* target = inner < r.endInner ? ObjectTable::Resolve(r.target) : nullptr;
+            if (target) {
+                double t = inner * r.invDuration;  // below 1 for a single loop, which has not ended
+                if (flags & TweenRecord::kLooping) {
+                    const int loop = static_cast<int>(t);  // not negative: truncation is floor
+                    t -= loop;
+                    if ((flags & TweenRecord::kYoyo) && (loop & 1)) t = 1.0 - t;
+                }
+                const float eased = Easing::Evaluate(r.ease, static_cast<float>(t));
+                WriteChannel(*static_cast<Transform*>(target), r.channel, r.start + r.delta * eased);
+                if (flags & TweenRecord::kUpdateCallback) Fire(_nodes[node].onUpdate);
+                continue;
+            }
+        }
+        Step(node, clock);
     }
     --_depth;
     Sweep();
 }
 
-void TweenSystem::Advance(TweenNode& n, double position) {
-    if (n.hasTarget && !n.target.alive()) {
-        n.state = TweenNode::State::Done;  // the target is gone: end quietly
+// The general path: sequences, tweens with plumbing, starts, ends and dead targets.
+void TweenSystem::Step(uint32_t index, double clock) {
+    TweenNode& n = _nodes[index];
+    if (n.parent != 0 || n.state == TweenNode::State::Done) return;
+    const double elapsed = clock - n.createdAt;
+    if (!n.isSequence && !n.target.alive()) {
+        MarkDone(n);  // the target is gone: end quietly
         return;
     }
-    double full = FullDuration(n);
-    if (full >= 0.0 && position + kTimeEpsilon >= full) {
-        Evaluate(n, full, true, true);
+    Advance(n, elapsed);
+    if (n.state != TweenNode::State::Done && n.startCaptured) RefreshRecord(n);
+}
+
+void TweenSystem::Advance(TweenNode& n, double position) {
+    if (n.full >= 0.0 && position + kTimeEpsilon >= n.full) {
+        Evaluate(n, n.full, true, true);
         Finish(n, true);
     } else {
         Evaluate(n, std::max(0.0, position), true, false);
     }
 }
 
+void TweenSystem::WriteChannel(Transform& t, TweenNode::Channel channel, Vector3 v) {
+    switch (channel) {
+    case TweenNode::Channel::Position: t.SetPosition(v); break;
+    case TweenNode::Channel::LocalPosition: t.SetLocalPosition(v); break;
+    case TweenNode::Channel::LocalScale: t.SetLocalScale(v); break;
+    case TweenNode::Channel::None: break;
+    }
+}
+
+bool TweenSystem::Apply(TweenNode& n, Object* target, float progress) {
+    try {
+        if (!n.startCaptured) {
+            n.startCaptured = true;
+            if (n.channel != TweenNode::Channel::None) {
+                const Transform& t = *static_cast<Transform*>(target);
+                n.channelStart = n.channel == TweenNode::Channel::Position        ? t.position()
+                                 : n.channel == TweenNode::Channel::LocalPosition ? t.localPosition()
+                                                                                  : t.localScale();
+            } else {
+                n.plumbing->Start(target);
+            }
+        }
+        const float eased = Easing::Evaluate(n.ease, progress);
+        if (n.channel != TweenNode::Channel::None) {
+            WriteChannel(*static_cast<Transform*>(target), n.channel,
+                         tweendetail::LerpValue(n.channelStart, n.channelEnd, eased));
+        } else {
+            n.plumbing->Apply(target, eased);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        LogCallbackException(target, "tween", e.what());
+    } catch (...) {
+        LogCallbackException(target, "tween", "unknown exception");
+    }
+    MarkDone(n);  // one failure ends it rather than logging every frame
+    return false;
+}
+
 void TweenSystem::Evaluate(TweenNode& n, double position, bool callbacks, bool final) {
     if (n.state == TweenNode::State::Done) return;
-    if (n.hasTarget && !n.target.alive()) {
-        if (n.parent == 0) n.state = TweenNode::State::Done;
+    Object* target = const_cast<Object*>(n.target.object());
+    if (!n.isSequence && !target && !n.target.alive()) {
+        if (n.parent == 0) MarkDone(n);
         return;  // in a sequence it keeps its place in the timeline and shows nothing
     }
     if (position < n.delay && !n.startCaptured && !final) {
@@ -232,8 +392,9 @@ void TweenSystem::Evaluate(TweenNode& n, double position, bool callbacks, bool f
     if (final) {
         loop = n.loops > 0 ? n.loops - 1 : (cycle > 0.0 ? std::max(0, static_cast<int>(std::ceil(inner / cycle - 1e-9)) - 1) : 0);
     } else if (cycle > 0.0) {
-        loop = static_cast<int>(std::floor(inner / cycle));
-        t = (inner - loop * cycle) / cycle;
+        const double cycles = inner / cycle;
+        loop = static_cast<int>(cycles);  // not negative: truncation is floor
+        t = cycles - loop;
         if (n.loops > 0 && loop >= n.loops) {
             loop = n.loops - 1;
             t = 1.0;
@@ -243,7 +404,7 @@ void TweenSystem::Evaluate(TweenNode& n, double position, bool callbacks, bool f
     const float progress = static_cast<float>(backwards ? 1.0 - t : t);
 
     if (!n.isSequence) {
-        if (!Apply(n, progress)) return;
+        if (!Apply(n, target, progress)) return;
     } else {
         n.startCaptured = true;  // past its delay: a rewind may bring it back to its start
         const double timeline = cycle * Easing::Evaluate(n.ease, progress);
@@ -261,23 +422,6 @@ void TweenSystem::Evaluate(TweenNode& n, double position, bool callbacks, bool f
     if (callbacks) Fire(n.onUpdate);
 }
 
-bool TweenSystem::Apply(TweenNode& n, float progress) {
-    Object* target = const_cast<Object*>(n.target.object());
-    try {
-        if (!n.startCaptured) {
-            n.startCaptured = true;
-            n.plumbing->Start(target);
-        }
-        n.plumbing->Apply(target, Easing::Evaluate(n.ease, progress));
-        return true;
-    } catch (const std::exception& e) {
-        LogCallbackException(target, "tween", e.what());
-    } catch (...) {
-        LogCallbackException(target, "tween", "unknown exception");
-    }
-    n.state = TweenNode::State::Done;  // one failure ends it rather than logging every frame
-    return false;
-}
 
 void TweenSystem::EvaluateItems(TweenNode& seq, double position, bool callbacks) {
     const double previous = seq.lastPosition;
@@ -304,7 +448,7 @@ void TweenSystem::EvaluateItems(TweenNode& seq, double position, bool callbacks)
         child.lastLocal = local;
         if (childEnds && forwards && !child.completeFired) {
             child.completeFired = true;
-            if (callbacks && child.state != TweenNode::State::Done && (!child.hasTarget || child.target.alive()))
+            if (callbacks && child.state != TweenNode::State::Done && (child.isSequence || child.target.alive()))
                 Fire(child.onComplete);
         }
     }
@@ -337,8 +481,8 @@ void TweenSystem::ResetPass(TweenNode& n) {
 
 void TweenSystem::Finish(TweenNode& n, bool callbacks) {
     if (n.state == TweenNode::State::Done) return;
-    const bool targetAlive = !n.hasTarget || n.target.alive();
-    n.state = TweenNode::State::Done;  // before the callback: it may start a new tween on the target
+    const bool targetAlive = n.isSequence || n.target.alive();
+    MarkDone(n);  // before the callback: it may start a new tween on the target
     if (callbacks && targetAlive) Fire(n.onComplete);
 }
 
@@ -350,26 +494,40 @@ void TweenSystem::Fire(const TweenCallback& callback) {
 }
 
 void TweenSystem::Sweep() {
-    if (_depth > 0) return;
-    std::vector<uint32_t> finished;
-    std::vector<uint32_t> kept;
-    kept.reserve(_roots.size());
-    for (uint32_t index : _roots) {
-        TweenNode& n = _nodes[index];
-        if (n.parent != 0) continue;  // driven by its sequence now
-        if (n.state == TweenNode::State::Done) finished.push_back(index);
-        else kept.push_back(index);
+    // A dead entry costs a flag test a frame: they are dropped in batches, once they are a
+    // quarter of the list (or many).
+    if (_depth > 0 || _deadRecords == 0 || (_deadRecords < 256 && _deadRecords * 4 < _records.size())) return;
+    std::vector<uint32_t> finished = std::move(_finished);
+    finished.clear();
+    size_t out = 0;
+    for (size_t i = 0; i < _records.size(); ++i) {
+        const TweenRecord& r = _records[i];
+        if (r.flags & TweenRecord::kFinished) finished.push_back(r.node);
+        if (!(r.flags & TweenRecord::kLive)) continue;
+        if (out != i) {
+            _records[out] = r;
+            _nodes[r.node].record = static_cast<uint32_t>(out);
+        }
+        ++out;
     }
-    _roots.swap(kept);
+    _records.resize(out);
+    _deadRecords = 0;
+    // Freed last: a callback's captures may start or end tweens as they go.
     for (uint32_t index : finished) Free(index);
+    finished.clear();
+    _finished = std::move(finished);  // keeps its capacity for the next sweep
 }
 
 void TweenSystem::Free(uint32_t index) {
+    TweenNode& n = _nodes[index];
     // Taken out first: freeing a callback's captures may start or end other tweens.
-    TweenNode node = std::move(_nodes[index]);
-    _nodes[index] = TweenNode();
+    std::vector<TweenNode::Item> items = std::move(n.items);
+    std::unique_ptr<tweendetail::Plumbing> plumbing = std::move(n.plumbing);
+    std::function<void()> onUpdate = std::move(n.onUpdate.fn), onComplete = std::move(n.onComplete.fn);
+    n.~TweenNode();
+    new (&n) TweenNode();
     _free.push_back(index);
-    for (const TweenNode::Item& item : node.items) {
+    for (const TweenNode::Item& item : items) {
         if (item.node != 0) Free(item.node);
     }
 }

@@ -3,6 +3,8 @@
 #include "LogCapture.h"
 #include "ShellTestScene.h"
 #include "core/IGameController.h"
+#include "engine/nav/PathfindingSystem.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Permissions.h"
 #include "engine/platform/Prefs.h"
@@ -73,8 +75,19 @@ TEST_F(StartUp, RunsItsTimelineFromTheEndOfThePlayerServiceSetUp) {
     EXPECT_FLOAT_EQ(player.operation->Progress(), 0.5f);
     EXPECT_FLOAT_EQ(Object("LoadingScreen/LoadingCanvas/BarFill").GetComponent<engine::Image>()->fillAmount(), 0.5f);
 
+    // A camp obstacle that appeared while the profile loaded: start-up rescans the graphs for it.
+    engine::GridGraphConfig grid;
+    grid.width = grid.depth = 8;
+    grid.obstacleMask = 1;  // the default layer
+    auto& graphs = engine::PathfindingSystem::Current();
+    graphs.SetGraph(0, grid);
+    ASSERT_TRUE(graphs.GetGraph(0)->IsWalkable(2, 2));
+    world.Create("Rock").AddComponent<engine::BoxCollider>();
+    world.scene().Find("Rock")->transform().SetPosition({2.5f, 0.f, 2.5f});
+
     world.StepSeconds(1.0);  // the player service takes its time; nothing moves on meanwhile
     EXPECT_TRUE(player.stages.empty());
+    EXPECT_TRUE(graphs.GetGraph(0)->IsWalkable(2, 2));
     player.Finish();
     Timeline t = Watch(3.5);
     const double T = player.setupEndedAt;
@@ -87,6 +100,7 @@ TEST_F(StartUp, RunsItsTimelineFromTheEndOfThePlayerServiceSetUp) {
     ASSERT_TRUE(player.stages[0]);
     EXPECT_EQ(controller.CurStage(), player.stages[0].Get());
     EXPECT_NE(controller.CurStage()->GetStage3d(), nullptr);
+    EXPECT_FALSE(graphs.GetGraph(0)->IsWalkable(2, 2));
 
     EXPECT_DOUBLE_EQ(t.locationOpened, T + 0.5);
     EXPECT_DOUBLE_EQ(t.canvasHidden, T + 1.5);

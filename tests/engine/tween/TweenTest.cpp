@@ -120,14 +120,20 @@ TEST_F(TweenFixture, RotationTakesTheShortestWay) {
 
 TEST_F(TweenFixture, DelayLeavesTheTargetAloneAndReadsTheStartWhenItBegins) {
     auto& gauge = MakeGauge("Fader");
+    Transform& t = gauge.transform();
     FloatTween(gauge, 10.f, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear);
+    Tween::LocalMove(t, {10.f, 0.f, 0.f}, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear);
     world.Step(8);
     EXPECT_EQ(gauge.value, 0.f);
-    gauge.value = 5.f;  // someone else moves it during the delay
+    EXPECT_EQ(t.localPosition().x, 0.f);
+    gauge.value = 5.f;  // someone else moves them during the delay
+    t.SetLocalPosition({5.f, 0.f, 0.f});
     world.Step(24);     // a quarter second into the tween
     EXPECT_FLOAT_EQ(gauge.value, 7.5f);
+    EXPECT_FLOAT_EQ(t.localPosition().x, 7.5f);
     world.Step(16);
     EXPECT_EQ(gauge.value, 10.f);
+    EXPECT_EQ(t.localPosition().x, 10.f);
 }
 
 TEST_F(TweenFixture, LoopsRestartYoyoAndForEver) {
@@ -143,16 +149,22 @@ TEST_F(TweenFixture, LoopsRestartYoyoAndForEver) {
         {LoopType::Yoyo, -1, {0.5f, 1.f, 0.5f, 0.f}, true},
     };
     for (const Case& c : cases) {
+        // A value through getter and setter, and a transform (which the tween loop writes directly).
         auto& gauge = MakeGauge("Looper");
-        Tween t = FloatTween(gauge, 1.f, 0.25f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
-        std::vector<float> seen;
+        Tween value = FloatTween(gauge, 1.f, 0.25f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        Tween scale = Tween::LocalMove(gauge.transform(), {1.f, 0.f, 0.f}, 0.25f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        std::vector<float> seenValue, seenMove;
         for (int i = 0; i < 4; ++i) {
             world.Step(8);
-            seen.push_back(gauge.value);
+            seenValue.push_back(gauge.value);
+            seenMove.push_back(gauge.transform().localPosition().x);
         }
-        EXPECT_EQ(seen, c.atFrames8_16_24_32) << "loops " << c.loops;
-        EXPECT_EQ(t.IsActive(), c.activeAfter);
-        t.Kill();
+        EXPECT_EQ(seenValue, c.atFrames8_16_24_32) << "loops " << c.loops;
+        EXPECT_EQ(seenMove, c.atFrames8_16_24_32) << "loops " << c.loops;
+        EXPECT_EQ(value.IsActive(), c.activeAfter);
+        EXPECT_EQ(scale.IsActive(), c.activeAfter);
+        value.Kill();
+        scale.Kill();
     }
 }
 
@@ -161,10 +173,15 @@ TEST_F(TweenFixture, ScaledByDefaultUnscaledOnRequest) {
     auto& unscaled = MakeGauge("Unscaled");
     FloatTween(scaled, 1.f, 0.5f);
     FloatTween(unscaled, 1.f, 0.5f).SetIgnoreTimeScale();
-    engine::Time::SetTimeScale(0.f);  // the game is paused
-    world.Step(32);
-    EXPECT_EQ(scaled.value, 0.f);
+    Tween::Scale(scaled.transform(), 2.f, 0.5f);
+    Tween::Scale(unscaled.transform(), 2.f, 0.5f).SetIgnoreTimeScale();
+    world.Step(8);
+    engine::Time::SetTimeScale(0.f);  // the game is paused a quarter of the way in
+    world.Step(24);
+    EXPECT_EQ(scaled.value, 0.4375f) << "OutQuad at a quarter";
+    EXPECT_EQ(scaled.transform().localScale().x, 1.4375f);
     EXPECT_EQ(unscaled.value, 1.f);
+    EXPECT_EQ(unscaled.transform().localScale().x, 2.f);
 }
 
 TEST_F(TweenFixture, AKilledTweenNeverCallsBack) {
@@ -173,15 +190,21 @@ TEST_F(TweenFixture, AKilledTweenNeverCallsBack) {
     Tween t = FloatTween(gauge, 1.f, 0.5f)
                   .OnUpdate(&gauge, [&] { ++updates; })
                   .OnComplete(&gauge, [&] { ++completions; });
+    Tween scale = Tween::Scale(gauge.transform(), 3.f, 0.5f)
+                      .OnUpdate(&gauge, [&] { ++updates; })
+                      .OnComplete(&gauge, [&] { ++completions; });
     world.Step(10);
     const int updatesBefore = updates;
     EXPECT_EQ(Tween::Kill(gauge), 1);
-    const float where = gauge.value;
+    EXPECT_EQ(Tween::Kill(gauge.transform()), 1);
+    const float where = gauge.value, scaleWhere = gauge.transform().localScale().x;
     world.Step(40);
     EXPECT_EQ(updates, updatesBefore);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(gauge.value, where) << "killed where it was";
+    EXPECT_EQ(gauge.transform().localScale().x, scaleWhere);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(scale.IsActive());
 }
 
 TEST_F(TweenFixture, CompleteJumpsToTheEndWithOrWithoutCallbacks) {
