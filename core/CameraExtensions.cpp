@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-float ScreenAspect() {
+float ViewWidthOverHeight() {
     const int h = engine::Screen::height();
     return h > 0 ? static_cast<float>(engine::Screen::width()) / static_cast<float>(h) : 0.f;
 }
@@ -20,7 +20,7 @@ engine::Vector2 CameraExtensions::Extents(const engine::Camera& camera) {
         engine::Log::Error("Camera is not orthographic!");
         return {};
     }
-    return {camera.orthographicSize() * ScreenAspect(), camera.orthographicSize()};
+    return {camera.orthographicSize() * ViewWidthOverHeight(), camera.orthographicSize()};
 }
 
 engine::Vector2 CameraExtensions::BoundsMin(const engine::Camera& camera) {
@@ -35,7 +35,7 @@ engine::Vector2 CameraExtensions::BoundsMax(const engine::Camera& camera) {
 
 engine::Bounds CameraExtensions::OrthographicBounds(const engine::Camera& camera) {
     const float height = 2.f * camera.orthographicSize();
-    return engine::Bounds(camera.transform().position(), {height * ScreenAspect(), height, 0.f});
+    return engine::Bounds(camera.transform().position(), {height * ViewWidthOverHeight(), height, 0.f});
 }
 
 } // namespace game

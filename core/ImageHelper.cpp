@@ -33,7 +33,7 @@ TexturePtr NewTexture(int width, int height, TextureFormat format) {
     return std::make_shared<Texture2D>(width, height, format, false);
 }
 
-bool Inside(const Texture2D& t, int x, int y) { return x >= 0 && y >= 0 && x < t.width() && y < t.height(); }
+bool InsideImage(const Texture2D& t, int x, int y) { return x >= 0 && y >= 0 && x < t.width() && y < t.height(); }
 
 bool SameRgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -53,7 +53,7 @@ bool ResolvesInside(const std::string& path, std::string_view folder) {
     return *relative.begin() != "..";
 }
 
-bool IsRegularFile(const std::string& path) {
+bool IsFileAt(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
@@ -72,7 +72,7 @@ std::vector<engine::Vector2Int> ClearAndFindNextPoints(Texture2D& texture, const
     auto isOncePoint = [&](int x, int y) {
         for (auto d : ImageHelper::moveDeltas) {
             int nx = x + d.x, ny = y + d.y;
-            if (Inside(texture, nx, ny) && ImageHelper::IsEqualColor(texture.GetPixel(nx, ny), rangeColor)) return false;
+            if (InsideImage(texture, nx, ny) && ImageHelper::IsEqualColor(texture.GetPixel(nx, ny), rangeColor)) return false;
         }
         return true;
     };
@@ -81,7 +81,7 @@ std::vector<engine::Vector2Int> ClearAndFindNextPoints(Texture2D& texture, const
     for (auto p : wave) {
         for (auto d : ImageHelper::moveDeltas) {
             int nx = p.x + d.x, ny = p.y + d.y;
-            if (!Inside(texture, nx, ny)) continue;
+            if (!InsideImage(texture, nx, ny)) continue;
             size_t i = index(nx, ny);
             // A cleared pixel is never taken again: in a texture without alpha it does not read
             // as transparent, and the fill would circle forever.
@@ -110,11 +110,11 @@ TexturePtr ImageHelper::LoadTextureFromAnywhere(const std::string& path, std::st
     bool fileAllowed = true;
     if (!onlyInsideFolder.empty() && !ResolvesInside(path, onlyInsideFolder)) {
         fileAllowed = false;
-        if (IsRegularFile(path)) {
+        if (IsFileAt(path)) {
             engine::Log::Error("Not reading '" + path + "': it is outside " + std::string(onlyInsideFolder));
         }
     }
-    if (fileAllowed && IsRegularFile(path)) {
+    if (fileAllowed && IsFileAt(path)) {
         engine::ReadResult read = engine::ReadFile(path);
         if (!read.ok()) {
             engine::Log::Error("Cannot read the image " + path + ": " + read.error);
@@ -244,7 +244,7 @@ bool ImageHelper::IsEqualColor(Color a, Color b) {
 
 Color ImageHelper::GetPixel(const Texture2D& texture, float x, float y) {
     const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-    return Inside(texture, ix, iy) ? texture.GetPixel(ix, iy) : kClear;
+    return InsideImage(texture, ix, iy) ? texture.GetPixel(ix, iy) : kClear;
 }
 
 float ImageHelper::RotateX(float angle, float x, float y) {
@@ -274,7 +274,7 @@ void ImageHelper::RemoveBackground(Texture2D& texIn, Color rangeColor, Texture2D
     const int w = texIn.width(), h = texIn.height();
     // Clears from (x, y) along (dx, dy) until the border colour.
     auto sweep = [&](int x, int y, int dx, int dy) {
-        for (; Inside(texIn, x, y); x += dx, y += dy) {
+        for (; InsideImage(texIn, x, y); x += dx, y += dy) {
             if (SameRgb(texIn.GetPixel(x, y), rangeColor)) return;
             texIn.SetPixel(x, y, kClear);
         }
@@ -353,7 +353,7 @@ void ImageHelper::DrawCircleIn(Texture2D& texture, int x, int y, Color color, in
         const int dy = i - y;
         const int w = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - dy * dy)));
         for (int j = x - w; j <= x + w; ++j) {
-            if (Inside(texture, j, i)) texture.SetPixel(j, i, color);
+            if (InsideImage(texture, j, i)) texture.SetPixel(j, i, color);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/assets/Assets.h"
 #include "engine/platform/Log.h"
@@ -122,6 +123,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
         return false;
     };
     if (bytes.empty()) return fail("no image bytes");
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return fail("the image is too large");
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!in) return fail(std::string("cannot read the image bytes: ") + SDL_GetError());
     SDL_Surface* surface = IMG_Load_RW(in, 1);
