@@ -23,7 +23,6 @@
 #include "core/standins/Stage3d.h"
 #include "core/standins/StandInDLCSystem.h"
 #include "core/standins/StandInDialogueSystem.h"
-#include "core/standins/StandInGameData.h"
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInNetworkManager.h"
@@ -31,7 +30,10 @@
 #include "core/standins/StandInPlayerLogic.h"
 #include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
+#include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
+#include "story/EpisodeInfo.h"
+#include "story/QuestInfo.h"
 
 namespace game {
 
@@ -48,13 +50,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CountryDetector>("CountryDetector");
     // saves
     registry.Register<LocalRepository>("LocalRepository");
+    // design data
+    registry.Register<GameData>("GameData");
+    registry.Register<EpisodeInfo>("EpisodeInfo");
+    registry.Register<QuestInfo>("QuestInfo");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
     registry.Register<StandInNetworkManager>("StandInNetworkManager");
     registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
     registry.Register<StandInDLCSystem>("StandInDLCSystem");
     registry.Register<StandInUISystem>("StandInUISystem");
-    registry.Register<StandInGameData>("StandInGameData");
     registry.Register<StandInPlayerLogic>("StandInPlayerLogic");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");

@@ -75,7 +75,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"DLCSystem", "StandInDLCSystem"},
         {"UISystem", "StandInUISystem"},
         {"GameFactory", "GameFactory"},
-        {"GameData", "StandInGameData"},
+        {"GameData", "GameData"},
         {"PlayerDataAndLogic", "FakePlayerLogic"},
         {"GameScenarioSystem", "StandInGameScenarioSystem"},
         {"GameController", "GameController"},
