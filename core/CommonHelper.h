@@ -11,7 +11,6 @@
 
 #include "core/MessageBase.h"
 #include "data/items/IGameData.h"
-#include "data/items/IItemProfiles.h"
 #include "data/items/ItemEnums.h"
 #include "data/saves/ISerializer.h"
 #include "data/saves/RecordFields.h"
@@ -146,7 +145,7 @@ public:
     static std::vector<TMiningInfo> GetMiningInfos(std::string_view miningInfos, IGameData* gd) {
         SerializerParams prms;
         prms.gameData = gd;
-        prms.itemProfiles = dynamic_cast<const IItemProfiles*>(gd);
+        prms.itemProfiles = gd;  // the design data is the item table too
         std::vector<ServerMiningInfo> records = ReadMiningInfoRecords(miningInfos);
         return DeserializeToList<TMiningInfo, ServerMiningInfo>(std::span<const ServerMiningInfo>(records), prms);
     }
