@@ -1,13 +1,24 @@
 #include "core/RegisterGameComponents.h"
 
+#include "core/BaseTapEventsSender.h"
+#include "core/Contact2DMessages.h"
 #include "core/CountryDetector.h"
+#include "core/CustomEventDispatcher.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
 #include "core/GameFactory.h"
 #include "core/GameFader.h"
 #include "core/LoadingManager.h"
+#include "core/LocalizationManager.h"
+#include "core/LocalizeFont.h"
+#include "core/LocalizeRichText.h"
+#include "core/LocalizeSprite.h"
+#include "core/LocalizeSpriteDefault.h"
+#include "core/LocalizeText.h"
 #include "core/NotificationsController.h"
+#include "core/ShortLongTapsSender.h"
 #include "core/StageBase.h"
+#include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
 #include "core/standins/Stage3d.h"
 #include "core/standins/StandInDLCSystem.h"
@@ -54,6 +65,19 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
     registry.Register<StandInOffersController>("StandInOffersController");
+    // message bus and input relays
+    registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
+    registry.Register<ShortLongTapsSender>("ShortLongTapsSender");
+    registry.Register<SwipeSender>("SwipeSender");
+    registry.Register<Contact2DMessages>("Contact2DMessages");
+    registry.Register<CustomEventDispatcher>("CustomEventDispatcher");
+    // localisation
+    registry.Register<LocalizationManager>("LocalizationManager");
+    registry.Register<LocalizeText>("LocalizeText");
+    registry.Register<LocalizeRichText>("LocalizeRichText");
+    registry.Register<LocalizeFont>("LocalizeFont");
+    registry.Register<LocalizeSprite>("LocalizeSprite");
+    registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");
 }
 
 } // namespace game

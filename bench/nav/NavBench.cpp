@@ -16,10 +16,6 @@ namespace {
 constexpr int kNavBenchSide = 100;
 constexpr uint64_t kNavBenchSeed = 20240611;
 
-engine::Vector3 NavBenchCell(int x, int z) {
-    return {static_cast<float>(x) + 0.5f, 0.f, static_cast<float>(z) + 0.5f};
-}
-
 // The benchmark field: random obstacles, the typical query's ends kept open, and a goal sealed
 // in a ring of blocked cells eight cells from the start.
 struct NavBenchField {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -12,6 +13,13 @@ namespace game {
 // and this file goes.
 class StandInPlayerLogic : public engine::Component, public IPlayerData, public IPlayerLogic {
 public:
+    // IPlayerData: the empty profile's
+    std::vector<CharacterData*> Characters() const override { return {}; }
+    std::vector<BuildingData*> Buildings() const override { return {}; }
+    std::vector<CustomObjectData*> CustomObjects() const override { return {}; }
+    int BattlesCount() const override { return 0; }
+    int CompletedOrdersCount() const override { return 0; }
+
     bool SetupProcessingNow() const override { return _setupProcess; }
     engine::Task<engine::Result<void>> Setup(std::shared_ptr<GameLoadingOperation> loadingOperation) override;
     void UpdateAfterChangingStage(engine::Ref<IGameStage> stage) override;

@@ -10,6 +10,7 @@
 #include "data/items/IItemProfiles.h"
 #include "data/items/ItemEnums.h"
 #include "data/items/LevelsProfile.h"
+#include "data/records/IRecordProfiles.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 
@@ -36,8 +37,8 @@ struct StorageDataProfile;
 // The design data: every table the game's authors set up, and the lookups and rules on them.
 // Read-only but for the item stack limits, which follow the storage level. The player service
 // awaits Load before it reads the profile, and every other part of the game reaches the tables
-// only through this interface.
-class IGameData : public IItemProfiles {
+// only through this interface (the profile's records through the two narrower ones it answers).
+class IGameData : public IItemProfiles, public IRecordProfiles {
 public:
     // data modules
     virtual const std::vector<std::unique_ptr<GameDataModuleBase>>& Modules() const = 0;
@@ -52,8 +53,8 @@ public:
     // tables
     virtual const LevelsProfile& PlayerLevelsInfo() const = 0;
     virtual const game::OffersProfile& OffersProfile() const = 0;
-    virtual const game::ShopDataProfile& ShopDataProfile() const = 0;
-    virtual const game::CastleDataProfile& CastleDataProfile() const = 0;
+    const game::ShopDataProfile& ShopDataProfile() const override = 0;
+    const game::CastleDataProfile& CastleDataProfile() const override = 0;
     virtual const LocationGeneration2Profile& LocGen2Profile() const = 0;
     virtual const game::StorageDataProfile& StorageDataProfile() const = 0;
     // Item profiles are not const: their stack limits follow the storage level.
@@ -77,10 +78,10 @@ public:
     const ItemProfile* GetItemProfile(std::string_view id) const override = 0;
     // The first equipment profile (of any equipment kind) in item order with that type.
     virtual const EquipmentItemProfile* GetItemEquipmentProfile(EquipmentType type) const = 0;
-    virtual const CharacterProfile* GetCharacter(std::string_view id) const = 0;
+    const CharacterProfile* GetCharacter(std::string_view id) const override = 0;
     // The character at that index of the list; none outside it.
     virtual const CharacterProfile* GetCharacter(int index) const = 0;
-    virtual const BuildingProfile* GetBuilding(std::string_view id) const = 0;
+    const BuildingProfile* GetBuilding(std::string_view id) const override = 0;
     // Logs "Cannot find recipe: " and the id on every miss.
     virtual const CraftRecipe* GetCraftRecipe(std::string_view id) const = 0;
     virtual const MobProfile* GetMob(std::string_view id) const = 0;

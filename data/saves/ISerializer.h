@@ -7,6 +7,7 @@ class IGameData;
 class IItemProfiles;
 class IPlayerLogic;
 class IOrder2Actor;
+class IRecordProfiles;
 class ItemInventory;
 
 // What a class needs to resolve the ids of its record when it reads it: the design data for every
@@ -17,6 +18,9 @@ struct SerializerParams {
     // The design data's item table (the game data is one), for the records that name item
     // profiles: items, storage slots, equipment, mining infos.
     const IItemProfiles* itemProfiles = nullptr;
+    // The design data's other profiles and tables, for the records that name them: characters,
+    // buildings, the castle phases, the shop table (the game data is one).
+    const IRecordProfiles* recordProfiles = nullptr;
     IPlayerLogic* playerLogic = nullptr;
     std::span<IOrder2Actor* const> actors;
     // The inventory a storage record belongs to, while the inventory reads its storages.

@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,7 +147,41 @@ std::shared_ptr<const TemplateAsset> Assets::LoadScene(std::string_view name) {
 
 void Assets::ClearCache() { AssetStoreInstance().parsed.clear(); }
 
-std::vector<std::string> Assets::ListTemplates() { return ListAssetFiles(AssetStoreInstance().root + "/resources", ".json", true); }
+namespace {
+
+// Skips white space and // comments.
+size_t SkipJsonSpace(const std::string& text, size_t i) {
+    while (i < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        } else if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos) return text.size();
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+// Data files (an animator's state machine, say) share the resources folder with templates; they
+// say what they are with "format" as their first key, which no template has.
+bool IsDataFile(const std::string& file) {
+    std::optional<std::string> text = ReadAssetFile(file);
+    if (!text) return false;
+    size_t i = SkipJsonSpace(*text, 0);
+    if (i >= text->size() || (*text)[i] != '{') return false;
+    i = SkipJsonSpace(*text, i + 1);
+    return text->compare(i, 8, "\"format\"") == 0;
+}
+
+} // namespace
+
+std::vector<std::string> Assets::ListTemplates() {
+    std::vector<std::string> paths = ListAssetFiles(AssetStoreInstance().root + "/resources", ".json", true);
+    std::erase_if(paths, [](const std::string& path) { return IsDataFile(ResourceFilePath(path, ".json")); });
+    return paths;
+}
 
 std::vector<std::string> Assets::ListScenes() { return ListAssetFiles(AssetStoreInstance().root + "/scenes", ".json", false); }
 

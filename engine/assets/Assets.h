@@ -40,7 +40,8 @@ public:
     // Forgets every parsed file (after files changed on disk).
     static void ClearCache();
 
-    // Resource paths of every template, and names of every scene, under the root (sorted).
+    // Resource paths of every template (data files whose first key is "format" left out), and
+    // names of every scene, under the root (sorted).
     static std::vector<std::string> ListTemplates();
     static std::vector<std::string> ListScenes();
 };

@@ -11,8 +11,11 @@ namespace engine {
 
 Bounds DynamicObstacle::worldBounds() const {
     if (_useCollider) {
-        for (const Collider* c : gameObject().GetComponents<Collider>()) {
-            if (c->enabled()) return c->bounds();
+        // Asked every frame for every obstacle: a plain walk over the components, no list made.
+        const GameObject& o = gameObject();
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            const auto* c = dynamic_cast<const Collider*>(o.GetComponentAt(i));
+            if (c && c->enabled()) return c->bounds();
         }
     }
     // The local box through the object's matrix: the world box around its eight corners.

@@ -307,24 +307,19 @@ float GridGraph::Heuristic(int x, int z, int goalX, int goalZ) noexcept {
     return (static_cast<float>(hi - lo) + kSqrt2 * static_cast<float>(lo)) * kHeuristicNudge;
 }
 
-// The open list is a binary min-heap on the key. Its compares follow no pattern the branch
+// The open list is a binary min-heap of those keys. Its compares follow no pattern the branch
 // predictor can guess, so the pop goes down the smaller children to a leaf without comparing the
 // moved entry on the way (a conditional move per level), then lifts it the few levels it needs.
-uint64_t GridGraph::OpenKey(float f, float g) noexcept {
-    uint32_t fb, gb;
-    std::memcpy(&fb, &f, sizeof fb);
-    std::memcpy(&gb, &g, sizeof gb);
-    return (static_cast<uint64_t>(fb) << 32) | static_cast<uint64_t>(~gb);
-}
-
-void GridGraph::PushOpen(float f, float g, int node) {
+void GridGraph::PushOpen(float f, int node) {
     ++_stats.pushed;
-    const OpenItem item{OpenKey(f, g), node};
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    const uint64_t item = (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(node);
     _open.push_back(item);
     size_t i = _open.size() - 1;
     while (i > 0) {
         const size_t parent = (i - 1) / 2;
-        if (_open[parent].key <= item.key) break;
+        if (_open[parent] <= item) break;
         _open[i] = _open[parent];
         i = parent;
     }
@@ -332,21 +327,21 @@ void GridGraph::PushOpen(float f, float g, int node) {
 }
 
 int GridGraph::PopOpen() {
-    const int top = _open.front().node;
-    const OpenItem last = _open.back();
+    const int top = static_cast<int>(static_cast<uint32_t>(_open.front()));
+    const uint64_t last = _open.back();
     _open.pop_back();
     const size_t n = _open.size();
     if (n == 0) return top;
     size_t hole = 0;
     for (size_t child = 1; child < n; child = 2 * hole + 1) {
         const size_t right = child + 1;
-        if (right < n) child += _open[right].key < _open[child].key ? 1 : 0;
+        if (right < n) child += _open[right] < _open[child] ? 1 : 0;
         _open[hole] = _open[child];
         hole = child;
     }
     while (hole > 0) {
         const size_t parent = (hole - 1) / 2;
-        if (_open[parent].key <= last.key) break;
+        if (_open[parent] <= last) break;
         _open[hole] = _open[parent];
         hole = parent;
     }
@@ -367,7 +362,7 @@ bool GridGraph::Search(int start, int goal, std::vector<int>& out) {
     s.g = 0.f;
     s.parent = -1;
     s.seen = gen;
-    PushOpen(Heuristic(NodeX(start), NodeZ(start), gx, gz), 0.f, start);
+    PushOpen(Heuristic(NodeX(start), NodeZ(start), gx, gz), start);
     while (!_open.empty()) {
         const int node = PopOpen();
         SearchCell& cell = _search[static_cast<size_t>(node)];
@@ -391,7 +386,7 @@ bool GridGraph::Search(int start, int goal, std::vector<int>& out) {
                 nc.seen = gen;
                 nc.g = ng;
                 nc.parent = node;
-                PushOpen(ng + Heuristic(x + kGridDx[dir], z + kGridDz[dir], gx, gz), ng, next);
+                PushOpen(ng + Heuristic(x + kGridDx[dir], z + kGridDz[dir], gx, gz), next);
             }
         }
     }
@@ -400,6 +395,11 @@ bool GridGraph::Search(int start, int goal, std::vector<int>& out) {
 
 Path GridGraph::FindPath(Vector3 start, Vector3 goal) {
     Path path;
+    auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(start) || !finite(goal)) {
+        path.error = "a path needs finite start and goal points";
+        return path;
+    }
     const int from = NearestWalkable(start);
     if (from < 0) {
         path.error = "the graph has no walkable cell";

@@ -111,19 +111,15 @@ private:
         uint32_t seen = 0;     // generation that set g
         uint32_t closed = 0;   // generation that expanded it
     };
-    // One entry of the open list. The key orders by f, then by larger g: both are non-negative
-    // floats, whose bit patterns sort like their values, so one integer compare does it.
-    struct OpenItem {
-        uint64_t key;
-        int32_t node;
-    };
-    static uint64_t OpenKey(float f, float g) noexcept;
+    // One entry of the open list: f in the high half (a non-negative float's bits sort like its
+    // value) and the node in the low half, so the heap moves plain integers and one compare
+    // orders them. Ties of f are rare: the nudged heuristic already prefers the deeper node.
 
     template <class Pred> int RingSearch(Vector3 p, float maxDistance, Pred accept) const;
     void RebuildMoves(CellRect area);
     void FloodRegions();
     static float Heuristic(int x, int z, int goalX, int goalZ) noexcept;
-    void PushOpen(float f, float g, int node);
+    void PushOpen(float f, int node);
     int PopOpen();
     uint32_t NextGeneration();
 
@@ -141,7 +137,7 @@ private:
 
     // search scratch
     std::vector<SearchCell> _search;
-    std::vector<OpenItem> _open;
+    std::vector<uint64_t> _open;
     uint32_t _generation = 0;
     SearchStats _stats;
     std::vector<uint8_t> _rasterScratch;

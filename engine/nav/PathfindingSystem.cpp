@@ -27,7 +27,11 @@ CellRect IntersectCells(CellRect a, const CellRect& b) {
 
 } // namespace
 
-Path PathAwaiter::await_resume() const { return PathfindingSystem::Current().FindPath(_graph, _start, _goal); }
+Path PathAwaiter::await_resume() const {
+    PathfindingSystem& system = PathfindingSystem::Current();
+    system.ApplyObstacleChangesForThisFrame();
+    return system.FindPath(_graph, _start, _goal);
+}
 
 PathfindingSystem& PathfindingSystem::Current() { return Engine::Current().GetSystem<PathfindingSystem>(); }
 
@@ -293,14 +297,21 @@ void PathfindingSystem::MoveAgents() {
     }
 }
 
+void PathfindingSystem::ApplyObstacleChangesForThisFrame() {
+    const uint64_t frame = engine().time().frameCount;
+    if (_obstaclesAppliedFrame == frame) return;
+    _obstaclesAppliedFrame = frame;
+    std::erase_if(_obstacles, [this](const ObstacleEntry& e) {
+        if (e.obstacle) return false;
+        if (e.hasApplied) _dirtyAreas.push_back(e.applied);
+        return true;
+    });
+    ApplyObstacleChanges();
+}
+
 void PathfindingSystem::RunPhase(FramePhase phase) {
     if (phase == FramePhase::Routines) {
-        std::erase_if(_obstacles, [this](const ObstacleEntry& e) {
-            if (e.obstacle) return false;
-            if (e.hasApplied) _dirtyAreas.push_back(e.applied);
-            return true;
-        });
-        ApplyObstacleChanges();
+        ApplyObstacleChangesForThisFrame();
         AnswerRequests();
     } else if (phase == FramePhase::Animation) {
         MoveAgents();

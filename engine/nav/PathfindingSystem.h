@@ -96,6 +96,8 @@ public:
     void RunPhase(FramePhase phase) override;
 
 private:
+    friend class PathAwaiter;
+
     struct GraphEntry {
         std::unique_ptr<GridGraph> graph;
         uint64_t id = 0;
@@ -122,6 +124,9 @@ private:
     void CollectObstacles(const GridGraph& graph, const CellRect& area, std::vector<Bounds>& out) const;
     bool RasteriseGraph(GraphEntry& entry, const CellRect* area);
     void ApplyObstacleChanges();
+    // Once a frame, from the routines phase: by the system's own pass or by the first awaited
+    // path answer, whichever runs first, so both kinds of answer see the same obstacles.
+    void ApplyObstacleChangesForThisFrame();
     void AnswerRequests();
     void MoveAgents();
 
@@ -133,6 +138,7 @@ private:
     std::vector<Ref<PathAgent>> _agents;
     std::vector<ObstacleEntry> _obstacles;
     std::vector<Bounds> _dirtyAreas;      // where obstacles were before they went or moved
+    uint64_t _obstaclesAppliedFrame = UINT64_MAX;
     mutable std::vector<Bounds> _scratch;
 };
 

@@ -26,6 +26,7 @@ std::string DescribeArg(const MethodArg& arg) {
             Object* p = o.Get();
             return p ? "object '" + p->GetName() + "'" : "a missing object";
         }
+        std::string operator()(Vector2 v) const { return "(" + (*this)(double(v.x)) + ", " + (*this)(double(v.y)) + ")"; }
     };
     return std::visit(Visit{}, arg.value());
 }
@@ -87,6 +88,9 @@ bool Fields::ConvertArg(const MethodArg& arg, void* out, const FieldType& type) 
                 return true;
             }
         }
+        return ArgMismatch(arg, type);
+    case FieldKind::Vector2:
+        if (auto* p = std::get_if<Vector2>(&v)) return *static_cast<Vector2*>(out) = *p, true;
         return ArgMismatch(arg, type);
     case FieldKind::ObjectRef:
         if (auto* o = std::get_if<Ref<Object>>(&v)) {

@@ -92,7 +92,7 @@ bool ParseEnum(std::string_view name, E& out) {
 // A value handed to a method called by name, or stored with a listener in data.
 class MethodArg {
 public:
-    using Value = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<Object>>;
+    using Value = std::variant<std::monostate, bool, int64_t, double, std::string, Ref<Object>, Vector2>;
 
     MethodArg() = default;
     template <class T>
@@ -104,6 +104,7 @@ public:
         else if constexpr (std::is_integral_v<D>) _value = static_cast<int64_t>(v);
         else if constexpr (std::is_floating_point_v<D>) _value = static_cast<double>(v);
         else if constexpr (std::is_convertible_v<D, std::string_view>) _value = std::string(std::string_view(v));
+        else if constexpr (std::is_same_v<D, Vector2>) _value = v;  // a swipe, a screen point
         else if constexpr (std::is_pointer_v<D>) _value = Ref<Object>(ToObject(v));
         else _value = Ref<Object>(ToObject(v.Get()));
     }

@@ -1,5 +1,8 @@
 #include "engine/reflect/RegisterEngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SpriteFrameAnimator.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/camera/Camera.h"
 #include "engine/nav/DynamicObstacle.h"
@@ -75,6 +78,10 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<GridGraphSettings>("GridGraphSettings");
     registry.Register<DynamicObstacle>("DynamicObstacle");
     registry.Register<PathAgent>("PathAgent");
+    // anim
+    registry.Register<Animator>("Animator");
+    registry.Register<Animation>("Animation");
+    registry.Register<SpriteFrameAnimator>("SpriteFrameAnimator");
 
     // "layer": "Ground" in a template means the current engine's layer of that name.
     SetLayerNameResolver(&LayerMask::NameToLayer);

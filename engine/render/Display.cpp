@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -67,7 +68,9 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
                 last = start;
                 elapsed += dt;
                 if (!runFrame(dt)) break;
-                const double frameTime = 1.0 / std::max(1, w->refreshRate());
+                // The game's target frame rate when it set one, otherwise the display's.
+                const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : w->refreshRate();
+                const double frameTime = 1.0 / std::max(1, fps);
                 const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
                 if (spent < frameTime) SDL_Delay(static_cast<uint32_t>((frameTime - spent) * 1000.0));
             }

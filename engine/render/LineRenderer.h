@@ -23,6 +23,7 @@ public:
     }
     size_t positionCount() const { return positions.size(); }
     void EmitGeometry(GeometrySink& sink) const override;
+    void Reflect(Fields& f) override;
 };
 
 } // namespace engine

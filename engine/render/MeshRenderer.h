@@ -15,6 +15,7 @@ public:
     Vector3 center;
 
     void EmitGeometry(GeometrySink& sink) const override;
+    void Reflect(Fields& f) override;
 };
 
 } // namespace engine

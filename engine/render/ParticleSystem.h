@@ -39,6 +39,7 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
     void EmitGeometry(GeometrySink& sink) const override;
+    void Reflect(Fields& f) override;
 
 private:
     struct Particle {

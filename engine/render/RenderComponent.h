@@ -37,6 +37,7 @@ public:
 
     // Describes what to draw in world space.
     virtual void EmitGeometry(GeometrySink& sink) const = 0;
+    void Reflect(Fields& f) override;
 
 private:
     Color _color = Color::white();

@@ -11,6 +11,8 @@
 #include "engine/render/TileMap.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/render/RenderEnumNames.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
@@ -135,7 +137,7 @@ void MeshRenderer::EmitGeometry(GeometrySink& sink) const {
 Vector2 SpriteRenderer::DrawSize() const {
     if (size.x > 0.f && size.y > 0.f) return size;
     Vector2 pixels;
-    if (!_sprite.empty() && UISystem::SpriteSize(_sprite, pixels) && pixelsPerUnit > 0.f) return pixels / pixelsPerUnit;
+    if (!_sprite.empty() && UISystem::SpriteSize(_sprite.path, pixels) && pixelsPerUnit > 0.f) return pixels / pixelsPerUnit;
     return {1.f, 1.f};
 }
 
@@ -144,7 +146,7 @@ void SpriteRenderer::EmitGeometry(GeometrySink& sink) const {
     Vector2 h = DrawSize() * 0.5f;
     GeometrySink::Surface s;
     s.color = EffectiveColor();
-    s.sprite = _sprite;
+    s.sprite = _sprite.path;
     s.doubleSided = true;
     s.shaded = false;
     Vector4 st = textureScaleOffset();
@@ -267,6 +269,86 @@ void TileMap::EmitGeometry(GeometrySink& sink) const {
         s.doubleSided = true;
         s.shaded = false;
         sink.Quad(c, normal, s);
+    }
+}
+
+// --- fields ----------------------------------------------------------------------------------
+
+void RenderComponent::Reflect(Fields& f) {
+    f("color", _color);
+    f("greyed", greyed);
+    f("visible", visible);
+}
+
+void MeshRenderer::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("mesh", mesh);
+    f("size", size);
+    f("center", center);
+}
+
+void SpriteRenderer::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("sprite", _sprite);
+    f("pixelsPerUnit", pixelsPerUnit);
+    f("size", size);
+    f("flipX", flipX);
+    f("flipY", flipY);
+}
+
+void LineRenderer::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("positions", positions);
+    f("useWorldSpace", useWorldSpace);
+    f("loop", loop);
+    f("startWidth", startWidth);
+    f("endWidth", endWidth);
+    f("startColor", startColor);
+    f("endColor", endColor);
+}
+
+void ParticleSystem::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("playOnAwake", playOnAwake);
+    f("looping", looping);
+    f("duration", duration);
+    f("rateOverTime", rateOverTime);
+    f("maxParticles", maxParticles);
+    f("startLifetime", startLifetime);
+    f("startSpeed", startSpeed);
+    f("startSize", startSize);
+    f("coneAngle", coneAngle);
+    f("gravityModifier", gravityModifier);
+    f("startColor", startColor);
+    f.Method("Play", &ParticleSystem::Play);
+}
+
+namespace {
+// One cell of a tile map as templates write it.
+struct TileEntry {
+    int x = 0, y = 0;
+    Color color = Color::white();
+    std::string sprite;
+    void Reflect(Fields& f) {
+        f("x", x);
+        f("y", y);
+        f("color", color);
+        f("sprite", sprite);
+    }
+};
+} // namespace
+
+void TileMap::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("cellSize", cellSize);
+    std::vector<TileEntry> tiles;
+    if (f.GetMode() != Fields::Mode::Read) {
+        for (const auto& [cell, tile] : _tiles) tiles.push_back({cell.x, cell.y, tile.color, tile.sprite});
+    }
+    f("tiles", tiles);
+    if (f.GetMode() == Fields::Mode::Read && !tiles.empty()) {
+        _tiles.clear();
+        for (auto& t : tiles) _tiles[{t.x, t.y}] = Tile{t.color, t.sprite};
     }
 }
 

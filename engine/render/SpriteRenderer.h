@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/render/RenderComponent.h"
 
 namespace engine {
@@ -9,8 +10,8 @@ namespace engine {
 // sides. Its size is the sprite's pixels over pixelsPerUnit, or `size` when that is set.
 class SpriteRenderer : public RenderComponent {
 public:
-    const std::string& sprite() const { return _sprite; }
-    void SetSprite(std::string path) { _sprite = std::move(path); }
+    const std::string& sprite() const { return _sprite.path; }
+    void SetSprite(std::string path) { _sprite.path = std::move(path); }
     float pixelsPerUnit = 100.f;
     Vector2 size;  // zero: from the sprite
     bool flipX = false;
@@ -19,9 +20,10 @@ public:
     // The world size it draws at (1x1 when the sprite's size is unknown).
     Vector2 DrawSize() const;
     void EmitGeometry(GeometrySink& sink) const override;
+    void Reflect(Fields& f) override;
 
 private:
-    std::string _sprite;
+    SpriteRef _sprite;
 };
 
 } // namespace engine

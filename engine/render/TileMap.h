@@ -29,6 +29,7 @@ public:
     Vector3 GetCellCenterLocal(Vector2Int cell) const;
 
     void EmitGeometry(GeometrySink& sink) const override;
+    void Reflect(Fields& f) override;
 
 private:
     struct CellOrder {

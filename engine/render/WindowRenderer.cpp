@@ -23,6 +23,7 @@ struct WindowRenderer::Impl {
     int refreshRate = 60;
     bool leftDown = false;
     bool textInput = false;
+    bool screenSaverOff = false;
 
     // The pinch a right-drag or the wheel makes with two fingers of their own.
     static constexpr int kPinchFingerA = 1, kPinchFingerB = 2;
@@ -87,8 +88,6 @@ WindowRenderer::WindowRenderer(std::string title, int width, int height, std::st
         Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
         return;
     }
-    // A phone keeps its screen on while the game runs; so does the desktop.
-    SDL_DisableScreenSaver();
     int w = width, h = height;
     SDL_GetWindowSize(_impl->window, &w, &h);
     Screen::SetSize(w, h);
@@ -280,6 +279,13 @@ bool WindowRenderer::PumpEvents() {
             break;
         default: break;
         }
+    }
+    // The screen stays awake while the game asks for it (the default while playing).
+    bool keepAwake = Screen::sleepTimeout() == SleepTimeout::NeverSleep;
+    if (keepAwake != w.screenSaverOff) {
+        if (keepAwake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+        w.screenSaverOff = keepAwake;
     }
     // Typed text only while a text field is being edited, so keys stay keys otherwise.
     UISystem* ui = UISystem::Find();

@@ -34,11 +34,24 @@ void GameObject::PropagateActivation(bool parentActive) {
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
     // Index loops: callbacks may add components or children while we walk.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component& c = *_components[i];
-        if (now) ActivateComponent(c);
-        else DeactivateComponent(c);
+    for (size_t i = 0; i < _components.size();) {
+        Component* c = _components[i].get();
+        if (now) ActivateComponent(*c);
+        else DeactivateComponent(*c);
         if (_activeInHierarchy != now) return;  // a callback flipped us back; it propagated itself
+        // A callback may have removed a component at once (a duplicate scene singleton removes
+        // itself while it is created): go on after `c` wherever it sits now, or from its old
+        // place when it is gone, so the component after it is never skipped.
+        if (i < _components.size() && _components[i].get() == c) {
+            ++i;
+        } else {
+            for (size_t j = 0; j < _components.size(); ++j) {
+                if (_components[j].get() == c) {
+                    i = j + 1;
+                    break;
+                }
+            }
+        }
     }
     for (size_t i = 0; i < _children.size(); ++i) {
         _children[i]->PropagateActivation(_activeInHierarchy);

@@ -1,5 +1,6 @@
 #include "engine/text/Numbers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
@@ -8,5 +9,11 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("onClick", onClick.persistent);
+    f.Method("Press", &Button::Press);
+}
 
 } // namespace engine

@@ -12,6 +12,7 @@ public:
     // Clicks it as a pointer would (scripts, tests); nothing happens when it is not interactable.
     void Press();
     void OnPointerClick(PointerEventData& eventData) override;
+    void Reflect(Fields& f) override;
 };
 
 } // namespace engine

@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "engine/platform/Screen.h"
-#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-
-template <>
-struct engine::EnumNames<engine::RenderMode> {
-    static constexpr EnumEntry<RenderMode> entries[] = {{RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
-                                                        {RenderMode::WorldSpace, "WorldSpace"}};
-};
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -110,11 +104,18 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
 }
 
 void Canvas::Reflect(Fields& f) {
-    RenderMode mode = _renderMode;
-    f("renderMode", mode);
+    f("renderMode", _renderMode);
+    f("scaleFactor", _scaleFactor);
     f("sortingOrder", _sortingOrder);
     f("overrideSorting", _overrideSorting);
-    if (f.GetMode() == Fields::Mode::Read && mode != _renderMode) SetRenderMode(mode);
+}
+
+void CanvasScaler::Reflect(Fields& f) {
+    f("uiScaleMode", uiScaleMode);
+    f("scaleFactor", scaleFactor);
+    f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
+    f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
 } // namespace engine

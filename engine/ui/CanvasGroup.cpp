@@ -1,21 +1,12 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) { _alpha = Mathf::Clamp01(value); }
-
-void CanvasGroup::Reflect(Fields& f) {
-    float alpha = _alpha;
-    f("alpha", alpha);
-    f("interactable", interactable);
-    f("blocksRaycasts", blocksRaycasts);
-    f("ignoreParentGroups", ignoreParentGroups);
-    if (f.GetMode() == Fields::Mode::Read) SetAlpha(alpha);
-}
 
 CanvasGroupState CanvasGroupState::Under(const CanvasGroup& group) const {
     CanvasGroupState s = group.ignoreParentGroups ? CanvasGroupState{} : *this;
@@ -41,6 +32,14 @@ CanvasGroupState EvaluateCanvasGroups(const GameObject& object) {
     CanvasGroupState s;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) s = s.Under(**it);
     return s;
+}
+
+void CanvasGroup::Reflect(Fields& f) {
+    f("alpha", _alpha);
+    f("interactable", interactable);
+    f("blocksRaycasts", blocksRaycasts);
+    f("ignoreParentGroups", ignoreParentGroups);
+    if (f.GetMode() == Fields::Mode::Read) _alpha = Mathf::Clamp01(_alpha);
 }
 
 } // namespace engine

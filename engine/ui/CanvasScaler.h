@@ -21,6 +21,7 @@ public:
     float matchWidthOrHeight = 0.f;
 
     float ComputeScaleFactor(Vector2 screenSize) const;
+    void Reflect(Fields& f) override;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -11,6 +12,11 @@ void ContentSizeFitter::Fit(int axis) {
     if (!rt) return;
     float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(*rt, axis) : LayoutUtility::GetPreferredSize(*rt, axis);
     rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+void ContentSizeFitter::Reflect(Fields& f) {
+    f("horizontalFit", horizontalFit);
+    f("verticalFit", verticalFit);
 }
 
 } // namespace engine

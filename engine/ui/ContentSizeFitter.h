@@ -13,6 +13,7 @@ public:
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
+    void Reflect(Fields& f) override;
 
 private:
     void Fit(int axis);

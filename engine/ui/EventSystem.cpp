@@ -184,8 +184,10 @@ void EventSystem::Move(Pointer& p, Vector2 position) {
         GameObject* drag = d.pointerDrag.Get();
         ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         // The pressed control lets go when something else takes the drag (a button in a scroll view).
+        // With nothing to take it, the press stays with its control, which hears the release where
+        // it happens (a swipe measures from press to release).
         GameObject* press = d.pointerPress.Get();
-        if (press && press != drag) {
+        if (drag && press && press != drag) {
             ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             d.pointerPress.Reset();
         }

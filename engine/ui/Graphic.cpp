@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -19,6 +19,7 @@ Canvas* Graphic::canvas() const { return FindCanvasAbove(gameObject()); }
 
 void Graphic::Reflect(Fields& f) {
     f("color", _color);
+    f("material", _material);
     f("raycastTarget", _raycastTarget);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -102,6 +103,16 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         SetChildAlongAxis(*children[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
         SetChildAlongAxis(*children[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
     }
+}
+
+void GridLayoutGroup::Reflect(Fields& f) {
+    LayoutGroup::Reflect(f);
+    f("cellSize", cellSize);
+    f("spacing", spacing);
+    f("startCorner", startCorner);
+    f("startAxis", startAxis);
+    f("constraint", constraint);
+    f("constraintCount", constraintCount);
 }
 
 } // namespace engine

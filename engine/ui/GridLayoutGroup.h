@@ -21,6 +21,7 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
     void SetLayoutVertical() override { SetCellsAlongAxis(1); }
+    void Reflect(Fields& f) override;
 
 private:
     void SetCellsAlongAxis(int axis);

@@ -3,23 +3,9 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
-#include "engine/reflect/Fields.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-
-template <>
-struct engine::EnumNames<engine::Image::Type> {
-    static constexpr EnumEntry<Image::Type> entries[] = {
-        {Image::Type::Simple, "Simple"}, {Image::Type::Sliced, "Sliced"},
-        {Image::Type::Tiled, "Tiled"}, {Image::Type::Filled, "Filled"}};
-};
-template <>
-struct engine::EnumNames<engine::Image::FillMethod> {
-    static constexpr EnumEntry<Image::FillMethod> entries[] = {
-        {Image::FillMethod::Horizontal, "Horizontal"}, {Image::FillMethod::Vertical, "Vertical"},
-        {Image::FillMethod::Radial90, "Radial90"}, {Image::FillMethod::Radial180, "Radial180"},
-        {Image::FillMethod::Radial360, "Radial360"}};
-};
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 namespace {
@@ -81,35 +67,31 @@ bool Image::FillCovers(Vector2 uv) const {
 
 void Image::SetNativeSize() {
     Vector2 size;
-    if (_sprite.empty() || !UISystem::SpriteSize(_sprite, size)) return;
+    if (_sprite.empty() || !UISystem::SpriteSize(_sprite.path, size)) return;
     rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
     rectTransform().SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
 }
 
 float Image::preferredWidth() const {
     Vector2 size;
-    return !_sprite.empty() && UISystem::SpriteSize(_sprite, size) ? size.x : 0.f;
+    return !_sprite.empty() && UISystem::SpriteSize(_sprite.path, size) ? size.x : 0.f;
 }
 
 float Image::preferredHeight() const {
     Vector2 size;
-    return !_sprite.empty() && UISystem::SpriteSize(_sprite, size) ? size.y : 0.f;
+    return !_sprite.empty() && UISystem::SpriteSize(_sprite.path, size) ? size.y : 0.f;
 }
 
 void Image::Reflect(Fields& f) {
     Graphic::Reflect(f);
-    SpriteRef sprite(_sprite);
-    float fill = _fillAmount;
-    f("sprite", sprite);
+    f("sprite", _sprite);
     f("preserveAspect", preserveAspect);
     f("type", type);
     f("fillMethod", fillMethod);
     f("fillOrigin", fillOrigin);
     f("fillClockwise", fillClockwise);
-    f("fillAmount", fill);
-    if (f.GetMode() != Fields::Mode::Read) return;
-    _sprite = sprite.path;
-    SetFillAmount(fill);
+    f("fillAmount", _fillAmount);
+    if (f.GetMode() == Fields::Mode::Read) _fillAmount = Mathf::Clamp01(_fillAmount);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 
@@ -17,8 +18,8 @@ public:
     // Radial180 and Radial360 Bottom 0, Left 1, Top 2, Right 3.
 
     // sprite
-    const std::string& sprite() const { return _sprite; }
-    void SetSprite(std::string path) { _sprite = std::move(path); }
+    const std::string& sprite() const { return _sprite.path; }
+    void SetSprite(std::string path) { _sprite.path = std::move(path); }
     bool preserveAspect = false;
     void SetNativeSize() override;
 
@@ -39,7 +40,7 @@ public:
     void Reflect(Fields& f) override;
 
 private:
-    std::string _sprite;
+    SpriteRef _sprite;
     float _fillAmount = 1.f;
 };
 

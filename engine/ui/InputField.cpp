@@ -6,6 +6,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/TouchScreenKeyboard.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 namespace {
@@ -167,6 +168,24 @@ void InputField::OnCreate() {
 void InputField::OnDeactivate() {
     DeactivateInputField();
     Selectable::OnDeactivate();
+}
+
+void InputField::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("textComponent", _textComponent);
+    f("placeholder", _placeholder);
+    f("contentType", contentType);
+    f("characterLimit", characterLimit);
+    f("text", _text);
+    f("onValueChanged", onValueChanged.persistent);
+    f("onEndEdit", onEndEdit.persistent);
+    f("onSelect", onSelect.persistent);
+    if (f.GetMode() == Fields::Mode::Read) {
+        // Text from data obeys the same rules as typed text.
+        std::string given = std::move(_text);
+        _text.clear();
+        SetTextWithoutNotify(std::move(given));
+    }
 }
 
 } // namespace engine

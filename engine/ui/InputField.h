@@ -53,6 +53,7 @@ public:
     // engine
     void OnCreate() override;
     void OnDeactivate() override;
+    void Reflect(Fields& f) override;
 
 private:
     void Set(std::string value, bool notify);

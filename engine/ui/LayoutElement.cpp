@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 namespace LayoutUtility {
@@ -59,4 +60,15 @@ bool IgnoresLayout(const RectTransform& rect) {
 }
 
 } // namespace LayoutUtility
+void LayoutElement::Reflect(Fields& f) {
+    f("ignoreLayout", ignoreLayout);
+    f("minWidth", minWidthValue);
+    f("minHeight", minHeightValue);
+    f("preferredWidth", preferredWidthValue);
+    f("preferredHeight", preferredHeightValue);
+    f("flexibleWidth", flexibleWidthValue);
+    f("flexibleHeight", flexibleHeightValue);
+    f("layoutPriority", priority);
+}
+
 } // namespace engine

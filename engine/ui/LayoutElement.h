@@ -41,6 +41,7 @@ public:
     float preferredHeight() const override { return preferredHeightValue; }
     float flexibleHeight() const override { return flexibleHeightValue; }
     int layoutPriority() const override { return priority; }
+    void Reflect(Fields& f) override;
 };
 
 namespace LayoutUtility {

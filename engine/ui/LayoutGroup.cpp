@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -184,5 +185,27 @@ namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform& rect) { UISystem::RunLayoutFor(rect.gameObject()); }
 
 } // namespace LayoutRebuilder
+
+void RectOffset::Reflect(Fields& f) {
+    f("left", left);
+    f("right", right);
+    f("top", top);
+    f("bottom", bottom);
+}
+
+void LayoutGroup::Reflect(Fields& f) {
+    f("padding", padding);
+    f("childAlignment", childAlignment);
+}
+
+void HorizontalOrVerticalLayoutGroup::Reflect(Fields& f) {
+    LayoutGroup::Reflect(f);
+    f("spacing", spacing);
+    f("childForceExpandWidth", childForceExpandWidth);
+    f("childForceExpandHeight", childForceExpandHeight);
+    f("childControlWidth", childControlWidth);
+    f("childControlHeight", childControlHeight);
+    f("reverseArrangement", reverseArrangement);
+}
 
 } // namespace engine

@@ -16,6 +16,7 @@ public:
 
 struct RectOffset {
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
+    void Reflect(Fields& f);
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
 };
@@ -37,6 +38,7 @@ public:
     float flexibleHeight() const override { return _totalFlexible[1]; }
 
     void CalculateLayoutInputHorizontal() override;
+    void Reflect(Fields& f) override;
 
 protected:
     RectTransform& rectTransform() const;
@@ -69,6 +71,8 @@ public:
     bool childControlWidth = true;
     bool childControlHeight = true;
     bool reverseArrangement = false;
+
+    void Reflect(Fields& f) override;
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SafeCall.h"
+#include "engine/reflect/Fields.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -13,9 +14,13 @@ namespace engine {
 // The listeners of a UI control's event (a button's click, a slider's value). Every listener has
 // an owner and is skipped and dropped once the owner is gone. Member listeners compare by
 // (owner, method), so removing and re-adding one works and adding it twice is explicit.
+// Listeners a template declares (its "onClick": [{"target": ..., "method": ...}]) are kept apart
+// in `persistent` and run first; RemoveAllListeners leaves them, as they belong to the data.
 template <class... Args>
 class ListenerList {
 public:
+    PersistentCalls persistent;
+
     // A method of a live object: `button.onClick.AddListener(this, &Popup::OnOk)`.
     template <class C>
     void AddListener(C* owner, void (C::*method)(Args...)) {
@@ -54,7 +59,7 @@ public:
         std::erase_if(_entries, [&](const Entry& e) { return e.owner == o; });
     }
     void RemoveAllListeners() { _entries.clear(); }
-    // Live listeners only.
+    // Live listeners added from code (the persistent ones are counted by persistent.size()).
     size_t GetListenerCount() const {
         size_t n = 0;
         for (auto& e : _entries) n += e.owner ? 1 : 0;
@@ -64,6 +69,10 @@ public:
     // Calls a snapshot of the listeners in the order they were added; a listener added while
     // invoking runs from the next call, one removed is skipped. An exception stops that listener only.
     void Invoke(Args... args) {
+        if (!persistent.empty()) {
+            if constexpr (sizeof...(Args) == 1 && (PassesToData<Args> && ...)) persistent.Invoke(MethodArg(args...));
+            else persistent.Invoke();
+        }
         std::erase_if(_entries, [](const Entry& e) { return !e.owner; });
         std::vector<Entry> snapshot = _entries;
         for (auto& e : snapshot) {
@@ -74,6 +83,10 @@ public:
     }
 
 private:
+    // Arguments a listener in data can take (numbers, flags, text); others call it with none.
+    template <class T>
+    static constexpr bool PassesToData = std::is_arithmetic_v<std::decay_t<T>> || std::is_same_v<std::decay_t<T>, std::string>;
+
     using Key = std::array<unsigned char, 32>;
     struct Entry {
         Ref<Object> owner;

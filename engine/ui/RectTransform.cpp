@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/platform/Log.h"
-#include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UISystem.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 namespace {
@@ -240,26 +240,28 @@ GameObject& CreateUIObject(Scene& scene, std::string name, GameObject* parent) {
 }
 
 void RectTransform::Reflect(Fields& f) {
-    const Vector2 anchorMin0 = _anchorMin, anchorMax0 = _anchorMax, pivot0 = _pivot, size0 = _sizeDelta;
-    const Vector2 position0 = anchoredPosition();
+    const bool reading = f.GetMode() == Fields::Mode::Read;
+    // A preset name sets the anchors and the pivot, and along a stretched axis both offsets to
+    // zero (the element fills its parent there); the fields after it may still change them.
     std::string preset;
-    Vector2 anchorMin = anchorMin0, anchorMax = anchorMax0, pivot = pivot0, size = size0, position = position0;
     f("anchors", preset);
-    f("anchorMin", anchorMin);
-    f("anchorMax", anchorMax);
-    f("pivot", pivot);
-    f("sizeDelta", size);
-    f("anchoredPosition", position);
-    if (f.GetMode() != Fields::Mode::Read) return;
-    // A preset sets the anchors first; anchors given as well refine it.
-    if (!preset.empty() && !ApplyAnchorPreset(preset)) {
-        Log::Error("Unknown anchor preset '" + preset + "' on '" + gameObject().GetPath() + "'");
+    if (reading && !preset.empty()) {
+        if (ApplyAnchorPreset(preset, true)) {
+            for (int axis = 0; axis < 2; ++axis) {
+                if (_anchorMin[axis] == _anchorMax[axis]) continue;
+                _sizeDelta[axis] = 0.f;
+                _anchoredPosition[axis] = 0.f;
+            }
+        } else {
+            Log::Error("Unknown anchor preset '" + preset + "' on '" + gameObject().GetPath() + "'");
+        }
     }
-    if (anchorMin != anchorMin0) SetAnchorMin(anchorMin);
-    if (anchorMax != anchorMax0) SetAnchorMax(anchorMax);
-    if (pivot != pivot0) SetPivot(pivot);
-    if (size != size0) SetSizeDelta(size);
-    if (position != position0) SetAnchoredPosition(position);
+    f("anchorMin", _anchorMin);
+    f("anchorMax", _anchorMax);
+    f("pivot", _pivot);
+    f("sizeDelta", _sizeDelta);
+    f("anchoredPosition", _anchoredPosition);
+    if (reading) OnRectChanged();
 }
 
 } // namespace engine

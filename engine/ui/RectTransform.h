@@ -73,7 +73,8 @@ public:
     // took them); every accessor above calls it.
     void EnsureApplied() const;
 
-    // Templates write "rect": {"anchors": "top-stretch", "sizeDelta": [0, 80], ...}.
+    // fields: "anchors" (a preset name, applied first), anchorMin, anchorMax, pivot, sizeDelta,
+    // anchoredPosition
     void Reflect(Fields& f) override;
 
 protected:

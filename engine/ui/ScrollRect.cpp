@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -196,6 +197,19 @@ void ScrollRect::OnLateUpdate() {
         _hasPrev = true;
         if (had) onValueChanged.Invoke(normalizedPosition());
     }
+}
+
+void ScrollRect::Reflect(Fields& f) {
+    f("content", _content);
+    f("viewport", _viewport);
+    f("horizontal", horizontal);
+    f("vertical", vertical);
+    f("movementType", movementType);
+    f("elasticity", elasticity);
+    f("inertia", inertia);
+    f("decelerationRate", decelerationRate);
+    f("scrollSensitivity", scrollSensitivity);
+    f("onValueChanged", onValueChanged.persistent);
 }
 
 } // namespace engine

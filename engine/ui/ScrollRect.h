@@ -2,11 +2,10 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/ListenerList.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-class RectTransform;
 
 // A scroll view: its content moves inside the viewport by dragging, with inertia after the
 // drag, and stays within bounds (elastically or hard). Normalised positions run 0..1: horizontal
@@ -60,6 +59,7 @@ public:
     // engine
     void OnLateUpdate() override;
     void OnDeactivate() override;
+    void Reflect(Fields& f) override;
 
 private:
     // The content's and the viewport's bounds in the viewport's local space.

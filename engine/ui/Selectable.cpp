@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -81,5 +82,21 @@ void Selectable::OnPointerExit(PointerEventData&) {
 }
 
 RectTransform* Selectable::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+void ColorBlock::Reflect(Fields& f) {
+    f("normalColor", normalColor);
+    f("highlightedColor", highlightedColor);
+    f("pressedColor", pressedColor);
+    f("selectedColor", selectedColor);
+    f("disabledColor", disabledColor);
+    f("colorMultiplier", colorMultiplier);
+}
+
+void Selectable::Reflect(Fields& f) {
+    f("interactable", _interactable);
+    f("transition", transition);
+    f("colors", colors);
+    f("targetGraphic", _targetGraphic);
+}
 
 } // namespace engine

@@ -16,6 +16,7 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float colorMultiplier = 1.f;
+    void Reflect(Fields& f);
 };
 
 // Base of the controls a player presses (buttons, toggles, sliders, text fields): whether it is
@@ -54,6 +55,7 @@ public:
     void OnActivate() override { UpdateVisualState(); }
     void OnDeactivate() override;
     void OnLateUpdate() override { UpdateVisualState(); }
+    void Reflect(Fields& f) override;
 
 protected:
     void UpdateVisualState();

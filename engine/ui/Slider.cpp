@@ -4,6 +4,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -110,6 +111,20 @@ void Slider::OnCreate() {
     Selectable::OnCreate();
     _value = Clamp(_value);
     UpdateVisuals();
+}
+
+void Slider::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("direction", direction);
+    f("fillRect", _fillRect);
+    f("handleRect", _handleRect);
+    f("minValue", _minValue);
+    f("maxValue", _maxValue);
+    f("wholeNumbers", _wholeNumbers);
+    f("value", _value);
+    f("onValueChanged", onValueChanged.persistent);
+    f.Method("SetValue", &Slider::SetValue);
+    if (f.GetMode() == Fields::Mode::Read) _value = Clamp(_value);
 }
 
 } // namespace engine

@@ -1,10 +1,9 @@
 #pragma once
 #include "engine/ui/ListenerList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
-
-class RectTransform;
 
 // A value between a minimum and a maximum, shown by a fill and a handle and set by pressing or
 // dragging along it. Setting the value from code fires onValueChanged, as a press does.
@@ -41,6 +40,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
 
     void OnCreate() override;
+    void Reflect(Fields& f) override;
 
 private:
     void Set(float v, bool notify);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -46,6 +47,19 @@ float Text::preferredHeight() const {
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.lineSpacing = lineSpacing;
     return LayoutText(GetRuns(), s, UISystem::Measurer()).contentSize.y;
+}
+
+void Text::Reflect(Fields& f) {
+    Graphic::Reflect(f);
+    f("text", _text);
+    f("richText", supportRichText);
+    f("font", font);
+    f("fontSize", fontSize);
+    f("fontStyle", fontStyle);
+    f("lineSpacing", lineSpacing);
+    f("alignment", alignment);
+    f("horizontalOverflow", horizontalOverflow);
+    f("verticalOverflow", verticalOverflow);
 }
 
 } // namespace engine

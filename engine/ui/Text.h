@@ -41,6 +41,8 @@ public:
     float preferredWidth() const override;
     float preferredHeight() const override;
 
+    void Reflect(Fields& f) override;
+
 private:
     std::string _text;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace engine {
 
@@ -109,5 +110,16 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
         if (sendCallback) t->onValueChanged.Invoke(false);
     }
 }
+
+void Toggle::Reflect(Fields& f) {
+    Selectable::Reflect(f);
+    f("isOn", _isOn);
+    f("graphic", _graphic);
+    f("group", _group);
+    f("onValueChanged", onValueChanged.persistent);
+    f.Method("SetIsOn", &Toggle::SetIsOn);
+}
+
+void ToggleGroup::Reflect(Fields& f) { f("allowSwitchOff", allowSwitchOff); }
 
 } // namespace engine

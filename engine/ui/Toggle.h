@@ -26,6 +26,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnCreate() override;
     void OnDestroyed() override;
+    void Reflect(Fields& f) override;
 
 private:
     friend class ToggleGroup;

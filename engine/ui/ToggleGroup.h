@@ -16,6 +16,7 @@ public:
     std::vector<Toggle*> ActiveToggles() const;
     void SetAllTogglesOff(bool sendCallback = true);
     std::vector<Toggle*> toggles() const;
+    void Reflect(Fields& f) override;
 
 private:
     friend class Toggle;

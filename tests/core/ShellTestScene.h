@@ -30,6 +30,12 @@ namespace shelltest {
 // calls Finish; it records when the controller hands it a stage.
 class FakePlayerLogic : public engine::Component, public game::IPlayerData, public game::IPlayerLogic {
 public:
+    std::vector<game::CharacterData*> Characters() const override { return {}; }
+    std::vector<game::BuildingData*> Buildings() const override { return {}; }
+    std::vector<game::CustomObjectData*> CustomObjects() const override { return {}; }
+    int BattlesCount() const override { return 0; }
+    int CompletedOrdersCount() const override { return 0; }
+
     bool SetupProcessingNow() const override { return setupRunning; }
     engine::Task<engine::Result<void>> Setup(std::shared_ptr<game::GameLoadingOperation> loadingOperation) override {
         operation = loadingOperation;

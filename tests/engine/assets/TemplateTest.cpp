@@ -113,6 +113,14 @@ TEST_F(Templates, AMissingPathGivesNoneWithoutAnError) {
     LogCapture::ExpectError("Not a resource path");
 }
 
+TEST_F(Templates, TheTemplateListLeavesOutDataFilesThatSayTheirFormat) {
+    WriteTemplate("UI/Popups/InfoPopup", R"({"components": {"Label": {"_text": "hi"}}})");
+    WriteFile("resources/Animators/Character.json", "// the state machine\n{\n  \"format\": \"animator\", \"layers\": []}");
+    WriteFile("resources/Animators/Odd.json", R"({"name": "Odd", "format": "not first, so a template"})");
+    EXPECT_EQ(Assets::ListTemplates(), (std::vector<std::string>{"Animators/Odd", "UI/Popups/InfoPopup"}));
+    EXPECT_TRUE(Assets::LoadText("Animators/Character").has_value());
+}
+
 TEST_F(Templates, NestedTemplatesTakeOverridesAndLeaveTheSourceUnchanged) {
     WriteTemplate("UI/Widgets/RewardItemView", R"({
         "components": {"Label": {"_text": "default", "_color": "#FF0000"}},

@@ -191,4 +191,7 @@ TEST(GridGraph, BadSettingsAreClampedAndLogged) {
     EXPECT_EQ(LogCapture::Count(LogLevel::Error), 2);
     // A NaN point finds nothing rather than a random cell.
     EXPECT_EQ(g.NearestWalkable({NAN, 0, 0}), -1);
+    const Path p = g.FindPath({0.5f, 0, 0.5f}, {INFINITY, 0, 0});
+    EXPECT_TRUE(p.failed());
+    EXPECT_NE(p.error.find("finite"), std::string::npos);
 }

@@ -22,13 +22,17 @@ using Rows = std::vector<std::string>;
 struct PathLog {
     std::vector<uint64_t> frames;
     std::vector<PathStatus> statuses;
+    std::vector<float> lengths;
 };
 
 Task<> AskForPath(std::shared_ptr<PathLog> log, Vector3 from, Vector3 to) {
     Path p = co_await PathfindingSystem::Current().FindPathAsync(0, from, to);
     log->frames.push_back(Time::frameCount());
     log->statuses.push_back(p.status);
+    log->lengths.push_back(p.length);
 }
+
+Task<> Nothing() { co_return; }
 
 struct Owner : Component {};
 
@@ -105,6 +109,29 @@ TEST(PathfindingSystem, RequestsAreAnsweredOnTheNextFrame) {
     EXPECT_EQ(log->frames, (std::vector<uint64_t>{made + 1, made + 1, made + 1, made + 2}));
     EXPECT_EQ(log->statuses.size(), 4u);
     for (PathStatus s : log->statuses) EXPECT_EQ(s, PathStatus::Complete);
+}
+
+TEST(PathfindingSystem, AwaitedAndCalledBackAnswersSeeTheSameObstacles) {
+    // The routine scheduler exists first here, so it runs before the path-finding system in the
+    // routines phase: the awaited answer must still see the wall that went up the frame before.
+    NavWorld w;
+    auto& host = w.CreateWith<Owner>("Routine host");
+    host.StartRoutine(Nothing());
+    w.OpenGraph(0, 5, 5);
+    w.nav().RescanAllGraphs();
+    auto& wall = w.Create("Wall");
+    wall.transform().SetPosition({2.5f, 0, 1.5f});
+    wall.AddComponent<DynamicObstacle>()->SetBox({}, {1, 1, 3});
+
+    auto log = std::make_shared<PathLog>();
+    w.nav().RequestPath(0, CellCentre({0, 0}), CellCentre({4, 0}), [log](const Path& p) {
+        log->lengths.push_back(p.length);
+    });
+    host.StartRoutine(AskForPath(log, CellCentre({0, 0}), CellCentre({4, 0})));
+    w.Step();
+    ASSERT_EQ(log->lengths.size(), 2u);
+    EXPECT_GT(log->lengths[0], 4.5f) << "round the wall";
+    EXPECT_EQ(log->lengths[0], log->lengths[1]);
 }
 
 TEST(PathfindingSystem, AMissingGraphGivesAFailedPathAndAnError) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../ui/UITestScene.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
@@ -195,4 +197,40 @@ TEST(UIRendering, RichTextDrawsItsRunsInTheirColours) {
     // Drawing it again reuses the cached image.
     render.Draw(ui.world.scene());
     EXPECT_EQ(render.textures.cachedTextCount(), 1u);
+}
+
+TEST(UIRendering, SpritesLoadFromTheAssetsUprightAndGiveTheirNativeSize) {
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    // A 30x20 flag: red on top, blue below.
+    Framebuffer flag;
+    flag.Resize(30, 20);
+    for (int y = 0; y < 20; ++y) {
+        Color32 c = Color32::From(y >= 10 ? Color::red() : Color::blue());
+        for (int x = 0; x < 30; ++x) {
+            uint8_t* p = flag.Row(y) + x * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    std::filesystem::create_directories(ui.world.TempDir() + "/resources/Icons");
+    std::string error;
+    ASSERT_TRUE(WritePng(flag, ui.world.TempDir() + "/resources/Icons/Flag.png", error)) << error;
+
+    SoftwareRenderer renderer(ui.world.TempDir());
+    renderer.emptyColor = Color::black();
+    auto& image = ui.ImageAt("Flag", Rect(100, 100, 10, 10));
+    image.SetSprite("Icons/Flag");
+    renderer.Render(ui.world.scene());  // the renderer tells the UI how big sprites are
+    image.SetNativeSize();
+    EXPECT_EQ(image.rectTransform().rect().size(), Vector2(30, 20));
+    EXPECT_FLOAT_EQ(image.preferredWidth(), 30.f);
+    image.rectTransform().SetSizeDelta({60, 40});
+    renderer.Render(ui.world.scene());
+    const Framebuffer& fb = *renderer.framebuffer();
+    EXPECT_EQ(fb.GetPixel(130, 135), Color32::From(Color::red()));
+    EXPECT_EQ(fb.GetPixel(130, 105), Color32::From(Color::blue()));
+    // Tinted by the image's colour.
+    image.SetColor(Color(0.5f, 0.5f, 0.5f, 1.f));
+    renderer.Render(ui.world.scene());
+    EXPECT_EQ(fb.GetPixel(130, 135), Color32::From({0.5f, 0.f, 0.f, 1.f}));
 }

@@ -131,3 +131,22 @@ TEST(Lifecycle, DisabledComponentGetsNoUpdates) {
     EXPECT_EQ(j.updates, 2);
     EXPECT_EQ(std::count(log.begin(), log.end(), "t:Activate"), 2);
 }
+
+// A component that removes itself at once while it wakes (a duplicate scene singleton) must not
+// make the activation pass skip the component after it.
+TEST(Lifecycle, AComponentRemovedAtOnceWhileWakingSkipsNoNeighbour) {
+    struct SelfRemover : Component {
+        void OnCreate() override { scene().DestroyNow(*this); }
+    };
+    std::vector<std::string> log;  // outlives the world: teardown still writes to it
+    TestWorld world;
+    auto& o = world.Create("Services");
+    o.SetActive(false);
+    AddJournal(o, log, "before");
+    o.AddComponent<SelfRemover>();
+    AddJournal(o, log, "after");
+    o.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"before:Create", "before:Activate", "after:Create", "after:Activate"}));
+    EXPECT_EQ(o.GetComponent<SelfRemover>(), nullptr);
+    EXPECT_EQ(o.componentCount(), 3u);  // the transform and the two journals
+}

@@ -21,10 +21,14 @@ public:
     void OnTap() { Heard().push_back("receiver:tap"); }
     void OnLongTap(bool isLong) { Heard().push_back(std::string("receiver:long=") + (isLong ? "yes" : "no")); }
     void OnContact(Ref<GameObject> other) { Heard().push_back("receiver:contact=" + (other ? other->GetName() : "none")); }
+    void OnSwipe(Vector2 delta) {
+        Heard().push_back("receiver:swipe=" + std::to_string(delta.x) + "," + std::to_string(delta.y));
+    }
     void Reflect(Fields& f) override {
         f.Method("OnTap", &TapReceiver::OnTap);
         f.Method("OnLongTap", &TapReceiver::OnLongTap);
         f.Method("OnContact", &TapReceiver::OnContact);
+        f.Method("OnSwipe", &TapReceiver::OnSwipe);
     }
 };
 
@@ -68,6 +72,7 @@ TEST_P(CallByNameCases, CallsEveryComponentThatHasTheMethod) {
         MethodArg arg;
         if (tc.withArg && std::string(tc.method) == "OnLongTap") arg = true;
         if (tc.withArg && std::string(tc.method) == "OnContact") arg = MethodArg(&other);
+        if (tc.withArg && std::string(tc.method) == "OnSwipe") arg = Vector2(0.25f, -0.5f);
         if (!silent && tc.expectedCount == 0) LogCapture::ExpectError("has no receiver on 'Target'");
         int called = silent ? CallByNameIfExists(target, tc.method, arg) : CallByName(target, tc.method, arg);
 
@@ -90,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"a scene object argument", "OnContact", true, false, false, 1, {"receiver:contact=Stone"}},
         CallCase{"a disabled component still receives", "OnTap", false, true, false, 2,
                  {"receiver:tap", "second:tap"}},
-        CallCase{"nobody has the method", "OnSwipe", false, false, false, 0, {}},
+        CallCase{"a 2-vector argument", "OnSwipe", true, false, false, 1, {"receiver:swipe=0.250000,-0.500000"}},
+        CallCase{"nobody has the method", "OnPinch", false, false, false, 0, {}},
         CallCase{"an inactive object receives nothing", "OnTap", false, false, true, 0, {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });

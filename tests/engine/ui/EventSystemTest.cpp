@@ -96,6 +96,28 @@ TEST(EventSystem, PressBeyondTenPixelsBecomesADragAndNeverClicks) {
     EXPECT_EQ(s.Gesture({355, 130}, {345, 130}), (Events{"Surface:Down", "Surface:Up"}));
 }
 
+// A control without drag handlers (a swipe reader) keeps its press through a long move and hears
+// the release where it happens.
+TEST(EventSystem, APressNothingDragsStaysWithItsControlUntilTheRelease) {
+    struct PressReader : Component, IPointerDownHandler, IPointerUpHandler {
+        std::vector<Vector2> ups;
+        int downs = 0;
+        void OnPointerDown(PointerEventData&) override { ++downs; }
+        void OnPointerUp(PointerEventData& d) override { ups.push_back(d.position); }
+    };
+    UIScene ui;
+    auto* reader = ui.ImageAt("Pad", Rect(0, 0, 1280, 720)).gameObject().AddComponent<PressReader>();
+    ui.world.Step();
+    auto& events = EventSystem::Get();
+    events.ProcessPointers({{0, {100, 100}, Phase::Began}});
+    events.ProcessPointers({{0, {200, 100}, Phase::Moved}});
+    EXPECT_TRUE(reader->ups.empty()) << "the drag began, but nothing took it";
+    events.ProcessPointers({{0, {400, 150}, Phase::Ended}});
+    EXPECT_EQ(reader->downs, 1);
+    ASSERT_EQ(reader->ups.size(), 1u);
+    EXPECT_EQ(reader->ups[0], Vector2(400, 150));
+}
+
 TEST(EventSystem, DisabledRaycasterLeavesItsCanvasOutOfHitTesting) {
     EventScene s;
     // The controls move to a canvas of their own above the surface's.
