@@ -27,16 +27,16 @@ private:
     long _ticks = 0;
 };
 
-// Moves a ticker out or back; when it gets there it turns round, so the tween count stays put.
-// Durations differ so the tweens end on different frames, as they do in a game.
-void MoveBackAndForth(Ticker& ticker, int index, bool out) {
+// Moves a ticker out and back for ever (as idle bobbing and pulsing do); durations differ so the
+// tweens turn on different frames.
+void MoveBackAndForth(Ticker& ticker, int index) {
     const float duration = 0.5f + static_cast<float>(index % 64) / 64.f;
-    engine::Tween::Move(ticker.transform(), out ? engine::Vector3{1.f, 2.f, 3.f} : engine::Vector3{}, duration)
-        .OnComplete(&ticker, [&ticker, index, out] { MoveBackAndForth(ticker, index, !out); });
+    engine::Tween::Move(ticker.transform(), engine::Vector3{1.f, 2.f, 3.f}, duration)
+        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-// A scene of kComponents tickers; the first kTweens objects move back and forth and the first
-// kNamedCalls tickers wait on a named call far in the future.
+// A scene of kComponents tickers; kTweens of them, spread over the scene, move back and forth,
+// and kNamedCalls others wait on a named call far in the future.
 struct LoadedWorld {
     std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
     std::vector<Ticker*> tickers;
@@ -48,8 +48,9 @@ struct LoadedWorld {
             engine::GameObject& o = scene.CreateGameObject("Ticker");
             tickers.push_back(o.AddComponent<Ticker>());
         }
-        for (int i = 0; i < kTweens; ++i) MoveBackAndForth(*tickers[i], i, true);
-        for (int i = 0; i < kNamedCalls; ++i) tickers[i]->CallLater("Wake", 1e9, [] {});
+        const int tweenStride = kComponents / kTweens, callStride = kComponents / kNamedCalls;
+        for (int i = 0; i < kTweens; ++i) MoveBackAndForth(*tickers[i * tweenStride], i);
+        for (int i = 0; i < kNamedCalls; ++i) tickers[i * callStride + callStride / 2]->CallLater("Wake", 1e9, [] {});
         engine->RunFrame(kFrameDt);  // every OnStart has run
     }
 };

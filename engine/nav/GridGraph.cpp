@@ -380,8 +380,9 @@ bool GridGraph::Search(int start, int goal, std::vector<int>& out) {
             const int dir = std::countr_zero(moves);
             const int next = node + _offset[dir];
             SearchCell& nc = _search[static_cast<size_t>(next)];
-            if (nc.closed == gen) continue;
             const float ng = g + StepCost(dir);
+            // No test of `closed` here: an expanded node already has the shorter g (every step
+            // costs something, so no parent chain can loop back through it).
             if (nc.seen != gen || ng < nc.g) {
                 nc.seen = gen;
                 nc.g = ng;

@@ -32,6 +32,10 @@ public:
         return slot.generation == handle.generation ? slot.object : nullptr;
     }
     static size_t LiveCount() noexcept;
+    // Asks the cache for a handle's slot ahead of a Resolve (loops over many handles).
+    static void Prefetch(Handle handle) noexcept {
+        if (handle.index < s_count) __builtin_prefetch(&s_slots[handle.index]);
+    }
 
 private:
     // The table's storage as Register last left it.

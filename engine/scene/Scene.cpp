@@ -101,13 +101,8 @@ void Scene::CompactList(UpdateList list) {
 template <class F>
 void Scene::RunList(UpdateList list, F&& call) {
     ++_iterating[list];
-    // Components that join while we iterate are appended and run from the next frame.
-    const size_t count = _lists[list].size();
-    for (size_t i = 0; i < count; ++i) {
-        // Components lie all over the heap: fetch one a few places ahead while this one runs.
-        if (i + 8 < count) __builtin_prefetch(_lists[list][i + 8]);
-        Component* c = _lists[list][i];
-        if (!c) continue;
+    auto runOne = [&](Component* c) {
+        if (!c) return;
         try {
             call(*c);
         } catch (const std::exception& e) {
@@ -116,7 +111,17 @@ void Scene::RunList(UpdateList list, F&& call) {
         } catch (...) {
             LogCallbackException(c, "update", "unknown exception");
         }
+    };
+    // Components that join while we iterate are appended and run from the next frame.
+    const size_t count = _lists[list].size();
+    // Components lie all over the heap: fetch one a few dozen places ahead while this one runs.
+    constexpr size_t kAhead = 24;
+    size_t i = 0;
+    for (; i + kAhead < count; ++i) {
+        __builtin_prefetch(_lists[list][i + kAhead]);
+        runOne(_lists[list][i]);
     }
+    for (; i < count; ++i) runOne(_lists[list][i]);
     --_iterating[list];
     CompactList(list);
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/SafeCall.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -180,6 +181,9 @@ void TweenSystem::RefreshRecord(TweenNode& n) {
     if (n.hasUpdateCallback) r.flags |= TweenRecord::kUpdateCallback;
     r.target = n.target.handle();
     r.address = static_cast<const char*>(n.target.address());
+    if (const Object* o = n.target.object()) {
+        r.objectAddress = reinterpret_cast<const char*>(&static_cast<const Transform*>(o)->gameObject());
+    }
     r.channel = n.channel;
     r.ease = n.ease;
     r.beginAt = n.createdAt + n.delay;
@@ -274,13 +278,16 @@ void TweenSystem::RunPhase(FramePhase phase) {
     ++_depth;
     // Tweens made by callbacks during this pass start with the next frame.
     const size_t count = _records.size();
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
         // Targets lie all over the heap: ask for the transform a few tweens on while this one
         // runs (its pose is on the first and third cache lines).
-        if (i + 8 < count) {
-            const char* ahead = _records[i + 8].address;
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 128);
+        if (i + kAhead < count && (_records[i + kAhead].flags & TweenRecord::kFast)) {
+            const TweenRecord& ahead = _records[i + kAhead];
+            ObjectTable::Prefetch(ahead.target);
+            __builtin_prefetch(ahead.address);
+            __builtin_prefetch(ahead.address + 128);
+            __builtin_prefetch(ahead.objectAddress + 64);  // its parent link
         }
         const TweenRecord& r = _records[i];
         const uint8_t flags = r.flags;
@@ -300,7 +307,14 @@ void TweenSystem::RunPhase(FramePhase phase) {
                     if ((flags & TweenRecord::kYoyo) && (loop & 1)) t = 1.0 - t;
                 }
                 const float eased = Easing::Evaluate(r.ease, static_cast<float>(t));
-                WriteChannel(*static_cast<Transform*>(target), r.channel, r.start + r.delta * eased);
+                Transform& transform = *static_cast<Transform*>(target);
+                const Vector3 value = r.start + r.delta * eased;
+                // A root's world position is its local one: skip the parent lookup.
+                if (r.channel == TweenNode::Channel::Position && !transform.gameObject().parent()) {
+                    transform.SetLocalPosition(value);
+                } else {
+                    WriteChannel(transform, r.channel, value);
+                }
                 if (flags & TweenRecord::kUpdateCallback) Fire(_nodes[node].onUpdate);
                 continue;
             }

@@ -92,7 +92,8 @@ struct TweenRecord {
     double invDuration = 0.0;
     double endInner = 0.0;     // time after the delay when it ends, less the epsilon; infinite if endless
     Vector3 start, delta;      // the value is start + delta * eased progress
-    const char* address = nullptr;  // where the target is: only ever prefetched
+    const char* address = nullptr;  // where the target and its game object are: only ever prefetched
+    const char* objectAddress = nullptr;
 };
 
 // Nodes in chunks of 64: a node never moves.

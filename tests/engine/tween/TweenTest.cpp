@@ -341,3 +341,23 @@ TEST_F(TweenFixture, ACallbackMayStartTheNextTweenOnTheSameTarget) {
     EXPECT_EQ(t.localScale().x, 1.f);
     EXPECT_FALSE(Tween::IsTweening(t));
 }
+
+TEST_F(TweenFixture, APlainOwnerOwnsItsFreeValues) {
+    // A presenter that is no scene object: killing by it, and its death, end what it started.
+    struct Presenter : engine::Trackable {};
+    auto kept = std::make_unique<Presenter>();
+    auto dropped = std::make_unique<Presenter>();
+    float keptValue = 0.f, droppedValue = 0.f;
+    Tween k = Tween::Value(kept.get(), 0.f, 1.f, 0.5f, [&](float v) { keptValue = v; });
+    Tween d = Tween::Value(dropped.get(), 0.f, 1.f, 0.5f, [&](float v) { droppedValue = v; });
+    world.Step(8);
+    EXPECT_EQ(Tween::Kill(*kept), 1);
+    dropped.reset();
+    const float keptAt = keptValue, droppedAt = droppedValue;
+    world.Step(32);
+    EXPECT_GT(keptAt, 0.f);
+    EXPECT_EQ(keptValue, keptAt);
+    EXPECT_EQ(droppedValue, droppedAt);
+    EXPECT_FALSE(k.IsActive());
+    EXPECT_FALSE(d.IsActive());
+}
