@@ -14,6 +14,8 @@ namespace game {
 class StandInPlayerLogic : public engine::Component, public IPlayerData, public IPlayerLogic {
 public:
     // IPlayerData: the empty profile's
+    std::vector<CharacterData*> Characters() const override { return {}; }
+    std::vector<BuildingData*> Buildings() const override { return {}; }
     std::vector<CustomObjectData*> CustomObjects() const override { return {}; }
     int BattlesCount() const override { return 0; }
     int CompletedOrdersCount() const override { return 0; }

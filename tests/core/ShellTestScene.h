@@ -30,6 +30,8 @@ namespace shelltest {
 // calls Finish; it records when the controller hands it a stage.
 class FakePlayerLogic : public engine::Component, public game::IPlayerData, public game::IPlayerLogic {
 public:
+    std::vector<game::CharacterData*> Characters() const override { return {}; }
+    std::vector<game::BuildingData*> Buildings() const override { return {}; }
     std::vector<game::CustomObjectData*> CustomObjects() const override { return {}; }
     int BattlesCount() const override { return 0; }
     int CompletedOrdersCount() const override { return 0; }

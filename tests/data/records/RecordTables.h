@@ -77,6 +77,8 @@ public:
     int battles = 0;
     int completedOrders = 0;
 
+    std::vector<game::CharacterData*> Characters() const override { return {}; }
+    std::vector<game::BuildingData*> Buildings() const override { return {}; }
     std::vector<game::CustomObjectData*> CustomObjects() const override {
         std::vector<game::CustomObjectData*> list;
         for (const auto& c : customObjects) list.push_back(c.get());
