@@ -50,7 +50,12 @@ engine::Task<> GameController::StartUp() {
     }
     std::shared_ptr<GameLoadingOperation> operation = _loadingManager->LoadProcess(0.5f);
     engine::Result<void> setup = co_await _playerLogic->Setup(operation);
-    if (!setup) engine::Log::Error("The player service's set-up failed: " + setup.error);
+    if (!setup) {
+        // The set-up fails only when the game cannot run at all (design data that cannot be
+        // read): stop with the loading screen up, before anything builds or saves a profile.
+        engine::Log::Error("The game cannot start: the player service's set-up failed: " + setup.error);
+        co_return;
+    }
 
     engine::PathfindingSystem::Current().RescanAllGraphs();  // the camp's walkable area, as the profile left it
 

@@ -31,7 +31,9 @@ public:
     const engine::SpriteRef& IconSprite() const { return _iconSprite; }
     const engine::SpriteRef& SmallIconSprite() const { return _smallIconSprite; }
     const engine::SpriteRef& BattleEquipmentSilhouetteSprite() const { return _battleEquipmentSilhouetteSprite; }
-    // The text id of the character's name.
+    // The character's name in the current language.
+    std::string Name() const;
+    // The text id of the name.
     const std::string& NameTextId() const { return _name; }
     const engine::TemplateRef& Template() const { return _template; }
     const engine::TemplateRef& BattleTemplate() const { return _battleTemplate; }

@@ -4,7 +4,10 @@
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/GameDataLoader.h"
 #include "data/items/ItemProfile.h"
+#include "data/items/ItemConstants.h"
 #include "data/items/ItemTool.h"
+#include "data/records/BuildingData.h"
+#include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/Files.h"
@@ -286,29 +289,36 @@ std::optional<int> GameData::GetPlayerLevelRequiredForBuildingLevel(std::string_
 
 // --- rules ------------------------------------------------------------------------------------
 
-float GameData::DecreaseEnergyFactor(EquipmentType required, IOrder2Actor& actor, bool playerHasCharacter,
-                                     const IItem* worn) {
-    float factor = 1.f;
-    if (required != EquipmentType::Nothing && playerHasCharacter && worn && dynamic_cast<const ItemTool*>(worn)) {
-        if (auto* profile = dynamic_cast<const EquipmentItemProfile*>(worn->ItemProfile())) {
-            float consumption = profile->GetEffectValue(EffectType::EnergyConsumption);
-            if (consumption != 0.f) factor = consumption;
+float GameData::GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor, const IPlayerData& pd) const {
+    const CharacterData* character = nullptr;
+    for (const CharacterData* c : pd.Characters()) {
+        if (c && c->Id() == actor.ActorId()) {
+            character = c;
+            break;
         }
     }
-    return playerHasCharacter ? actor.GetEnergyWithConsumptionFactor(factor) : factor;
-}
-
-float GameData::GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor, const IPlayerData& pd) const {
-    const IItem* worn = nullptr;
+    float factor = 1.f;
     const EquipmentType required = order.RequiredEquipment();
-    bool hasCharacter = pd.FindCharacterEquipment(actor.ActorId(), required, worn);
-    return DecreaseEnergyFactor(required, actor, hasCharacter, worn);
+    if (character && required != EquipmentType::Nothing) {
+        ItemPtr worn = character->Equipment().GetEquipment(required);
+        if (worn && dynamic_cast<const ItemTool*>(worn.get())) {
+            if (auto* profile = dynamic_cast<const EquipmentItemProfile*>(worn->ItemProfile())) {
+                float consumption = profile->GetEffectValue(EffectType::EnergyConsumption);
+                if (consumption != 0.f) factor = consumption;
+            }
+        }
+    }
+    // The camp character applies its own dividers; without one the factor stands as it is.
+    return character ? actor.GetEnergyWithConsumptionFactor(factor) : factor;
 }
 
 bool GameData::UpdateItemsData(const IPlayerData& playerData) {
-    std::optional<int> storageLevel = playerData.GetStorageBuildingLevel();
-    if (!storageLevel) return false;
-    return _tables.storage.ApplyStorageLevel(*storageLevel);
+    for (const BuildingData* building : playerData.Buildings()) {
+        if (building && building->TypeId() == Constants::BUILDING_ID_STORAGE) {
+            return _tables.storage.ApplyStorageLevel(building->Level());
+        }
+    }
+    return false;
 }
 
 } // namespace game

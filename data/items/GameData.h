@@ -14,7 +14,6 @@
 namespace game {
 
 class EpisodeInfo;
-class IItem;
 
 // The design-data service on the scene object "GameData": it reads the tables from the data
 // folder when the player service awaits Load, checks them, and answers every lookup on them. The
@@ -64,10 +63,6 @@ public:
     // IGameData: rules
     float GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor, const IPlayerData& pd) const override;
     bool UpdateItemsData(const IPlayerData& playerData) override;
-    // The energy rule once the player's side is known: whether the player has a character with
-    // the actor's id, and what that character wears in the order's slot (null: nothing).
-    static float DecreaseEnergyFactor(EquipmentType required, IOrder2Actor& actor, bool playerHasCharacter,
-                                      const IItem* worn);
 
     // reading the tables
     // Reads and checks every table of the data folder now (Load does it once); false when they

@@ -1,5 +1,4 @@
 #pragma once
-#include "data/records/IRecordProfiles.h"
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 #include "data/items/IItemProfiles.h"
 #include "data/items/ItemEnums.h"
 #include "data/items/LevelsProfile.h"
+#include "data/records/IRecordProfiles.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 
@@ -37,8 +37,7 @@ struct StorageDataProfile;
 // The design data: every table the game's authors set up, and the lookups and rules on them.
 // Read-only but for the item stack limits, which follow the storage level. The player service
 // awaits Load before it reads the profile, and every other part of the game reaches the tables
-// only through this interface.
-// It answers the item lookups and the records' profile lookups with the same tables.
+// only through this interface (the profile's records through the two narrower ones it answers).
 class IGameData : public IItemProfiles, public IRecordProfiles {
 public:
     // data modules

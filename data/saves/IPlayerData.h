@@ -1,11 +1,8 @@
 #pragma once
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "data/items/ItemEnums.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -17,7 +14,6 @@ class BuildingData;
 class CastleData;
 class CharacterData;
 class CustomObjectData;
-class IItem;
 class ItemInventory;
 class OffersData;
 class ShopData;
@@ -69,13 +65,6 @@ public:
     virtual int CompletedOrdersCount() const = 0;
     // Tools made, one count per equipment type (20 entries).
     virtual std::vector<int> CreatedToolsCounts() const = 0;
-
-    // what the design data's rules read of the profile
-    // The item that the player's character with that profile id wears in that slot, null when it
-    // wears nothing there; false when the player has no character with that id.
-    virtual bool FindCharacterEquipment(std::string_view characterId, EquipmentType type, const IItem*& worn) const = 0;
-    // The level of the player's first building of type "id-building-storage"; none without one.
-    virtual std::optional<int> GetStorageBuildingLevel() const = 0;
 
     // state of the map, offers, shop, castle and van: the objects themselves
     virtual AdventureMapData& AdventureMapsData() const = 0;

@@ -74,23 +74,6 @@ std::vector<CharacterData*> PlayerData::GetCharacterHasEquipment(EquipmentType e
     return list;
 }
 
-bool PlayerData::FindCharacterEquipment(std::string_view characterId, EquipmentType type, const IItem*& worn) const {
-    worn = nullptr;
-    for (const auto& c : _characters) {
-        if (c->Id() != characterId) continue;
-        if (type != EquipmentType::Nothing) worn = c->Equipment().GetEquipment(type).get();
-        return true;
-    }
-    return false;
-}
-
-std::optional<int> PlayerData::GetStorageBuildingLevel() const {
-    for (const auto& b : _buildings) {
-        if (b->TypeId() == kStorageBuildingTypeId) return b->Level();
-    }
-    return std::nullopt;
-}
-
 std::vector<int> PlayerData::GetCreatedToolsCounts() const {
     if (_createdToolsCounts.empty()) _createdToolsCounts.assign(kCreatedToolsCountsLength, 0);
     return _createdToolsCounts;
@@ -122,10 +105,6 @@ engine::Task<engine::Result<void>> PlayerData::Load() {
 
 engine::Task<engine::Result<void>> PlayerData::Save() {
     if (_level.Value() <= 0) return Answered(engine::Result<void>::Fail(std::string(kProfileIsEmpty)));
-    if (!_savesRefusedBecause.empty()) {
-        engine::Log::Warning("The profile is not saved: " + _savesRefusedBecause);
-        return Answered(engine::Result<void>::Fail(_savesRefusedBecause));
-    }
     if (!localRepo) {
         engine::Log::Error("Cannot save the profile: there is no profile repository");
         return Answered(engine::Result<void>::Fail("There is no profile repository"));

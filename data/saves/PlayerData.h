@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,10 +72,6 @@ public:
     ItemInventory& Inventory() const override { return *_inventory; }
     // The characters, in list order, that wear something in that equipment slot; Nothing: all.
     virtual std::vector<CharacterData*> GetCharacterHasEquipment(EquipmentType equipmentType) const;
-
-    // IPlayerData: what the design data's rules read
-    bool FindCharacterEquipment(std::string_view characterId, EquipmentType type, const IItem*& worn) const override;
-    std::optional<int> GetStorageBuildingLevel() const override;
 
     // IPlayerData: counters
     int BattlesCount() const override { return _battlesCount; }
@@ -154,8 +149,6 @@ protected:
     ServerPlayerPvPInfo _pvpData;
     mutable std::vector<int> _createdToolsCounts;   // filled with 20 zeros on first read
     int lastSavedTime = 0;
-    // Why saves are refused this run (tables that could not be read); empty when they are not.
-    std::string _savesRefusedBecause;
 };
 
 } // namespace game

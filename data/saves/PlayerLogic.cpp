@@ -42,15 +42,16 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
     gameController = scene().FindFirst<GameController>(true);
     _offersController = scene().FindFirst<IOffersController>(true);
 
-    if (_gameData) {
-        engine::Result<void> tables = co_await _gameData->Load();
-        // The game still starts, but a profile read or made over tables that could not be read
-        // is never written: the file keeps what the player had.
-        if (!tables) {
-            _savesRefusedBecause = "the design data could not be loaded (" + tables.error + ")";
-            engine::Log::Error("The game starts without its design data; the profile will not be saved this run: " +
-                               tables.error);
-        }
+    if (!_gameData) {
+        _setupProcess = false;
+        co_return engine::Result<void>::Fail("There is no design data");
+    }
+    engine::Result<void> tables = co_await _gameData->Load();
+    if (!tables) {
+        // The one failure: the game cannot run on tables it could not read, and a profile read
+        // or made over them must not be saved. The profile file is not even read.
+        _setupProcess = false;
+        co_return tables;
     }
     loadingOperation->SetProgress(0.75f);
 

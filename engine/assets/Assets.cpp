@@ -132,6 +132,15 @@ std::optional<std::string> Assets::LoadText(std::string_view path) {
     return std::nullopt;
 }
 
+std::optional<std::string> Assets::LoadBytes(std::string_view path, std::string_view extension) {
+    if (!IsSafeResourcePath(path)) return std::nullopt;
+    std::string file = ResourceFilePath(path, extension);
+    if (!IsResourceFilePath(file)) return std::nullopt;
+    auto bytes = ReadAssetFile(file);
+    if (!bytes) Log::Error("Cannot read " + file);
+    return bytes;
+}
+
 std::shared_ptr<const TemplateAsset> Assets::LoadScene(std::string_view name) {
     if (!IsSafeResourcePath(name) || name.find('/') != std::string_view::npos) {
         Log::Error("Not a scene name: '" + std::string(name) + "'");

@@ -32,6 +32,9 @@ public:
     // The text of `path` as given, or with .txt, .csv or .json appended; none when absent.
     static std::optional<std::string> LoadText(std::string_view path);
     static bool TextExists(std::string_view path);
+    // The bytes of <root>/resources/<path><extension> ("Icons/Coin", ".png"); none when the path
+    // leaves the resources folder or no file is there.
+    static std::optional<std::string> LoadBytes(std::string_view path, std::string_view extension);
 
     // scenes
     // The parsed scene file <root>/scenes/<name>.json, or null (logged) when absent or broken.

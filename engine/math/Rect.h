@@ -53,4 +53,10 @@ struct Rect {
     }
 };
 
+// A rectangle of whole pixels: position of its minimum corner and its size.
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend constexpr bool operator==(const RectInt&, const RectInt&) = default;
+};
+
 } // namespace engine

@@ -31,6 +31,8 @@ namespace shelltest {
 // empty.
 class FakePlayerLogic : public game::PlayerData, public game::IPlayerLogic {
 public:
+    std::vector<game::CharacterData*> Characters() const override { return {}; }
+    std::vector<game::BuildingData*> Buildings() const override { return {}; }
     std::vector<game::CustomObjectData*> CustomObjects() const override { return {}; }
     int BattlesCount() const override { return 0; }
     int CompletedOrdersCount() const override { return 0; }

@@ -228,7 +228,7 @@ TEST(ProfileStartUp, TruncatedProfileWithoutAGoodBackupStartsANewProfileAndSpare
     }
 }
 
-TEST(ProfileStartUp, DesignDataThatCannotBeReadNeverLetsTheProfileBeOverwritten) {
+TEST(ProfileStartUp, DesignDataThatCannotBeReadLeavesASavedProfileAsItIs) {
     // The shipped assets with one table cut short.
     DataFolder assets;
     fs::copy(BRAMBLEHOLT_ASSETS_DIR, assets.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -236,32 +236,24 @@ TEST(ProfileStartUp, DesignDataThatCannotBeReadNeverLetsTheProfileBeOverwritten)
     const std::string table = ReadBytes(items);
     WriteBytes(items, table.substr(0, table.size() / 2));
     LogCapture::ExpectError("Items.json");
-    LogCapture::ExpectError("The game starts without its design data");
-    LogCapture::ExpectError("The design data has no");   // the new profile's storage and settings
+    LogCapture::ExpectError("The game cannot start");
 
-    struct Case {
-        const char* name;
-        std::optional<std::string> profile;   // none: a first start
-    };
-    const Case cases[] = {{"a saved profile", WriteProfileJson(SavedProfile(6, "Saved"))}, {"a first start", std::nullopt}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DataFolder folder;
-        if (c.profile) WriteBytes(folder.Profile(), *c.profile);
+    DataFolder folder;
+    const std::string saved = WriteProfileJson(SavedProfile(6, "Saved"));
+    WriteBytes(folder.Profile(), saved);
+    GameRun run(folder, assets.path);
+    EXPECT_FALSE(run.logic->SetupProcessingNow());
+    EXPECT_EQ(run.logic->Level().Value(), 0);   // never read over tables it could not use
 
-        GameRun run(folder, assets.path);
-        EXPECT_EQ(run.logic->Level().Value(), c.profile ? 6 : 1);
-        run.world.StepSeconds(1.0);
-        if (c.profile) {
-            EXPECT_EQ(ReadBytes(folder.Profile()), *c.profile);
-        } else {
-            EXPECT_FALSE(fs::exists(folder.Profile()));
-        }
-        auto answer = std::make_shared<std::optional<engine::Result<void>>>();
-        run.logic->RunAsync(profiletest::Capture(run.logic->Save(), answer));
-        run.world.Step(2);
-        ASSERT_TRUE(answer->has_value());
-        EXPECT_FALSE((*answer)->success);
-        EXPECT_NE((*answer)->error.find("design data"), std::string::npos);
-    }
+    // Nothing may write over the player's profile now: a save request is refused.
+    engine::MessageBroker::Default().Publish(MessageBase::Create(nullptr, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
+    auto answer = std::make_shared<std::optional<engine::Result<void>>>();
+    run.logic->RunAsync(profiletest::Capture(run.logic->Save(), answer));
+    run.world.StepSeconds(1.0);
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_FALSE((*answer)->success);
+    EXPECT_EQ((*answer)->error, "Profile is empty.");
+    EXPECT_EQ(ReadBytes(folder.Profile()), saved);
+    EXPECT_TRUE(folder.Kept().empty());
+    EXPECT_FALSE(fs::exists(engine::BackupPath(folder.Profile())));
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "LogCapture.h"
+#include "core/LocalizationManager.h"
 #include "TestWorld.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
@@ -19,6 +20,7 @@
 #include "data/records/GDM_PvP.h"
 #include "data/records/GDM_Van.h"
 #include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
 
 using namespace game;
 using testsupport::LogCapture;
@@ -118,6 +120,15 @@ TEST_F(ShippedGameData, HasAnEnglishTextForEveryTextIdTheCodeNames) {
     }
     std::set<std::string> texts = TextIds();
     for (const std::string& id : ids) EXPECT_TRUE(texts.count(id)) << id;
+}
+
+TEST_F(ShippedGameData, CharacterNamesReadInTheCurrentLanguage) {
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    auto& object = world.scene().CreateGameObject("LocalizationManager", nullptr, nullptr, false);
+    object.AddComponent<LocalizationManager>()->languagesData = engine::TextAssetRef("Localization/Localization");
+    object.SetActive(true);
+    EXPECT_EQ(data->GetCharacter("id-character-gustav")->Name(), "Gustav");
+    EXPECT_EQ(data->GetCharacter("id-character-man")->Name(), "Rizezevu");
 }
 
 TEST_F(ShippedGameData, EveryToolOrderNeedsHasABasicTool) {

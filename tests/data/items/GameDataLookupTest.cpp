@@ -8,6 +8,8 @@
 #include "data/items/GameData.h"
 #include "data/items/ItemTool.h"
 #include "data/records/GDM_PvP.h"
+#include "data/records/BuildingData.h"
+#include "data/records/CharacterData.h"
 #include "data/records/GDM_Van.h"
 #include "data/saves/IPlayerData.h"
 #include "orders/IOrder2.h"
@@ -265,54 +267,71 @@ struct FakeActor : IOrder2Actor {
     }
 };
 
+// A profile with characters and buildings; nothing else is read here.
 struct FakePlayer : recordtest::FakePlayerData {
-    std::string characterId;            // "" : the player has no character
-    EquipmentType wornSlot = EquipmentType::Nothing;
-    const IItem* wornItem = nullptr;
-    std::optional<int> storageLevel;
+    std::vector<std::unique_ptr<CharacterData>> characters;
+    std::vector<std::unique_ptr<BuildingData>> buildings;
 
-    bool FindCharacterEquipment(std::string_view id, EquipmentType type, const IItem*& worn) const override {
-        worn = (id == characterId && type == wornSlot) ? wornItem : nullptr;
-        return !characterId.empty() && id == characterId;
+    std::vector<CharacterData*> Characters() const override {
+        std::vector<CharacterData*> list;
+        for (const auto& c : characters) list.push_back(c.get());
+        return list;
     }
-    std::optional<int> GetStorageBuildingLevel() const override { return storageLevel; }
+    std::vector<BuildingData*> Buildings() const override {
+        std::vector<BuildingData*> list;
+        for (const auto& b : buildings) list.push_back(b.get());
+        return list;
+    }
 };
 
 } // namespace
 
 TEST_F(GameDataLookups, EnergyFactorOfAnOrderForItsActor) {
-    auto axeWithCost = fixtures::Tool("id-item-axe", EquipmentType::Axe,
-                                      {EquipmentEffect(EffectType::EnergyConsumption, 1.5f),
-                                       EquipmentEffect(EffectType::EnergyConsumption, 0.5f)});
-    auto plainAxe = fixtures::Tool("id-item-axe-plain", EquipmentType::Axe, {EquipmentEffect(EffectType::GatheringTime, 3.f)});
-    ItemTool costlyTool(axeWithCost.get(), 1);
-    ItemTool plainTool(plainAxe.get(), 1);
-    Item notATool(axeWithCost.get(), 1);   // an axe profile in a plain item is no tool
+    std::vector<std::unique_ptr<ItemProfile>> items;
+    items.push_back(fixtures::Tool("id-item-axe", EquipmentType::Axe,
+                                   {EquipmentEffect(EffectType::EnergyConsumption, 1.5f),
+                                    EquipmentEffect(EffectType::EnergyConsumption, 0.5f)}));
+    items.push_back(fixtures::Tool("id-item-axe-plain", EquipmentType::Axe, {EquipmentEffect(EffectType::GatheringTime, 3.f)}));
+    const auto* costlyAxe = static_cast<const EquipmentItemProfile*>(items[0].get());
+    const auto* plainAxe = static_cast<const EquipmentItemProfile*>(items[1].get());
+    data.SetItems(std::move(items));
+    auto gustav = fixtures::Character("id-character-gustav");
 
+    enum class Wears { Nothing, CostlyTool, PlainTool, CostlyAxeAsPlainItem };
     struct Case {
         const char* what;
         EquipmentType required;
-        std::string character;
-        const IItem* worn;
+        bool hasCharacter;
+        Wears wears;
         float expected;
-        std::vector<float> actorAsked;
+        std::vector<float> actorAsked;   // the actor divides by 2
     };
     const Case cases[] = {
-        {"no tool needed", EquipmentType::Nothing, "id-character-gustav", &costlyTool, 0.5f, {1.f}},
-        {"no such character", EquipmentType::Axe, "", &costlyTool, 1.f, {}},
-        {"wears nothing there", EquipmentType::Axe, "id-character-gustav", nullptr, 0.5f, {1.f}},
-        {"wears no tool", EquipmentType::Axe, "id-character-gustav", &notATool, 0.5f, {1.f}},
-        {"tool without the effect", EquipmentType::Axe, "id-character-gustav", &plainTool, 0.5f, {1.f}},
-        {"tool with the effect, summed", EquipmentType::Axe, "id-character-gustav", &costlyTool, 1.f, {2.f}},
+        {"no tool needed", EquipmentType::Nothing, true, Wears::CostlyTool, 0.5f, {1.f}},
+        {"no such character", EquipmentType::Axe, false, Wears::Nothing, 1.f, {}},
+        {"wears nothing there", EquipmentType::Axe, true, Wears::Nothing, 0.5f, {1.f}},
+        {"wears no tool", EquipmentType::Axe, true, Wears::CostlyAxeAsPlainItem, 0.5f, {1.f}},
+        {"tool without the effect", EquipmentType::Axe, true, Wears::PlainTool, 0.5f, {1.f}},
+        {"tool with the effect, summed", EquipmentType::Axe, true, Wears::CostlyTool, 1.f, {2.f}},
     };
     for (const Case& c : cases) {
+        FakePlayer player;
+        if (c.hasCharacter) {
+            auto character = std::make_unique<CharacterData>(*gustav);
+            ItemTool costlyTool(costlyAxe, 1), plainTool(plainAxe, 1);
+            Item notATool(costlyAxe, 1);   // an axe profile in a plain item is no tool
+            const IItem* worn = c.wears == Wears::CostlyTool   ? static_cast<const IItem*>(&costlyTool)
+                                : c.wears == Wears::PlainTool  ? &plainTool
+                                : c.wears == Wears::Nothing    ? nullptr
+                                                               : &notATool;
+            if (worn) {
+                ASSERT_TRUE(character->Equipment().Equip(worn, &data)) << c.what;
+            }
+            player.characters.push_back(std::move(character));
+        }
         FakeOrder order;
         order.required = c.required;
         FakeActor actor;
-        FakePlayer player;
-        player.characterId = c.character;
-        player.wornSlot = EquipmentType::Axe;
-        player.wornItem = c.worn;
         EXPECT_FLOAT_EQ(data.GetDecreaseEnergy(order, actor, player), c.expected) << c.what;
         EXPECT_EQ(actor.asked, c.actorAsked) << c.what;
     }
@@ -326,15 +345,23 @@ TEST_F(GameDataLookups, StackLimitsFollowThePlayersStorageLevel) {
     for (auto [level, limit] : {std::pair{0, 20}, std::pair{1, 40}}) {
         tables.storage.LevelParameters.push_back({level, {ItemChangingParameters{{wood}, limit}}});
     }
+    tables.buildings.push_back(fixtures::Building("id-building-tent"));
+    tables.buildings.push_back(fixtures::Building("id-building-storage", {{}, {}, {}}));
+    const BuildingProfile* tent = tables.buildings[0].get();
+    const BuildingProfile* storage = tables.buildings[1].get();
     data.SetTables(std::move(tables));
 
     FakePlayer player;
-    EXPECT_FALSE(data.UpdateItemsData(player));   // no storage building
-    player.storageLevel = 1;
+    player.buildings.push_back(std::make_unique<BuildingData>(tent));
+    player.buildings.back()->LevelUpNow();
+    EXPECT_FALSE(data.UpdateItemsData(player));   // no storage building: the tent's level is not read
+    player.buildings.push_back(std::make_unique<BuildingData>(storage));
+    EXPECT_FALSE(data.UpdateItemsData(player));   // level 0 keeps 20
+    player.buildings.back()->LevelUpNow();
     EXPECT_TRUE(data.UpdateItemsData(player));
     EXPECT_EQ(data.GetItemProfile("id-item-wood1")->MaxAmountInSlot(), 40);
     EXPECT_FALSE(data.UpdateItemsData(player));   // nothing changed this time
-    player.storageLevel = 5;                      // a level without a row keeps the limits
+    player.buildings.back()->LevelUpNow();        // a level without a row keeps the limits
     EXPECT_FALSE(data.UpdateItemsData(player));
     EXPECT_EQ(data.GetItemProfile("id-item-wood1")->MaxAmountInSlot(), 40);
 }

@@ -3,7 +3,6 @@
 // buildings and items, the castle phases and the shop's free items, and a game clock the test
 // sets in game-clock seconds.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,11 +91,6 @@ public:
     }
     int BattlesCount() const override { return battles; }
     int CompletedOrdersCount() const override { return completedOrders; }
-    bool FindCharacterEquipment(std::string_view, game::EquipmentType, const game::IItem*& worn) const override {
-        worn = nullptr;
-        return false;
-    }
-    std::optional<int> GetStorageBuildingLevel() const override { return std::nullopt; }
 
     const std::string& PlayerId() const override { return _none; }
     int LastSavedTime() const override { return 0; }
