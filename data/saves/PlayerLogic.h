@@ -16,6 +16,7 @@ class IGameFactory;
 class IGameScenarioSystem;
 class IOffersController;
 class IUISystem;
+class LevelInfo;
 
 // The player service: the one component on "PlayerDataAndLogic", the profile (PlayerData) and
 // every operation that changes it. Start-up loads the design data and the profile here, or makes
@@ -36,6 +37,33 @@ public:
     // BattlePower = the sum of the characters' battle power, but for those in a healing building.
     void RecalculateBattlePower() override;
 
+    // progress
+    void AddExperience(int exp) override;
+    void SetScenarioStep(int step) override;
+    void StartQuest(int epIndex, int qIndex) override;
+    void ApplyQuest(int epIndex, int qIndex) override;
+    bool QuestCompleted(int epIndex, int qIndex) override;
+    void SetPlayerName(std::string name) override;
+    // The tutorial asks for a save when it pauses.
+    void TutorialStopNow() { StartSave(); }
+    void SetNextTutorialStep() {}
+
+    // named parameters and custom objects
+    static constexpr std::string_view MAP_TILE_DESC_TOKEN = "map-tile-desc";
+    std::string GetParameterValue(std::string_view name) const override;
+    int GetParameterValueInt(std::string_view name) const override;
+    void SetParameter(std::string_view name, std::string value, bool saveNow) override;
+    void ProcessingActionParameters(const std::vector<ActionParameter>* parameters) override;
+    void ChangeCustomObjectState(std::string_view id, int newState) override;
+    int GetCustomObjectState(std::string_view id) const override;
+    void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
+
+    // adventure map
+    // "x,y,index,value": the stored tile at (x, y) takes value at that index of its progress
+    // values, then the bus is asked for a save. Anything else changes nothing.
+    void UpdateMapTileProgressValue(std::string_view prms);
+    bool SetUsingMapTile(engine::Vector2Int pos) override;
+
     // services
     void Inject();
 
@@ -54,6 +82,8 @@ private:
     std::string NewPlayerName() const;
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
+    // The items and characters a level row grants when the player leaves that level.
+    void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
     void UpdateItemsAndRegroup();
     // The player-versus-player state of a new player.
