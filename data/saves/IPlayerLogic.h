@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/items/IItem.h"
+#include "data/items/ItemEnums.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/math/Vector.h"
@@ -12,6 +14,8 @@
 namespace game {
 
 class ActionParameter;
+class EquipmentItemProfile;
+class ItemProfile;
 class GameLoadingOperation;
 class IGameStage;
 
@@ -61,6 +65,16 @@ public:
     // -1 when there is no record with that id.
     virtual int GetCustomObjectState(std::string_view id) const = 0;
     virtual void AddRemovedResourse(std::string resId) = 0;
+
+    // equipment and tools
+    virtual bool EquipItem(std::string_view charId, const ItemPtr& item) = 0;
+    virtual void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) = 0;
+    // True when a character wears such equipment (Nothing: any character) or the stock holds it;
+    // otherwise false with the design data's equipment of that type in `retRequiredTool`.
+    virtual bool ExistRequiredTool(EquipmentType equipmentType, const EquipmentItemProfile*& retRequiredTool,
+                                   bool toolIsBrokenIsToolNotExist) const = 0;
+    virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
+    virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
 
     // adventure map
     // Marks the stored tile at pos as used by the camp; false when no tile is stored there.
