@@ -14,6 +14,10 @@
 namespace game {
 
 class ActionParameter;
+class BattleWeaponItemProfile;
+class CharacterData;
+class CharacterProfile;
+class ItemFood;
 class EquipmentItemProfile;
 class ItemProfile;
 class GameLoadingOperation;
@@ -65,6 +69,27 @@ public:
     // -1 when there is no record with that id.
     virtual int GetCustomObjectState(std::string_view id) const = 0;
     virtual void AddRemovedResourse(std::string resId) = 0;
+
+    // characters
+    virtual CharacterData* GetCharacter(std::string_view id) const = 0;
+    virtual CharacterData* GetFirstWoundedCharacter() const = 0;
+    virtual bool CharsNoWeapons(bool atLeastOne) const = 0;
+    virtual const CharacterProfile* GetCharWithBrokenWeapon(const BattleWeaponItemProfile*& weaponProfile) const = 0;
+    virtual void UpdateCharacterPos(std::string_view id, engine::Vector3 newPos) = 0;
+    virtual void FeedCharacter(std::string_view charId, const std::shared_ptr<ItemFood>& foodItem) = 0;
+    virtual void ActionEnergyDecrement(std::string_view charId, float decEnergy) = 0;
+    virtual void StartHealingCharacter(std::string_view charId, const std::string& buildingId) = 0;
+    virtual void InstantHealCharacter(std::string_view charId) = 0;
+    virtual void HealCharacterTo(std::string_view charId, float targetHP) = 0;
+    virtual void DoCharacterDamage(std::string_view charId, float damage) = 0;
+    virtual void AddCharacterRizezevuWithFullEquip() = 0;
+    virtual void RemoveCharacterRizezevuWithFullEquip() = 0;
+    virtual void RemoveRizezevuIfNotFinishedCastleBattle() = 0;
+
+    // notifications
+    // The "character healed" notification, due in that many seconds.
+    virtual void SendCharacterHealedNotification(int seconds) = 0;
+    virtual void CancelCharacterHealedNotification() = 0;
 
     // equipment and tools
     virtual bool EquipItem(std::string_view charId, const ItemPtr& item) = 0;

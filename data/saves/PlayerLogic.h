@@ -58,6 +58,39 @@ public:
     int GetCustomObjectState(std::string_view id) const override;
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
 
+    // characters
+    CharacterData* GetCharacter(std::string_view id) const override;
+    // The first character, in list order, with no hit points now or after the last battle.
+    CharacterData* GetFirstWoundedCharacter() const override;
+    // Characters without a usable weapon (none, not a tool, or worn out): any of them when
+    // atLeastOne, else all of them (true without characters).
+    bool CharsNoWeapons(bool atLeastOne) const override;
+    // The first character whose weapon is worn out, and that weapon's profile.
+    const CharacterProfile* GetCharWithBrokenWeapon(const BattleWeaponItemProfile*& weaponProfile) const override;
+    void UpdateCharacterPos(std::string_view id, engine::Vector3 newPos) override;
+    // One piece of the food (split off a stack) gives the character as much energy as it has
+    // portions and the character has room for.
+    void FeedCharacter(std::string_view charId, const std::shared_ptr<ItemFood>& foodItem) override;
+    // A negative amount spends energy.
+    void ActionEnergyDecrement(std::string_view charId, float decEnergy) override;
+    void AddEnergy(std::string_view charId, float amount);
+    // The tent's healing since the last call, for every character.
+    void HealingCharactersRecalcHP();
+    void StartHealingCharacter(std::string_view charId, const std::string& buildingId) override;
+    void InstantHealCharacter(std::string_view charId) override;
+    // Hit points become targetHP, within 0..1000.
+    void HealCharacterTo(std::string_view charId, float targetHP) override;
+    void DoCharacterDamage(std::string_view charId, float damage) override;
+    // The hero "id-character-man" joins in his full battle set (no scene character, no save).
+    void AddCharacterRizezevuWithFullEquip() override;
+    void RemoveCharacterRizezevuWithFullEquip() override;
+    // The hero stays only once the stump attacking the castle is beaten.
+    void RemoveRizezevuIfNotFinishedCastleBattle() override;
+
+    // notifications
+    void SendCharacterHealedNotification(int seconds) override;
+    void CancelCharacterHealedNotification() override;
+
     // equipment and tools
     // The item goes on the character (the piece it replaces back to the storage unless worn out)
     // and one piece of it leaves the storage. False when there is no such character.
@@ -111,6 +144,7 @@ private:
     engine::Ref<IOffersController> _offersController;
     engine::Ref<GameController> gameController;
     bool _setupProcess = false;   // true while Setup runs
+    bool anyHealingNow = false;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus
     std::vector<ServerPlayerOrder2> _orderRecords;
 };
