@@ -15,6 +15,7 @@ namespace game {
 
 class ActionParameter;
 class BattleWeaponItemProfile;
+class BuildingData;
 class CharacterData;
 class CharacterProfile;
 class ItemFood;
@@ -22,6 +23,9 @@ class EquipmentItemProfile;
 class ItemProfile;
 class GameLoadingOperation;
 class IGameStage;
+
+// The castle's button on the adventure-map screen.
+enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
 
 // Every change of the player's profile goes through this service. Only the start-up members are
 // declared so far; the rest join with the operations that need them.
@@ -101,7 +105,21 @@ public:
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
 
+    // buildings, castle and van
+    virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;
+    virtual void UpgradeBuilding(const BuildingData& bData) = 0;
+    virtual CastleButtonState GetCastleButtonState() const = 0;
+    virtual bool RepairCastleByOneItem(int resIndex, int amount) = 0;
+    virtual void SetVanState(int vanState, int adventureMapIndex) = 0;
+    virtual void SetVanUpgrade() = 0;
+
     // adventure map
+    virtual void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) = 0;
+    virtual void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) = 0;
+    virtual void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) = 0;
+    virtual void SetNextAdventureMap() = 0;
+    virtual void NextAdventureMapSetupComplete() = 0;
+    virtual void IncrementCollectedChestsCount(int addition, int adventureMapIndex) = 0;
     // Marks the stored tile at pos as used by the camp; false when no tile is stored there.
     virtual bool SetUsingMapTile(engine::Vector2Int pos) = 0;
 };

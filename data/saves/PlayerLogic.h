@@ -24,7 +24,7 @@ class LevelInfo;
 class PlayerLogic : public PlayerData, public IPlayerLogic {
 public:
     static constexpr std::string_view kNewPlayerNameTextId = "text-id-profile-popup-new-player";
-    static constexpr std::string_view kTutorialOpponentPoiId = "AdvMap_01_PVP_00_Tutorial";
+    static constexpr std::string_view POI_ID_PVP_TUTORIAL = "AdvMap_01_PVP_00_Tutorial";
 
     // start-up
     bool SetupProcessingNow() const override { return _setupProcess; }
@@ -106,7 +106,29 @@ public:
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
 
+    // buildings, castle and van
+    void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) override;
+    // The stored record with that building's id goes up a level.
+    void UpgradeBuilding(const BuildingData& bData) override;
+    using CastleButtonState = game::CastleButtonState;
+    // Enabled once the boss was met, disabled once a stump attacking the castle was, else hidden.
+    CastleButtonState GetCastleButtonState() const override;
+    // Hands `amount` of the active phase's resource `resIndex` from the storage to the castle;
+    // false (nothing taken) when that resource is complete or the stock holds too little.
+    bool RepairCastleByOneItem(int resIndex, int amount) override;
+    void SetVanState(int vanState, int adventureMapIndex) override;
+    // The van's next level; the tutorial's opponent is gone from then on.
+    void SetVanUpgrade() override;
+
     // adventure map
+    void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) override;
+    // Remembers the battle; a boss's remaining hit points (from 0 on) are kept per point.
+    void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) override;
+    // Saves only a point cleared for the first time.
+    void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) override;
+    void SetNextAdventureMap() override;
+    void NextAdventureMapSetupComplete() override;
+    void IncrementCollectedChestsCount(int addition, int adventureMapIndex) override;
     // "x,y,index,value": the stored tile at (x, y) takes value at that index of its progress
     // values, then the bus is asked for a save. Anything else changes nothing.
     void UpdateMapTileProgressValue(std::string_view prms);
@@ -131,6 +153,8 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // Drops the tutorial opponent or the first active opponent at that point.
+    void RemovePvPOpponent(std::string_view poiId);
     // The items and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
