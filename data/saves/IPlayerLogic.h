@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
 #include "engine/async/Result.h"
@@ -104,6 +105,15 @@ public:
                                    bool toolIsBrokenIsToolNotExist) const = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
+
+    // coins
+    virtual void AddCoins(int coins) = 0;
+    virtual bool BuyOrderSlot(int coins) = 0;
+    virtual int GetStorageSlotsLinePrice(int storageIndex) const = 0;
+    virtual bool BuyResources(std::string_view itemId, int hardCoinsPrice) = 0;
+    virtual void AddItems(const DesignItems& items, bool needSave) = 0;
+    virtual void AddOrderSlots(int slotsCount) = 0;
+    virtual void AddStorageSlots(int slotsCount) = 0;
 
     // buildings, castle and van
     virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;

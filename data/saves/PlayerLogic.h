@@ -106,6 +106,21 @@ public:
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
 
+    // coins
+    // A negative amount takes coins; nothing clamps the balance.
+    void AddCoins(int coins) override;
+    // False (nothing changes) when the balance is below the price shown.
+    bool BuyOrderSlot(int coins) override;
+    // The price of the next line of slots of that storage: one step more per line bought.
+    int GetStorageSlotsLinePrice(int storageIndex) const override;
+    // One item of that id into the storage for the price; saved with the next save.
+    bool BuyResources(std::string_view itemId, int hardCoinsPrice) override;
+    // Copies of the items into the storage (coin and storage-slot entries are skipped), each
+    // counted when it is equipment.
+    void AddItems(const DesignItems& items, bool needSave) override;
+    void AddOrderSlots(int slotsCount) override;
+    void AddStorageSlots(int slotsCount) override;
+
     // buildings, castle and van
     void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) override;
     // The stored record with that building's id goes up a level.
@@ -153,6 +168,8 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // A new item like `item` (same profile, amount and unique id) into the default storage.
+    void CopyIntoDefaultStorage(const IItem& item);
     // Drops the tutorial opponent or the first active opponent at that point.
     void RemovePvPOpponent(std::string_view poiId);
     // The items and characters a level row grants when the player leaves that level.
