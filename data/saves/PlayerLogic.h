@@ -59,6 +59,8 @@ public:
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
 
     // characters
+    // The character with that profile joins once (a second call keeps the first record).
+    void AddCharacter(const CharacterProfile& charProfile) override;
     CharacterData* GetCharacter(std::string_view id) const override;
     // The first character, in list order, with no hit points now or after the last battle.
     CharacterData* GetFirstWoundedCharacter() const override;
@@ -105,6 +107,19 @@ public:
     void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) override;
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
+
+    // offers
+    void PrepareOffer(const OfferInfo& offerInfo) override;
+    // From preparing (when it was) to active.
+    void StartOffer(const OfferInfo& offerInfo) override;
+    // From active (when it was) to finished.
+    void FinishOffer(const OfferInfo& offerInfo) override;
+    // Records the showing of an active special offer; anything else changes nothing.
+    void ShowSpecialOffer(const OfferInfo& offerInfo) override;
+    void RemoveDiscount(const OfferInfo& offerInfo) override;
+    // Grants the content of an active offer and counts the grant; null (nothing granted) when
+    // the offer is not active. The record stays valid until the offer lists change.
+    OfferData* AddOfferContent(const OfferInfo& offerInfo) override;
 
     // coins
     // A negative amount takes coins; nothing clamps the balance.
