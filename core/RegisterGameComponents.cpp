@@ -2,7 +2,6 @@
 
 #include "core/BaseTapEventsSender.h"
 #include "core/Contact2DMessages.h"
-#include "core/CountryDetector.h"
 #include "core/CustomEventDispatcher.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
@@ -20,6 +19,10 @@
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/net/CountryDetector.h"
+#include "core/net/NetworkRequestController.h"
+#include "core/net/OpenURLController.h"
+#include "core/net/ParentalGateController.h"
 #include "core/standins/Stage3d.h"
 #include "core/standins/StandInDLCSystem.h"
 #include "core/standins/StandInDialogueSystem.h"
@@ -29,6 +32,14 @@
 #include "core/standins/StandInOffersController.h"
 #include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
+#include "core/worldui/RewardItemView.h"
+#include "core/worldui/SafeAreaFitter.h"
+#include "core/worldui/SafeAreaShift.h"
+#include "core/worldui/ScreenPointer.h"
+#include "core/worldui/ScreenPointerController.h"
+#include "core/worldui/ScreenPointerIcon.h"
+#include "core/worldui/TextRevealer.h"
+#include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
@@ -78,6 +89,19 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LocalizeFont>("LocalizeFont");
     registry.Register<LocalizeSprite>("LocalizeSprite");
     registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");
+    // world-anchored UI, screen pointers, reward cells
+    registry.Register<UIFollowToWorldObject>("UIFollowToWorldObject");
+    registry.Register<SafeAreaFitter>("SafeAreaFitter");
+    registry.Register<SafeAreaShift>("SafeAreaShift");
+    registry.Register<TextRevealer>("TextRevealer");
+    registry.Register<ScreenPointer>("ScreenPointer");
+    registry.Register<ScreenPointerController>("ScreenPointerController");
+    registry.Register<ScreenPointerIcon>("ScreenPointerIcon");
+    registry.Register<RewardItemView>("RewardItemView");
+    // outside links and web commands
+    registry.Register<OpenURLController>("OpenURLController");
+    registry.Register<ParentalGateController>("ParentalGateController");
+    registry.Register<NetworkRequestController>("NetworkRequestController");
 }
 
 } // namespace game
