@@ -5,7 +5,7 @@
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
-#include "core/NotificationsController.h"
+#include "core/notifications/NotificationsController.h"
 #include "data/items/IGameData.h"
 #include "data/saves/INetworkManager.h"
 #include "data/saves/IPlayerData.h"
