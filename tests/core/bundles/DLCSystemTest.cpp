@@ -234,3 +234,20 @@ TEST(DLCSystemRequestHash, OnlyASucceededRequestWithAValidManifestNamesAVersion)
         EXPECT_EQ(DLCSystem::GetRequestHash(bad), "");
     }
 }
+
+TEST_F(DLCTest, AStartLoaderPreloadsItsItemThroughTheBoundService) {
+    home.Publish("Battle", Pack());
+    home.WriteScene("Preload", R"({"roots": [
+        {"name": "GameContextRoot", "components": {"GameContextRoot": {}}},
+        {"name": "DLCSystem", "components": {"DLCSystem": {"dlcItems": ["#battle"]}}, "children": [
+            {"name": "Battle", "id": "battle", "components": {"DLCItem": {
+                "Id": "battle-id", "MainSceneObjectName": "Battle", "bundlePath": "Battle"}}}]},
+        {"name": "Preloader", "components": {"DLCItemStartLoader": {"Id": "battle-id"}}}
+    ]})");
+    LogCapture::ExpectError("Cannot bind ");  // the other services are not in this scene
+    GameRun run(home, "Preload");
+    DLCItem& battle = Battle(run);
+    EXPECT_TRUE(battle.IsLoading());
+    ASSERT_TRUE(run.Pump([&] { return battle.status() == DLCItemStatus::LoadedFinished; }));
+    EXPECT_EQ(DLCItem::dictAssetBundles().count("Battle"), 1u);
+}
