@@ -60,6 +60,8 @@ void PlayerLogic::SendOrderCompleteNotification(int orderTime) {
 }
 
 void PlayerLogic::SendCharacterHealedNotification(int afterSeconds) {
+    // A healing that ends at once (a character at full health) has nothing to announce later.
+    if (afterSeconds <= 0) return;
     CancelCharacterHealedNotification();
     SendNotificationAfterTime(Text("text-id-push-notification-character-healed-title"),
                               Text("text-id-push-notification-character-healed"), afterSeconds,

@@ -137,4 +137,8 @@ TEST_F(PlayerNotifications, SendingAKindAgainReplacesOnlyThatKindAndCancellingAn
     // The ids were cleared: a second cancel calls nothing.
     logic().CancelCharacterHealedNotification();
     EXPECT_EQ(LogCapture::Count(engine::LogLevel::Info, "Cancel event"), 2);
+
+    // A character at full health starts no healing: there is nothing to announce.
+    logic().SendCharacterHealedNotification(0);
+    EXPECT_TRUE(pending().empty());
 }
