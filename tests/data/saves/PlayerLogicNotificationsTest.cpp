@@ -142,3 +142,14 @@ TEST_F(PlayerNotifications, SendingAKindAgainReplacesOnlyThatKindAndCancellingAn
     logic().SendCharacterHealedNotification(0);
     EXPECT_TRUE(pending().empty());
 }
+
+TEST_F(PlayerNotifications, ATentHealingAnnouncesItsEndAndAnInstantHealWithdrawsTheNotice) {
+    logic().ResetPlayerProfile();
+    logic().DoCharacterDamage("id-character-wren", 300.f);
+    logic().StartHealingCharacter("id-character-wren", "id-building-medical-tent");
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(DelayOf(Text(kHealedTitle)), 2057);  // 30 s of healing, but never sooner than 2057 s
+
+    logic().InstantHealCharacter("id-character-wren");
+    EXPECT_TRUE(pending().empty());
+}
