@@ -14,17 +14,21 @@
 #include "core/LocalizeSprite.h"
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"
-#include "core/NotificationsController.h"
 #include "core/ShortLongTapsSender.h"
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/bundles/BundleTemplateLoaderFromSet.h"
+#include "core/bundles/BundleTemplateLoaderSimple.h"
+#include "core/bundles/DLCItem.h"
+#include "core/bundles/DLCItemStartLoader.h"
+#include "core/bundles/DLCSystem.h"
 #include "core/net/CountryDetector.h"
 #include "core/net/NetworkRequestController.h"
 #include "core/net/OpenURLController.h"
 #include "core/net/ParentalGateController.h"
+#include "core/notifications/NotificationsController.h"
 #include "core/standins/Stage3d.h"
-#include "core/standins/StandInDLCSystem.h"
 #include "core/standins/StandInDialogueSystem.h"
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
@@ -59,6 +63,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<SystemChangesEventSender>("SystemChangesEventSender");
     registry.Register<NotificationsController>("NotificationsController");
     registry.Register<CountryDetector>("CountryDetector");
+    // downloadable bundles
+    registry.Register<DLCSystem>("DLCSystem");
+    registry.Register<DLCItem>("DLCItem");
+    registry.Register<DLCItemStartLoader>("DLCItemStartLoader");
+    registry.Register<BundleTemplateLoaderSimple>("BundleTemplateLoaderSimple");
+    registry.Register<BundleTemplateLoaderFromSet>("BundleTemplateLoaderFromSet");
     // saves
     registry.Register<LocalRepository>("LocalRepository");
     registry.Register<PlayerLogic>("PlayerLogic");
@@ -70,7 +80,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<Stage3d>("Stage3d");
     registry.Register<StandInNetworkManager>("StandInNetworkManager");
     registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
-    registry.Register<StandInDLCSystem>("StandInDLCSystem");
     registry.Register<StandInUISystem>("StandInUISystem");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
