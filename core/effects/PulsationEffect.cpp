@@ -48,10 +48,11 @@ void PulsationEffect::PulsateStop() {
 }
 
 void PulsationEffect::OnUpdate() {
-    if (_running) Step();
+    if (_running && _stepFrame != engine::Time::frameCount()) Step();
 }
 
 void PulsationEffect::Step() {
+    _stepFrame = engine::Time::frameCount();
     if (_t >= 1.f) {
         transform().SetLocalScale(initScale);
         ++_pulses;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
@@ -35,6 +36,7 @@ private:
 
     // the running pulsation
     bool _running = false;
+    uint64_t _stepFrame = 0;  // the frame of the last step: a start inside a frame takes that frame's step
     bool _pulsationStarted = false;  // a pulsation was started and not stopped: stopping restores the rest scale
     int _runCount = 0;
     float _runSpeed = 1.f;

@@ -17,18 +17,14 @@ void ScaleAnimator::OnCreate() { transform().SetLocalScale(initScale); }
 
 void ScaleAnimator::OnStart() {
     _waiting = true;
-    _waited = 0.f;
+    _dueAt = engine::Time::time() + scaleAfterTime;
     OnUpdate();
 }
 
 void ScaleAnimator::OnDeactivate() { _waiting = false; }
 
 void ScaleAnimator::OnUpdate() {
-    if (!_waiting) return;
-    if (_waited < scaleAfterTime) {
-        _waited += engine::Time::deltaTime();
-        if (_waited < scaleAfterTime) return;
-    }
+    if (!_waiting || engine::Time::time() + 1e-6 < _dueAt) return;
     _waiting = false;
     engine::Tween::Scale(transform(), toScale, toScaleTime).SetEase(engine::Ease::Linear);
 }

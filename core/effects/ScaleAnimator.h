@@ -24,7 +24,7 @@ private:
     float toScaleTime = 0.f;
 
     bool _waiting = false;  // between the start and the tween, unless deactivated meanwhile
-    float _waited = 0.f;
+    double _dueAt = 0.0;    // game time at which the tween begins
 };
 
 } // namespace game

@@ -38,10 +38,11 @@ void VibrationEffect::Vibrate(int count, float speed, std::function<void()> onOv
 void VibrationEffect::OnDeactivate() { _running = false; }
 
 void VibrationEffect::OnUpdate() {
-    if (_running) Step();
+    if (_running && _stepFrame != engine::Time::frameCount()) Step();
 }
 
 void VibrationEffect::Step() {
+    _stepFrame = engine::Time::frameCount();
     if (_t < static_cast<float>(_count) * 0.3f) {
         const float swing = 15.f * std::sin(4.f * std::numbers::pi_v<float> * _t);
         transform().SetLocalEulerAngles({_initial.x, _initial.y, _initial.z + swing});

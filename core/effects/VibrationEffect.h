@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "engine/math/Vector.h"
@@ -20,6 +21,7 @@ private:
     void Step();
 
     bool _running = false;
+    uint64_t _stepFrame = 0;  // the frame of the last step: a start inside a frame takes that frame's step
     int _count = 0;
     float _speed = 1.f;
     float _t = 0.f;
