@@ -23,12 +23,38 @@
 #include "core/bundles/DLCItem.h"
 #include "core/bundles/DLCItemStartLoader.h"
 #include "core/bundles/DLCSystem.h"
+#include "core/charts/ChartBase.h"
+#include "core/charts/ChartViewData.h"
+#include "core/effects/PulsationEffect.h"
+#include "core/effects/ScaleAnimator.h"
+#include "core/effects/ShowHideCanvasGroup.h"
+#include "core/effects/VibrationEffect.h"
 #include "core/net/CountryDetector.h"
 #include "core/net/NetworkRequestController.h"
 #include "core/net/OpenURLController.h"
 #include "core/net/ParentalGateController.h"
 #include "core/notifications/NotificationsController.h"
+#include "core/screen/AspectRatioDeactivator.h"
+#include "core/screen/AspectRatioScaler.h"
+#include "core/screen/DestroyObject.h"
+#include "core/screen/DestroyObjectOnAwake.h"
+#include "core/screen/DestroyTimer.h"
+#include "core/screen/DontDestroyObject.h"
+#include "core/screen/FPSController.h"
+#include "core/screen/FrictionJoint3D.h"
+#include "core/screen/GroundRowMover.h"
+#include "core/screen/HorizVertCanvasScalerAdapter.h"
+#include "core/screen/HorizVertUIItemAdapter.h"
+#include "core/screen/InputSwipeController.h"
+#include "core/screen/MetaDebugCheats.h"
+#include "core/screen/ScreenEnterExitEvents.h"
+#include "core/screen/ScrollSensitivityAdapter.h"
+#include "core/screen/StartMover.h"
+#include "core/screen/StartRotator.h"
+#include "core/screen/SwipeController.h"
+#include "core/screen/UIRotator.h"
 #include "core/standins/Stage3d.h"
+#include "core/timers/CountDownTimer.h"
 #include "core/standins/StandInDialogueSystem.h"
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
@@ -111,6 +137,38 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<OpenURLController>("OpenURLController");
     registry.Register<ParentalGateController>("ParentalGateController");
     registry.Register<NetworkRequestController>("NetworkRequestController");
+    // screen and motion components
+    registry.Register<AspectRatioDeactivator>("AspectRatioDeactivator");
+    registry.Register<AspectRatioScaler>("AspectRatioScaler");
+    registry.Register<DestroyObject>("DestroyObject");
+    registry.Register<DestroyObjectOnAwake>("DestroyObjectOnAwake");
+    registry.Register<DestroyTimer>("DestroyTimer");
+    registry.Register<DontDestroyObject>("DontDestroyObject");
+    registry.Register<FPSController>("FPSController");
+    registry.Register<GroundRowMover>("GroundRowMover");
+    registry.Register<InputSwipeController>("InputSwipeController");
+    registry.Register<ScreenEnterExitEvents>("ScreenEnterExitEvents");
+    registry.Register<StartMover>("StartMover");
+    registry.Register<StartRotator>("StartRotator");
+    registry.Register<SwipeController>("SwipeController");
+    // count-down timers
+    registry.Register<CountDownTimer>("CountDownTimer");
+    // UI effects
+    registry.Register<PulsationEffect>("PulsationEffect");
+    registry.Register<ScaleAnimator>("ScaleAnimator");
+    registry.Register<ShowHideCanvasGroup>("ShowHideCanvasGroup");
+    registry.Register<VibrationEffect>("VibrationEffect");
+    // charts
+    registry.Register<ChartBase>("ChartBase");
+    registry.Register<ChartViewData>("ChartViewData");
+    // layout adapters
+    registry.Register<HorizVertCanvasScalerAdapter>("HorizVertCanvasScalerAdapter");
+    registry.Register<HorizVertUIItemAdapter>("HorizVertUIItemAdapter");
+    registry.Register<ScrollSensitivityAdapter>("ScrollSensitivityAdapter");
+    registry.Register<UIRotator>("UIRotator");
+    // small scene components
+    registry.Register<FrictionJoint3D>("FrictionJoint3D");
+    registry.Register<MetaDebugCheats>("MetaDebugCheats");
 }
 
 } // namespace game

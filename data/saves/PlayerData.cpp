@@ -7,12 +7,14 @@
 #include "core/DateTimeHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/SystemInfoHelper.h"
+#include "core/screen/FPSController.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 namespace {
@@ -257,8 +259,14 @@ void PlayerData::SetCommonParams(CommonParameters& commonParameters) {
     commonParameters.InternetMode = SystemInfoHelper::GetInternetMode();
     commonParameters.EpisodeId = _episodeQuest.Value().first + 1;
     commonParameters.QuestId = _episodeQuest.Value().second + 1;
-    // The attribution status and the frame-rate figures come from the analytics set-up and the
-    // frame-rate meter; without them the event carries their defaults.
+    // The attribution status comes from the analytics set-up; until it lands the event carries
+    // its default.
+    if (!fpsController) fpsController = engine::Engine::Current().scene().FindFirst<FPSController>(true);
+    if (const FPSController* meter = fpsController.Get()) {
+        commonParameters.FPSMin = meter->FPSMin();
+        commonParameters.FPSMax = meter->FPSMax();
+        commonParameters.FPSAverage = meter->FPSMiddle();
+    }
 }
 
 } // namespace game
