@@ -122,6 +122,7 @@ public:
     virtual bool BuyOrderSlot(int coins) = 0;
     virtual int GetStorageSlotsLinePrice(int storageIndex) const = 0;
     virtual bool BuyResources(std::string_view itemId, int hardCoinsPrice) = 0;
+    virtual void BuyFreeItem() = 0;
     virtual void AddItems(const DesignItems& items, bool needSave) = 0;
     virtual void AddOrderSlots(int slotsCount) = 0;
     virtual void AddStorageSlots(int slotsCount) = 0;

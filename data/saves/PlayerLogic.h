@@ -128,6 +128,9 @@ public:
     int GetStorageSlotsLinePrice(int storageIndex) const override;
     // One item of that id into the storage for the price; saved with the next save.
     bool BuyResources(std::string_view itemId, int hardCoinsPrice) override;
+    // The shop's current free item (coins go to the balance), the queue moves on, and the
+    // reminder of the next one is scheduled.
+    void BuyFreeItem() override;
     // Copies of the items into the storage (coin and storage-slot entries are skipped), each
     // counted when it is equipment.
     void AddItems(const DesignItems& items, bool needSave) override;

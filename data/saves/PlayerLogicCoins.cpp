@@ -6,6 +6,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/Storage.h"
+#include "data/records/ShopData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 
@@ -48,6 +49,22 @@ bool PlayerLogic::BuyResources(std::string_view itemId, int hardCoinsPrice) {
     // The shop saves with its next change; nothing is written here.
     _coins.SetValue(_coins.Value() - hardCoinsPrice);
     return true;
+}
+
+void PlayerLogic::BuyFreeItem() {
+    if (!_gameData) return;
+    // The shop offers this only while the free item is unlocked; the wait is its business.
+    const FreeItemInfo info = _shopData->GetCurrentFreeItem(*_gameData);
+    if (info.CurrentFreeItem && info.CurrentFreeItem->ItemProfile()) {
+        if (info.CurrentFreeItem->ItemProfile()->Id() == Constants::ITEM_ID_HARD_COINS) {
+            AddCoins(info.CurrentFreeItem->Amount());
+        } else {
+            CopyIntoDefaultStorage(*info.CurrentFreeItem);
+        }
+    }
+    _shopData->SetNextFreeItem(*_gameData);
+    StartSave();
+    SendFreeItemUnlockedNotification(ShopData::FREE_BUY_MINIMUM_INVERVAL);
 }
 
 void PlayerLogic::AddItems(const DesignItems& items, bool needSave) {

@@ -23,6 +23,13 @@ public:
             profile->SetId(id);
             tables.items.push_back(std::move(profile));
         }
+        // The shop hands out 100 coins, then 3 wood, then starts again.
+        const ItemProfile* coins = tables.items[tables.items.size() - 2].get();
+        const ItemProfile* wood = nullptr;
+        for (const auto& item : tables.items) {
+            if (item->Id() == kWood) wood = item.get();
+        }
+        tables.shop.FreeItemQueue = {std::make_shared<const Item>(coins, 100), std::make_shared<const Item>(wood, 3)};
         gameData->SetTables(std::move(tables));
         logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
         logic->ResetPlayerProfile();
@@ -95,4 +102,15 @@ TEST_F(PlayerCoinsTest, GrantedItemsSkipCoinsAndStorageSlots) {
     EXPECT_EQ(logic->CreatedToolsCounts()[static_cast<int>(EquipmentType::Axe)], 1);   // counted as made
     world.Step();
     EXPECT_EQ(recording.saved.size(), 2u);   // the axe's count, then the grant
+}
+
+TEST_F(PlayerCoinsTest, FreeItemsComeInTableOrderAndCoinsGoToTheBalance) {
+    logic->BuyFreeItem();
+    EXPECT_EQ(logic->Coins().Value(), 100);
+    EXPECT_EQ(logic->Inventory().GetItemAmount("id-item-hard-coins"), 0);
+    logic->BuyFreeItem();
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), 3);
+    logic->BuyFreeItem();   // the queue starts again
+    EXPECT_EQ(logic->Coins().Value(), 200);
+    EXPECT_GT(logic->ShopData().FreeItemsLastBuyTime(), 0);
 }
