@@ -192,6 +192,12 @@ public:
     // The work orders as saved, kept and written back until the orders join the service.
     const std::vector<ServerPlayerOrder2>& OrderRecords() const { return _orderRecords; }
 
+    // life cycle
+    // Lost: the profile is written before the call returns; regained: the come-back reminder.
+    void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
+    void EnableLostFocusAction(bool flag) { lostFocusActionIsEnabled = flag; }
+
     // engine
     void Reflect(engine::Fields& /*f*/) override {}
     void OnDestroyed() override { disp.Dispose(); }
@@ -202,6 +208,8 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // A save that is on disk when the call returns (quit, focus lost); nothing for an empty profile.
+    void SaveBeforeLeaving();
     // A new item like `item` (same profile, amount and unique id) into the default storage.
     void CopyIntoDefaultStorage(const IItem& item);
     // Drops the tutorial opponent or the first active opponent at that point.
@@ -227,7 +235,9 @@ private:
     std::optional<int> tomorrowNotifId;
     std::optional<int> freeItemUnlockedId;
     bool _setupProcess = false;   // true while Setup runs
-    bool anyHealingNow = false;   // a character was below full health at the last recalculation
+    bool anyHealingNow = false;
+    int lostFocusTime = 0;                   // game clock at the last focus loss
+    bool lostFocusActionIsEnabled = true;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus
     std::vector<ServerPlayerOrder2> _orderRecords;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "data/items/ItemInventory.h"
@@ -76,4 +78,28 @@ TEST_F(PlayerLogicTest, ResetOfALoadedProfileKeepsTheRestAndAddsNothingTwice) {
     EXPECT_EQ(logic->NamedParameters().size(), fixture.Parameters.size());
     // Oskar counts fully; Wren lies in the tent.
     EXPECT_EQ(logic->BattlePower().Value(), 80);
+}
+
+// The process may end right after the application loses focus or quits: the profile must be on
+// disk by then, and an empty profile must not overwrite anything.
+TEST_F(PlayerLogicTest, FocusLossAndQuitWriteTheProfileBeforeReturning) {
+    const std::string path = repo->FullPath();
+    logic->OnAppFocus(false);
+    logic->OnAppQuit();
+    EXPECT_FALSE(std::filesystem::exists(path));   // level 0: nothing to keep
+
+    logic->ResetPlayerProfile();
+    logic->AddCoins(7);   // a save that waits for its turn in the repository
+    logic->OnAppFocus(false);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.HardCoins, 7);
+
+    logic->AddCoins(5);
+    logic->OnAppQuit();
+    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.HardCoins, 12);
+
+    // Regaining focus writes nothing.
+    logic->AddCoins(1);
+    logic->OnAppFocus(true);
+    EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.HardCoins, 12);
 }
