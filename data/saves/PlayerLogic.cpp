@@ -88,7 +88,29 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
 }
 
 void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
-    // The scene part of the set-up (characters, buildings, the tick) joins with the camp.
+    // Two frames later the stage's objects have woken: phase A, then two frames after it phase B.
+    // The camp's own steps (characters, buildings, location, custom objects, the orders' actors
+    // and the return popup) join with the camp and the orders.
+    CallAfterFrames("SetupPhaseA", 2, [this] {
+        RemoveRizezevuIfNotFinishedCastleBattle();
+        HealingCharactersRecalcHP();
+        CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
+        // The one-second tick runs to the end of the scene.
+        CallRepeating("Tick", 1.0, 1.0, [this] { HealingCharactersRecalcHP(); });
+        RecalculateBattlePower();
+    });
+}
+
+void PlayerLogic::SetupPhaseB() {
+    // The story waits a little longer for a player who is already into it.
+    const double delay = _gameScenarioStep.Value() != 0 ? 2.0 : 1.0;
+    CallLater("StartScenario", delay, [this] {
+        // Found at start-up; a stage set up without it (tools, tests) looks once more.
+        if (!gameScenarioSystem) gameScenarioSystem = scene().FindFirst<IGameScenarioSystem>(true);
+        if (!_offersController) _offersController = scene().FindFirst<IOffersController>(true);
+        if (gameScenarioSystem) gameScenarioSystem->Setup(_gameScenarioStep.Value());
+        if (_offersController) _offersController->Setup();
+    });
 }
 
 void PlayerLogic::ResetPlayerProfile() {

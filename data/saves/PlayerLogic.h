@@ -208,6 +208,8 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // The scene set-up's second phase: the story and the offers start a second or two later.
+    void SetupPhaseB();
     // A save that is on disk when the call returns (quit, focus lost); nothing for an empty profile.
     void SaveBeforeLeaving();
     // A new item like `item` (same profile, amount and unique id) into the default storage.

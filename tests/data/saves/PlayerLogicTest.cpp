@@ -4,6 +4,9 @@
 
 #include "LogCapture.h"
 #include "ProfileFixture.h"
+#include "engine/core/Time.h"
+#include "shop/IOffersController.h"
+#include "story/IGameScenarioSystem.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 
@@ -102,4 +105,65 @@ TEST_F(PlayerLogicTest, FocusLossAndQuitWriteTheProfileBeforeReturning) {
     logic->AddCoins(1);
     logic->OnAppFocus(true);
     EXPECT_EQ(ReadProfileJson(ReadBytes(path)).record.HardCoins, 12);
+}
+
+namespace {
+
+// Records when the service starts the story and the offers.
+class RecordingScenario : public engine::Component, public IGameScenarioSystem {
+public:
+    engine::Event<std::string>& OnStepActivated() override { return stepActivated; }
+    std::string CurrentStepId() const override { return {}; }
+    bool IsCurrentStepQuest() const override { return false; }
+    void Setup(int step) override {
+        setupStep = step;
+        setupAt = engine::Time::time();
+    }
+    int CompareSteps(std::string_view, std::string_view) const override { return 0; }
+
+    engine::Event<std::string> stepActivated;
+    int setupStep = -1;
+    double setupAt = -1.0;
+};
+
+class RecordingOffers : public engine::Component, public IOffersController {
+public:
+    void Setup() override { setupAt = engine::Time::time(); }
+    void ShowSpecialOfferNow(std::string) override {}
+    double setupAt = -1.0;
+};
+
+} // namespace
+
+TEST_F(PlayerLogicTest, StageSetUpStartsTheTickThenTheStoryAndTheOffers) {
+    for (int step : {0, 3}) {
+        SCOPED_TRACE(step);
+        auto& scenario = world.CreateWith<RecordingScenario>("Scenario");
+        auto& offers = world.CreateWith<RecordingOffers>("Offers");
+        PlayerLogic* service = NewService();
+        world.Step();
+        service->ResetPlayerProfile();
+        service->SetScenarioStep(step);
+        // Wren is wounded and healing: the tick heals her from the stage's set-up on.
+        CharacterData& wren = *service->GetCharacter("id-character-wren");
+        service->DoCharacterDamage("id-character-wren", 500.f);
+        service->StartHealingCharacter("id-character-wren", "id-building-tent");
+
+        const double handedAt = engine::Time::time();
+        service->UpdateAfterChangingStage(nullptr);
+        world.StepSeconds(0.5);
+        EXPECT_EQ(scenario.setupAt, -1.0);
+        world.AdvanceClock(10.0);
+        world.StepSeconds(3.0);
+        EXPECT_EQ(wren.Hp().Value(), 600.f);   // ten seconds of the tent, counted by the tick
+        EXPECT_EQ(scenario.setupStep, step);
+        // One second after the second phase on a new story, two on a story under way.
+        const double expected = step == 0 ? 1.0 : 2.0;
+        EXPECT_NEAR(scenario.setupAt - handedAt, expected, 0.15);
+        EXPECT_EQ(offers.setupAt, scenario.setupAt);
+        world.scene().DestroyNow(scenario.gameObject());
+        world.scene().DestroyNow(offers.gameObject());
+        world.scene().DestroyNow(service->gameObject());
+        world.Step();
+    }
 }
