@@ -20,6 +20,23 @@
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/animation/ButtonPressScaleAnimation.h"
+#include "core/animation/ObjectFlyOnPlaceAnimator.h"
+#include "core/animation/ObjectMover.h"
+#include "core/animation/Sprite2DSimpleAnimator.h"
+#include "core/backkey/ButtonBackAutohandler.h"
+#include "core/camera/CameraBounderMinMax.h"
+#include "core/camera/CameraBounderSetBoxColliders.h"
+#include "core/camera/CameraController2.h"
+#include "core/camera/CameraFollowSimple.h"
+#include "core/camera/CameraMoveAndZoomController.h"
+#include "core/joystick/JoystickButtonCommand.h"
+#include "core/joystick/JoystickSliderCommand.h"
+#include "core/joystick/KeyboardJoystick.h"
+#include "core/joystick/SlidersJoystick.h"
+#include "core/joystick/TapTouchJoystick.h"
+#include "core/joystick/TouchJoystick.h"
+#include "core/joystick/UniversalJoystick.h"
 #include "core/standins/Stage3d.h"
 #include "core/standins/StandInDLCSystem.h"
 #include "core/standins/StandInDialogueSystem.h"
@@ -29,6 +46,8 @@
 #include "core/standins/StandInOffersController.h"
 #include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
+#include "core/statemachine/BaseStateMachine.h"
+#include "core/statemachine/BaseStateMachineState.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
@@ -78,6 +97,29 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LocalizeFont>("LocalizeFont");
     registry.Register<LocalizeSprite>("LocalizeSprite");
     registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");
+    // state machines
+    registry.Register<BaseStateMachine>("BaseStateMachine");
+    registry.Register<BaseStateMachineState>("BaseStateMachineState");
+    // camera rig
+    registry.Register<CameraController2>("CameraController2");
+    registry.Register<CameraBounderMinMax>("CameraBounderMinMax");
+    registry.Register<CameraBounderSetBoxColliders>("CameraBounderSetBoxColliders");
+    // camera, animation and back-key helpers
+    registry.Register<CameraFollowSimple>("CameraFollowSimple");
+    registry.Register<CameraMoveAndZoomController>("CameraMoveAndZoomController");
+    registry.Register<ButtonPressScaleAnimation>("ButtonPressScaleAnimation");
+    registry.Register<ObjectFlyOnPlaceAnimator>("ObjectFlyOnPlaceAnimator");
+    registry.Register<ObjectMover>("ObjectMover");
+    registry.Register<Sprite2DSimpleAnimator>("Sprite2DSimpleAnimator");
+    registry.Register<ButtonBackAutohandler>("ButtonBackAutohandler");
+    // joysticks
+    registry.Register<TouchJoystick>("TouchJoystick");
+    registry.Register<KeyboardJoystick>("KeyboardJoystick");
+    registry.Register<TapTouchJoystick>("TapTouchJoystick");
+    registry.Register<SlidersJoystick>("SlidersJoystick");
+    registry.Register<UniversalJoystick>("UniversalJoystick");
+    registry.Register<JoystickButtonCommand>("JoystickButtonCommand");
+    registry.Register<JoystickSliderCommand>("JoystickSliderCommand");
 }
 
 } // namespace game
