@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -19,8 +20,10 @@ void TouchJoystick::OnPressedDownShooting() {
 }
 
 engine::Vector3 TouchJoystick::PointerWorld(engine::Vector2 screen) const {
-    engine::Camera* cam = camera.Get();
-    return cam ? cam->ScreenToWorldPoint(screen.x, screen.y, 0.f) : engine::Vector3(screen.x, screen.y, 0.f);
+    if (engine::Camera* cam = camera.Get()) return cam->ScreenToWorldPoint(screen.x, screen.y, 0.f);
+    // Without a camera the finger cannot be placed: the knob stays on the centre.
+    engine::Log::Error("Touch joystick " + GetName() + " has no camera to place its knob");
+    return transform().position();
 }
 
 void TouchJoystick::UpdateOutput() {
