@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
 #include "engine/async/Result.h"
@@ -19,6 +20,8 @@ class BuildingData;
 class CharacterData;
 class CharacterProfile;
 class ItemFood;
+class OfferData;
+struct OfferInfo;
 class EquipmentItemProfile;
 class ItemProfile;
 class GameLoadingOperation;
@@ -75,6 +78,7 @@ public:
     virtual void AddRemovedResourse(std::string resId) = 0;
 
     // characters
+    virtual void AddCharacter(const CharacterProfile& charProfile) = 0;
     virtual CharacterData* GetCharacter(std::string_view id) const = 0;
     virtual CharacterData* GetFirstWoundedCharacter() const = 0;
     virtual bool CharsNoWeapons(bool atLeastOne) const = 0;
@@ -104,6 +108,23 @@ public:
                                    bool toolIsBrokenIsToolNotExist) const = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
+
+    // offers
+    virtual void PrepareOffer(const OfferInfo& offerInfo) = 0;
+    virtual void StartOffer(const OfferInfo& offerInfo) = 0;
+    virtual void FinishOffer(const OfferInfo& offerInfo) = 0;
+    virtual void ShowSpecialOffer(const OfferInfo& offerInfo) = 0;
+    virtual void RemoveDiscount(const OfferInfo& offerInfo) = 0;
+    virtual OfferData* AddOfferContent(const OfferInfo& offerInfo) = 0;
+
+    // coins
+    virtual void AddCoins(int coins) = 0;
+    virtual bool BuyOrderSlot(int coins) = 0;
+    virtual int GetStorageSlotsLinePrice(int storageIndex) const = 0;
+    virtual bool BuyResources(std::string_view itemId, int hardCoinsPrice) = 0;
+    virtual void AddItems(const DesignItems& items, bool needSave) = 0;
+    virtual void AddOrderSlots(int slotsCount) = 0;
+    virtual void AddStorageSlots(int slotsCount) = 0;
 
     // buildings, castle and van
     virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;
