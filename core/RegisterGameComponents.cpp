@@ -18,17 +18,34 @@
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/animation/ButtonPressScaleAnimation.h"
+#include "core/animation/ObjectFlyOnPlaceAnimator.h"
+#include "core/animation/ObjectMover.h"
+#include "core/animation/Sprite2DSimpleAnimator.h"
+#include "core/backkey/ButtonBackAutohandler.h"
 #include "core/bundles/BundleTemplateLoaderFromSet.h"
 #include "core/bundles/BundleTemplateLoaderSimple.h"
 #include "core/bundles/DLCItem.h"
 #include "core/bundles/DLCItemStartLoader.h"
 #include "core/bundles/DLCSystem.h"
+#include "core/camera/CameraBounderMinMax.h"
+#include "core/camera/CameraBounderSetBoxColliders.h"
+#include "core/camera/CameraController2.h"
+#include "core/camera/CameraFollowSimple.h"
+#include "core/camera/CameraMoveAndZoomController.h"
 #include "core/charts/ChartBase.h"
 #include "core/charts/ChartViewData.h"
 #include "core/effects/PulsationEffect.h"
 #include "core/effects/ScaleAnimator.h"
 #include "core/effects/ShowHideCanvasGroup.h"
 #include "core/effects/VibrationEffect.h"
+#include "core/joystick/JoystickButtonCommand.h"
+#include "core/joystick/JoystickSliderCommand.h"
+#include "core/joystick/KeyboardJoystick.h"
+#include "core/joystick/SlidersJoystick.h"
+#include "core/joystick/TapTouchJoystick.h"
+#include "core/joystick/TouchJoystick.h"
+#include "core/joystick/UniversalJoystick.h"
 #include "core/net/CountryDetector.h"
 #include "core/net/NetworkRequestController.h"
 #include "core/net/OpenURLController.h"
@@ -62,6 +79,8 @@
 #include "core/standins/StandInOffersController.h"
 #include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
+#include "core/statemachine/BaseStateMachine.h"
+#include "core/statemachine/BaseStateMachineState.h"
 #include "core/worldui/RewardItemView.h"
 #include "core/worldui/SafeAreaFitter.h"
 #include "core/worldui/SafeAreaShift.h"
@@ -169,6 +188,29 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     // small scene components
     registry.Register<FrictionJoint3D>("FrictionJoint3D");
     registry.Register<MetaDebugCheats>("MetaDebugCheats");
+    // state machines
+    registry.Register<BaseStateMachine>("BaseStateMachine");
+    registry.Register<BaseStateMachineState>("BaseStateMachineState");
+    // camera rig
+    registry.Register<CameraController2>("CameraController2");
+    registry.Register<CameraBounderMinMax>("CameraBounderMinMax");
+    registry.Register<CameraBounderSetBoxColliders>("CameraBounderSetBoxColliders");
+    // camera, animation and back-key helpers
+    registry.Register<CameraFollowSimple>("CameraFollowSimple");
+    registry.Register<CameraMoveAndZoomController>("CameraMoveAndZoomController");
+    registry.Register<ButtonPressScaleAnimation>("ButtonPressScaleAnimation");
+    registry.Register<ObjectFlyOnPlaceAnimator>("ObjectFlyOnPlaceAnimator");
+    registry.Register<ObjectMover>("ObjectMover");
+    registry.Register<Sprite2DSimpleAnimator>("Sprite2DSimpleAnimator");
+    registry.Register<ButtonBackAutohandler>("ButtonBackAutohandler");
+    // joysticks
+    registry.Register<TouchJoystick>("TouchJoystick");
+    registry.Register<KeyboardJoystick>("KeyboardJoystick");
+    registry.Register<TapTouchJoystick>("TapTouchJoystick");
+    registry.Register<SlidersJoystick>("SlidersJoystick");
+    registry.Register<UniversalJoystick>("UniversalJoystick");
+    registry.Register<JoystickButtonCommand>("JoystickButtonCommand");
+    registry.Register<JoystickSliderCommand>("JoystickSliderCommand");
 }
 
 } // namespace game
