@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kWood = "id-item-wood";
 constexpr const char* kStew = "id-item-berry-stew";
 
-class PlayerBuildingsTest : public ::testing::Test, public ProfileWorld {
+class PlayerBuildingsTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerBuildingsTest() {
         // Two repair phases: wood and stew, then wood alone.
@@ -37,8 +37,7 @@ public:
             CastleRepairPhase{{std::make_shared<const Item>(wood, 5)}},
         };
         gameData->SetTables(std::move(tables));
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
+        NewProfile();
     }
 
     void Stock(const ItemProfile* profile, int amount) {
@@ -48,7 +47,6 @@ public:
         return logic->CastleData().RepairPhasesInfo()[phase].AppliedItems()[resource]->Amount();
     }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
     const ItemProfile* wood = nullptr;
     const ItemProfile* stew = nullptr;
 };

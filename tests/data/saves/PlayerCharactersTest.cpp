@@ -20,11 +20,9 @@ namespace {
 constexpr const char* kStew = "id-item-berry-stew";
 constexpr const char* kWren = "id-character-wren";
 
-class PlayerCharactersTest : public ::testing::Test, public ProfileWorld {
+class PlayerCharactersTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerCharactersTest() {
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
         stew = static_cast<const FoodItemProfile*>(gameData->GetItemProfile(kStew));
     }
 
@@ -38,7 +36,6 @@ public:
         return food;
     }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
     const FoodItemProfile* stew = nullptr;
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kWood = "id-item-wood";
 
-class PlayerCoinsTest : public ::testing::Test, public ProfileWorld {
+class PlayerCoinsTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerCoinsTest() {
         GameDataTables tables = FixtureTables();
@@ -31,15 +31,12 @@ public:
         }
         tables.shop.FreeItemQueue = {std::make_shared<const Item>(coins, 100), std::make_shared<const Item>(wood, 3)};
         gameData->SetTables(std::move(tables));
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
-        recording.saved.clear();
+        NewProfile();
     }
     std::shared_ptr<const Item> DesignItem(const char* id, int amount) const {
         return std::make_shared<const Item>(gameData->GetItemProfile(id), amount);
     }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
 };
 
 } // namespace

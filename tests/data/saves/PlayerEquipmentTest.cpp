@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kAxe = "id-item-stone-axe";
 constexpr const char* kWren = "id-character-wren";
 
-class PlayerEquipmentTest : public ::testing::Test, public ProfileWorld {
+class PlayerEquipmentTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerEquipmentTest() {
         GameDataTables tables = FixtureTables();
@@ -29,8 +29,7 @@ public:
         characterItem->SetCharacterId("id-character-mira");
         tables.items.push_back(std::move(characterItem));
         gameData->SetTables(std::move(tables));
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
+        NewProfile();
         axeProfile = static_cast<const EquipmentItemProfile*>(gameData->GetItemProfile(kAxe));
     }
 
@@ -45,7 +44,6 @@ public:
     }
     int StockAxes() const { return logic->Inventory().GetItemAmount(kAxe); }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
     const EquipmentItemProfile* axeProfile = nullptr;
 };
 

@@ -12,12 +12,9 @@ using namespace profiletest;
 
 namespace {
 
-class PlayerOffersTest : public ::testing::Test, public ProfileWorld {
+class PlayerOffersTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerOffersTest() {
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
-        recording.saved.clear();
         bundle.Id = "id-offer-bundle";
         bundle.ContentItems = {std::make_shared<const Item>(gameData->GetItemProfile("id-item-wood"), 12)};
         bundle.ContentOrderSlots = 1;
@@ -35,7 +32,6 @@ public:
         return ids;
     }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
     OfferInfo bundle;
 };
 

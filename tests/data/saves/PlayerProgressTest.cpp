@@ -47,7 +47,7 @@ public:
     int asked = 0;
 };
 
-class PlayerProgressTest : public ::testing::Test, public ProfileWorld {
+class PlayerProgressTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerProgressTest() {
         // Three level rows: 100, 200 and 50 experience; each pays wood, the second a character.
@@ -69,8 +69,7 @@ public:
             tables.levels.AddLevel(row);
         }
         gameData->SetTables(std::move(tables));
-        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
-        logic->ResetPlayerProfile();
+        NewProfile();
     }
 
     void StartAt(int level, int experience) {
@@ -82,7 +81,6 @@ public:
     }
     int Wood() const { return logic->Inventory().GetItemAmount(kWood); }
 
-    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
 };
 
 } // namespace

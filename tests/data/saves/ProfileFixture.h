@@ -157,4 +157,20 @@ struct ProfileWorld {
     Caller* caller = nullptr;
 };
 
+// The player service with a new player's profile whose saves are kept in memory: what an
+// operation saved, and how often, is there to look at.
+struct RecordedSavesWorld : ProfileWorld {
+    RecordedSavesWorld() {
+        logic->SetRepository(engine::Ref<game::IRepository<game::ServerPlayer>>(&recording));
+        NewProfile();
+    }
+    // A new player's profile over the design data as it is now; no saves recorded yet.
+    void NewProfile() {
+        logic->ResetPlayerProfile();
+        recording.saved.clear();
+    }
+
+    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
+};
+
 } // namespace profiletest
