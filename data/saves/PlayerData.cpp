@@ -7,6 +7,7 @@
 #include "core/DateTimeHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/SystemInfoHelper.h"
+#include "core/analytics/AnalyticsSetuper.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "engine/core/Engine.h"
@@ -257,8 +258,9 @@ void PlayerData::SetCommonParams(CommonParameters& commonParameters) {
     commonParameters.InternetMode = SystemInfoHelper::GetInternetMode();
     commonParameters.EpisodeId = _episodeQuest.Value().first + 1;
     commonParameters.QuestId = _episodeQuest.Value().second + 1;
-    // The attribution status and the frame-rate figures come from the analytics set-up and the
-    // frame-rate meter; without them the event carries their defaults.
+    commonParameters.AttributionStatus = AnalyticsSetuper::AttributionStatus();
+    // The frame-rate figures come from the frame-rate meter; without one the event carries their
+    // defaults.
 }
 
 } // namespace game
