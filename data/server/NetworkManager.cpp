@@ -41,7 +41,8 @@ engine::Task<bool> NetworkManager::SavePlayer(std::string playerId, ServerPlayer
 }
 
 engine::Task<NetworkPlayerResult> NetworkManager::GetPlayer(std::string playerId) {
-    return ReadPlayer(SendHttpRequest(PlayerUrl("/users/get_player/?uuid=", playerId), std::nullopt, Method::Get));
+    return ReadPlayer(SendHttpRequest(PlayerUrl("/users/get_player/?uuid=", playerId), std::nullopt, Method::Get),
+                      playerId);
 }
 
 engine::Task<NetworkPlayerResult> NetworkManager::ResetPlayer(std::string playerId) {
@@ -64,7 +65,8 @@ engine::Task<bool> NetworkManager::StatusIsSaved(engine::CompletionSource<HttpAn
     co_return got.status == 200 || got.status == 201;
 }
 
-engine::Task<NetworkPlayerResult> NetworkManager::ReadPlayer(engine::CompletionSource<HttpAnswer> answer) {
+engine::Task<NetworkPlayerResult> NetworkManager::ReadPlayer(engine::CompletionSource<HttpAnswer> answer,
+                                                             std::string playerId) {
     HttpAnswer got = co_await answer.Wait();
     NetworkPlayerResult result;
     if (got.status != 200 || !got.text) co_return result;
@@ -72,6 +74,10 @@ engine::Task<NetworkPlayerResult> NetworkManager::ReadPlayer(engine::CompletionS
     if (!read.success) {
         // A server that answers garbage gives no profile, rather than one of defaults.
         engine::Log::Error("NetworkManager: the server's profile cannot be read: " + read.error);
+        co_return result;
+    }
+    if (!read.record.PlayerId.empty() && read.record.PlayerId != playerId) {
+        engine::Log::Error("NetworkManager: the server answered the profile of another player");
         co_return result;
     }
     result.success = true;
@@ -90,8 +96,9 @@ engine::Task<NetworkPlayerResult> NetworkManager::ReadReset(engine::CompletionSo
 
 void NetworkManager::ReportOnce(const std::string& problem, bool error, const std::string& address) {
     if (!_reported.insert(address).second) return;
+    // No address is how the game ships: worth a line, not a warning.
     if (error) engine::Log::Error(problem);
-    else engine::Log::Warning(problem);
+    else engine::Log::Info(problem);
 }
 
 engine::CompletionSource<NetworkManager::HttpAnswer> NetworkManager::SendHttpRequest(
@@ -99,7 +106,7 @@ engine::CompletionSource<NetworkManager::HttpAnswer> NetworkManager::SendHttpReq
     engine::CompletionSource<HttpAnswer> answer;
     if (GetActualServerUrl().empty()) {
         // The shipped game has no server: requests fail as if it did not answer, and nothing is sent.
-        ReportOnce("NetworkManager: no Android server address is set; requests to the game's server fail", false, "");
+        ReportOnce("NetworkManager: no Android server address is set; the game's server is not used", false, "");
         answer.SetResult(HttpAnswer{});
         return answer;
     }

@@ -45,7 +45,7 @@ struct ServerUrls {
 // fetch and reset, and one analytics event per request. Profile saves are at least half a second
 // apart: a burst collapses into its newest snapshot, sent 0.7 s after the last save of the burst.
 // The server's answers are outside input: anything but the expected status, or a profile that is
-// not a JSON object, is a failure with a logged reason.
+// not a JSON object or is another player's, is a failure with a logged reason.
 class NetworkManager : public engine::Component, public INetworkManager {
 public:
     static constexpr double SEND_SAVED_DATA_TO_SERVER_MIN_INTERVAL = 0.5;
@@ -94,7 +94,8 @@ private:
 
     static engine::Task<bool> Immediately(bool value);
     static engine::Task<bool> StatusIsSaved(engine::CompletionSource<HttpAnswer> answer);
-    static engine::Task<NetworkPlayerResult> ReadPlayer(engine::CompletionSource<HttpAnswer> answer);
+    // A fetched profile must be a JSON object, and of the player asked for when it names one.
+    static engine::Task<NetworkPlayerResult> ReadPlayer(engine::CompletionSource<HttpAnswer> answer, std::string playerId);
     static engine::Task<NetworkPlayerResult> ReadReset(engine::CompletionSource<HttpAnswer> answer);
 
     ServerUrls serverUrls;

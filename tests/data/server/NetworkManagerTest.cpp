@@ -230,10 +230,11 @@ TEST_F(NetworkManagerTest, AFetchedProfileKeepsTheDefaultsOfKeysTheAnswerLacks) 
     EXPECT_EQ(got.record->OrderSlots, 4);
 }
 
-TEST_F(NetworkManagerTest, AnAnswerThatIsNoProfileGivesNoRecord) {
-    for (const char* garbage : {"<html>busy</html>", "[1,2,3]", "", "{\"PlayerName\":"}) {
+TEST_F(NetworkManagerTest, AnAnswerThatIsNoProfileOfThePlayerGivesNoRecord) {
+    LogCapture::ExpectError("the server's profile cannot be read");
+    LogCapture::ExpectError("the profile of another player");
+    for (const char* garbage : {"<html>busy</html>", "[1,2,3]", "", "{\"PlayerName\":", "{\"PlayerId\":\"device-2\"}"}) {
         SCOPED_TRACE(garbage);
-        LogCapture::ExpectError("the server's profile cannot be read");
         server.Answer(200, garbage);
         NetworkPlayerResult got = Wait(manager->GetPlayer("device-1"));
         EXPECT_FALSE(got.success);
@@ -309,7 +310,7 @@ TEST_F(NetworkManagerTest, WithoutAServerAddressNothingIsSentAndEveryRequestFail
     EXPECT_FALSE(Wait(manager->GetPlayer("device-1")).success);
     EXPECT_FALSE(Wait(manager->SaveAnalyticsEvent(AnalyticsEvent{})));
     EXPECT_EQ(server.Count(), 0u);
-    EXPECT_EQ(LogCapture::Count(engine::LogLevel::Warning, "no Android server address"), 1);
+    EXPECT_EQ(LogCapture::Count(engine::LogLevel::Info, "no Android server address"), 1);
 }
 
 TEST_F(NetworkManagerTest, AnAddressThePolicyRefusesFailsWithAnError) {
