@@ -152,7 +152,7 @@ void PlayerLogic::PvPFirstSetup() {
     _pvpData.EnemyBattlePower = settings->StartEnemyBattlePower;
     _pvpData.CharsInBattle.clear();
     ServerPlayerPvPOpponent tutorial;
-    tutorial.POIId = std::string(kTutorialOpponentPoiId);
+    tutorial.POIId = std::string(POI_ID_PVP_TUTORIAL);
     tutorial.PosInMap = VectorToRecordText({});
     _pvpData.TutorialOpponent = tutorial;
 }
