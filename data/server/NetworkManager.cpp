@@ -31,8 +31,9 @@ engine::Task<bool> NetworkManager::SavePlayer(std::string playerId, ServerPlayer
         _autoSaveDue = now + kAutoSaveDelaySeconds;   // every held-back save pushes it back
         return Immediately(false);
     }
-    // The newest held-back snapshot is newer than nothing the caller gave: it goes out instead.
-    ServerPlayer snapshot = saveDataStack.empty() ? std::move(player) : std::move(saveDataStack.front());
+    // The caller's snapshot is the newest of all: it goes out, and the held-back ones it
+    // supersedes are dropped (sending an older held one instead would leave the server behind).
+    ServerPlayer snapshot = std::move(player);
     saveDataStack.clear();
     _autoSaveDue.reset();
     lastSaveTime = now;

@@ -43,7 +43,8 @@ struct ServerUrls {
 
 // The game's client of its own web server (the component on "NetworkManager"): profile save,
 // fetch and reset, and one analytics event per request. Profile saves are at least half a second
-// apart: a burst collapses into its newest snapshot, sent 0.7 s after the last save of the burst.
+// apart: a burst collapses into its newest snapshot, sent 0.7 s after the last save of the burst
+// (or at once by the next save that is clear of the interval, which is newer still).
 // The server's answers are outside input: anything but the expected status, or a profile that is
 // not a JSON object or is another player's, is a failure with a logged reason.
 class NetworkManager : public engine::Component, public INetworkManager {

@@ -9,6 +9,8 @@
 #include "LogCapture.h"
 #include "LoopbackServer.h"
 #include "TestWorld.h"
+#include "core/analytics/ClickHouseServerAnalyticsEvent.h"
+#include "core/analytics/CommonEvent.h"
 #include "data/saves/SaveJson.h"
 #include "data/server/NetworkManager.h"
 #include "data/server/RemoteRepository.h"
@@ -276,6 +278,44 @@ TEST_F(NetworkManagerTest, SavesHalfASecondApartBothGoOutAtOnce) {
     EXPECT_TRUE(**first);
     EXPECT_TRUE(**second);
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(NetworkManagerTest, ASaveClearOfTheIntervalSendsItsOwnSnapshotAndDropsTheHeldOnes) {
+    StepTo(10.0);
+    auto first = Start(manager->SavePlayer("device-1", Named("first")));
+    StepTo(10.2);
+    auto held = Start(manager->SavePlayer("device-1", Named("held")));
+    StepTo(10.55);
+    auto newest = Start(manager->SavePlayer("device-1", Named("newest")));
+    EXPECT_TRUE(manager->HeldBackSaves().empty());
+    ASSERT_TRUE(PumpUntil(world, [&] { return first->has_value() && newest->has_value(); }));
+    EXPECT_TRUE(**newest);
+    world.StepSeconds(1.0);   // past the delayed save's moment: nothing more goes out
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"first", "newest"}));
+}
+
+TEST_F(NetworkManagerTest, AGameEventReachesTheServerWithThePlayersCommonParameters) {
+    struct Profile : engine::Component, IClickHouseServerParameterSetter {
+        void SetCommonParams(std::string_view, StringMap&) override {}
+        void SetCommonParams(CommonParameters& p) override {
+            p.PlayerId = "device-1";
+            p.SessionId = 4;
+        }
+    };
+    auto& profile = world.CreateWith<Profile>("Profile");
+    ClickHouseServerAnalyticsEvent::SetNetworkManager(manager);
+    ClickHouseServerAnalyticsEvent::SetPlayerCommonParameterSetter(&profile);
+    CommonEvent::SendEvent("UITap", {"button_name", "dialog_next"});
+    ASSERT_TRUE(PumpUntil(world, [&] { return server.Count() == 1; }));
+
+    Seen seen = server.Requests()[0];
+    EXPECT_EQ(seen.path, "/stats/add_stat_record/");
+    AnalyticsRequest request = ReadRecordJson<AnalyticsRequest>(seen.body, JsonForm::Network).record;
+    ASSERT_EQ(request.Events.size(), 1u);
+    EXPECT_EQ(request.Events[0].EventName, "UITap");
+    EXPECT_EQ(request.Events[0].Parameters, (StringMap{{"button_name", "dialog_next"}}));
+    EXPECT_EQ(request.Events[0].CommonParameters.PlayerId, "device-1");
+    EXPECT_EQ(request.Events[0].CommonParameters.SessionId, 4);
 }
 
 TEST_F(NetworkManagerTest, AnalyticsIsNotHeldBackByTheSaveInterval) {
