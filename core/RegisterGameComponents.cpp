@@ -2,7 +2,6 @@
 
 #include "core/BaseTapEventsSender.h"
 #include "core/Contact2DMessages.h"
-#include "core/CountryDetector.h"
 #include "core/CustomEventDispatcher.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
@@ -15,7 +14,6 @@
 #include "core/LocalizeSprite.h"
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"
-#include "core/NotificationsController.h"
 #include "core/ShortLongTapsSender.h"
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
@@ -28,13 +26,56 @@
 #include "core/analytics/LogScreen.h"
 #include "core/analytics/SocialServiceEvent.h"
 #include "core/analytics/SocialServiceWrapper.h"
+#include "core/bundles/BundleTemplateLoaderFromSet.h"
+#include "core/bundles/BundleTemplateLoaderSimple.h"
+#include "core/bundles/DLCItem.h"
+#include "core/bundles/DLCItemStartLoader.h"
+#include "core/bundles/DLCSystem.h"
+#include "core/charts/ChartBase.h"
+#include "core/charts/ChartViewData.h"
+#include "core/effects/PulsationEffect.h"
+#include "core/effects/ScaleAnimator.h"
+#include "core/effects/ShowHideCanvasGroup.h"
+#include "core/effects/VibrationEffect.h"
+#include "core/net/CountryDetector.h"
+#include "core/net/NetworkRequestController.h"
+#include "core/net/OpenURLController.h"
+#include "core/net/ParentalGateController.h"
+#include "core/notifications/NotificationsController.h"
+#include "core/screen/AspectRatioDeactivator.h"
+#include "core/screen/AspectRatioScaler.h"
+#include "core/screen/DestroyObject.h"
+#include "core/screen/DestroyObjectOnAwake.h"
+#include "core/screen/DestroyTimer.h"
+#include "core/screen/DontDestroyObject.h"
+#include "core/screen/FPSController.h"
+#include "core/screen/FrictionJoint3D.h"
+#include "core/screen/GroundRowMover.h"
+#include "core/screen/HorizVertCanvasScalerAdapter.h"
+#include "core/screen/HorizVertUIItemAdapter.h"
+#include "core/screen/InputSwipeController.h"
+#include "core/screen/MetaDebugCheats.h"
+#include "core/screen/ScreenEnterExitEvents.h"
+#include "core/screen/ScrollSensitivityAdapter.h"
+#include "core/screen/StartMover.h"
+#include "core/screen/StartRotator.h"
+#include "core/screen/SwipeController.h"
+#include "core/screen/UIRotator.h"
 #include "core/standins/Stage3d.h"
-#include "core/standins/StandInDLCSystem.h"
+#include "core/timers/CountDownTimer.h"
 #include "core/standins/StandInDialogueSystem.h"
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInOffersController.h"
 #include "core/standins/StandInUISystem.h"
+#include "core/worldui/RewardItemView.h"
+#include "core/worldui/SafeAreaFitter.h"
+#include "core/worldui/SafeAreaShift.h"
+#include "core/worldui/ScreenPointer.h"
+#include "core/worldui/ScreenPointerController.h"
+#include "core/worldui/ScreenPointerIcon.h"
+#include "core/worldui/TextRevealer.h"
+#include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
@@ -56,6 +97,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<SystemChangesEventSender>("SystemChangesEventSender");
     registry.Register<NotificationsController>("NotificationsController");
     registry.Register<CountryDetector>("CountryDetector");
+    // downloadable bundles
+    registry.Register<DLCSystem>("DLCSystem");
+    registry.Register<DLCItem>("DLCItem");
+    registry.Register<DLCItemStartLoader>("DLCItemStartLoader");
+    registry.Register<BundleTemplateLoaderSimple>("BundleTemplateLoaderSimple");
+    registry.Register<BundleTemplateLoaderFromSet>("BundleTemplateLoaderFromSet");
     // saves
     registry.Register<LocalRepository>("LocalRepository");
     registry.Register<PlayerLogic>("PlayerLogic");
@@ -67,7 +114,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<QuestInfo>("QuestInfo");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
-    registry.Register<StandInDLCSystem>("StandInDLCSystem");
     registry.Register<StandInUISystem>("StandInUISystem");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
@@ -95,6 +141,51 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LocalizeFont>("LocalizeFont");
     registry.Register<LocalizeSprite>("LocalizeSprite");
     registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");
+    // world-anchored UI, screen pointers, reward cells
+    registry.Register<UIFollowToWorldObject>("UIFollowToWorldObject");
+    registry.Register<SafeAreaFitter>("SafeAreaFitter");
+    registry.Register<SafeAreaShift>("SafeAreaShift");
+    registry.Register<TextRevealer>("TextRevealer");
+    registry.Register<ScreenPointer>("ScreenPointer");
+    registry.Register<ScreenPointerController>("ScreenPointerController");
+    registry.Register<ScreenPointerIcon>("ScreenPointerIcon");
+    registry.Register<RewardItemView>("RewardItemView");
+    // outside links and web commands
+    registry.Register<OpenURLController>("OpenURLController");
+    registry.Register<ParentalGateController>("ParentalGateController");
+    registry.Register<NetworkRequestController>("NetworkRequestController");
+    // screen and motion components
+    registry.Register<AspectRatioDeactivator>("AspectRatioDeactivator");
+    registry.Register<AspectRatioScaler>("AspectRatioScaler");
+    registry.Register<DestroyObject>("DestroyObject");
+    registry.Register<DestroyObjectOnAwake>("DestroyObjectOnAwake");
+    registry.Register<DestroyTimer>("DestroyTimer");
+    registry.Register<DontDestroyObject>("DontDestroyObject");
+    registry.Register<FPSController>("FPSController");
+    registry.Register<GroundRowMover>("GroundRowMover");
+    registry.Register<InputSwipeController>("InputSwipeController");
+    registry.Register<ScreenEnterExitEvents>("ScreenEnterExitEvents");
+    registry.Register<StartMover>("StartMover");
+    registry.Register<StartRotator>("StartRotator");
+    registry.Register<SwipeController>("SwipeController");
+    // count-down timers
+    registry.Register<CountDownTimer>("CountDownTimer");
+    // UI effects
+    registry.Register<PulsationEffect>("PulsationEffect");
+    registry.Register<ScaleAnimator>("ScaleAnimator");
+    registry.Register<ShowHideCanvasGroup>("ShowHideCanvasGroup");
+    registry.Register<VibrationEffect>("VibrationEffect");
+    // charts
+    registry.Register<ChartBase>("ChartBase");
+    registry.Register<ChartViewData>("ChartViewData");
+    // layout adapters
+    registry.Register<HorizVertCanvasScalerAdapter>("HorizVertCanvasScalerAdapter");
+    registry.Register<HorizVertUIItemAdapter>("HorizVertUIItemAdapter");
+    registry.Register<ScrollSensitivityAdapter>("ScrollSensitivityAdapter");
+    registry.Register<UIRotator>("UIRotator");
+    // small scene components
+    registry.Register<FrictionJoint3D>("FrictionJoint3D");
+    registry.Register<MetaDebugCheats>("MetaDebugCheats");
 }
 
 } // namespace game

@@ -20,6 +20,8 @@ class BuildingData;
 class CharacterData;
 class CharacterProfile;
 class ItemFood;
+class OfferData;
+struct OfferInfo;
 class EquipmentItemProfile;
 class ItemProfile;
 class GameLoadingOperation;
@@ -76,6 +78,7 @@ public:
     virtual void AddRemovedResourse(std::string resId) = 0;
 
     // characters
+    virtual void AddCharacter(const CharacterProfile& charProfile) = 0;
     virtual CharacterData* GetCharacter(std::string_view id) const = 0;
     virtual CharacterData* GetFirstWoundedCharacter() const = 0;
     virtual bool CharsNoWeapons(bool atLeastOne) const = 0;
@@ -105,6 +108,14 @@ public:
                                    bool toolIsBrokenIsToolNotExist) const = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
+
+    // offers
+    virtual void PrepareOffer(const OfferInfo& offerInfo) = 0;
+    virtual void StartOffer(const OfferInfo& offerInfo) = 0;
+    virtual void FinishOffer(const OfferInfo& offerInfo) = 0;
+    virtual void ShowSpecialOffer(const OfferInfo& offerInfo) = 0;
+    virtual void RemoveDiscount(const OfferInfo& offerInfo) = 0;
+    virtual OfferData* AddOfferContent(const OfferInfo& offerInfo) = 0;
 
     // coins
     virtual void AddCoins(int coins) = 0;

@@ -8,12 +8,14 @@
 #include "core/GameContextRoot.h"
 #include "core/SystemInfoHelper.h"
 #include "core/analytics/AnalyticsSetuper.h"
+#include "core/screen/FPSController.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 namespace {
@@ -259,8 +261,12 @@ void PlayerData::SetCommonParams(CommonParameters& commonParameters) {
     commonParameters.EpisodeId = _episodeQuest.Value().first + 1;
     commonParameters.QuestId = _episodeQuest.Value().second + 1;
     commonParameters.AttributionStatus = AnalyticsSetuper::AttributionStatus();
-    // The frame-rate figures come from the frame-rate meter; without one the event carries their
-    // defaults.
+    if (!fpsController) fpsController = engine::Engine::Current().scene().FindFirst<FPSController>(true);
+    if (const FPSController* meter = fpsController.Get()) {
+        commonParameters.FPSMin = meter->FPSMin();
+        commonParameters.FPSMax = meter->FPSMax();
+        commonParameters.FPSAverage = meter->FPSMiddle();
+    }
 }
 
 } // namespace game

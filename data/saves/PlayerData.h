@@ -25,6 +25,7 @@
 
 namespace game {
 
+class FPSController;
 class IGameData;
 
 // The player's profile in memory, and its mapping to the save record tree. The player service
@@ -152,6 +153,7 @@ protected:
     std::unique_ptr<game::VanData> _vanData;
     ServerPlayerPvPInfo _pvpData;
     mutable std::vector<int> _createdToolsCounts;   // filled with 20 zeros on first read
+    engine::Ref<FPSController> fpsController;       // the scene's frame-rate meter, looked up when first needed
     int lastSavedTime = 0;
 };
 

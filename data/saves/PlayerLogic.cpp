@@ -10,6 +10,7 @@
 #include "core/IUISystem.h"
 #include "core/SystemInfoHelper.h"
 #include "core/LocalizationManager.h"
+#include "core/notifications/NotificationsController.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -29,6 +30,7 @@ void PlayerLogic::Inject() {
     const engine::Container& services = GameContextRoot::Services();
     gameFactory = services.Resolve<IGameFactory>();
     _uiSystem = services.Resolve<IUISystem>();
+    _notificationsController = services.Resolve<NotificationsController>();
 }
 
 // --- start-up ----------------------------------------------------------------------------------

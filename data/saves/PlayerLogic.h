@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ class IGameScenarioSystem;
 class IOffersController;
 class IUISystem;
 class LevelInfo;
+class NotificationsController;
 
 // The player service: the one component on "PlayerDataAndLogic", the profile (PlayerData) and
 // every operation that changes it. Start-up loads the design data and the profile here, or makes
@@ -59,6 +61,8 @@ public:
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
 
     // characters
+    // The character with that profile joins once (a second call keeps the first record).
+    void AddCharacter(const CharacterProfile& charProfile) override;
     CharacterData* GetCharacter(std::string_view id) const override;
     // The first character, in list order, with no hit points now or after the last battle.
     CharacterData* GetFirstWoundedCharacter() const override;
@@ -87,10 +91,6 @@ public:
     // The hero stays only once the stump attacking the castle is beaten.
     void RemoveRizezevuIfNotFinishedCastleBattle() override;
 
-    // notifications
-    void SendCharacterHealedNotification(int seconds) override;
-    void CancelCharacterHealedNotification() override;
-
     // equipment and tools
     // The item goes on the character (the piece it replaces back to the storage unless worn out)
     // and one piece of it leaves the storage. False when there is no such character.
@@ -105,6 +105,19 @@ public:
     void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) override;
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
+
+    // offers
+    void PrepareOffer(const OfferInfo& offerInfo) override;
+    // From preparing (when it was) to active.
+    void StartOffer(const OfferInfo& offerInfo) override;
+    // From active (when it was) to finished.
+    void FinishOffer(const OfferInfo& offerInfo) override;
+    // Records the showing of an active special offer; anything else changes nothing.
+    void ShowSpecialOffer(const OfferInfo& offerInfo) override;
+    void RemoveDiscount(const OfferInfo& offerInfo) override;
+    // Grants the content of an active offer and counts the grant; null (nothing granted) when
+    // the offer is not active. The record stays valid until the offer lists change.
+    OfferData* AddOfferContent(const OfferInfo& offerInfo) override;
 
     // coins
     // A negative amount takes coins; nothing clamps the balance.
@@ -152,6 +165,24 @@ public:
     // services
     void Inject();
 
+    // local notifications: one scheduled per kind at most, each replacing the previous of its kind
+    enum class NotificationType { FinishedOrders = 0, CharacterHealed = 1, TomorrowRemember = 2, FreeItemUnlocked = 3 };
+    static constexpr int NOTIFICATION_REMINDER_ORDERS_COMPLETED_MINIMUM_INTERVAL = 3600;
+    static constexpr int NOTIFICATION_REMINDER_RETURN_TOMORROW_INTERVAL = 86400;
+    static constexpr std::string_view NOTIFICATIONS_CHANNEL_DEFAULT = "default_channel";
+    void SendOrderCompleteNotification(int orderTime);
+    // Nothing when there is nothing to wait for (a character already at full health).
+    void SendCharacterHealedNotification(int afterSeconds) override;
+    void SendReturnTomorrowNotification();
+    void SendFreeItemUnlockedNotification(int afterSeconds);
+    void RemoveOrdersCompletedNotification() { CancelNotificationOf(NotificationType::FinishedOrders); }
+    void CancelCharacterHealedNotification() override { CancelNotificationOf(NotificationType::CharacterHealed); }
+    void CancelTomorrowRememberNotification() { CancelNotificationOf(NotificationType::TomorrowRemember); }
+    void CancelFreeItemUnlockedNotification() { CancelNotificationOf(NotificationType::FreeItemUnlocked); }
+    void SendNotificationAfterTime(std::string txtTitle, std::string txtDesc, int afterSeconds, NotificationType nType);
+    // Seconds from now until a notification of `type` asked for `afterSeconds` from now comes.
+    static int NotificationDelaySeconds(int afterSeconds, NotificationType type);
+
     // save record: the profile with its work orders
     ServerPlayer Serialize() const override;
     void Deserialize(const ServerPlayer& json, const SerializerParams& prms) override;
@@ -178,12 +209,20 @@ private:
     void UpdateItemsAndRegroup();
     // The player-versus-player state of a new player.
     void PvPFirstSetup();
+    // The id scheduled last for a kind (kept for this run only), and its cancelling.
+    std::optional<int>& NotificationIdOf(NotificationType type);
+    void CancelNotificationOf(NotificationType type);
 
     engine::Ref<IGameFactory> gameFactory;
     engine::Ref<IGameScenarioSystem> gameScenarioSystem;
     engine::Ref<IUISystem> _uiSystem;
     engine::Ref<IOffersController> _offersController;
     engine::Ref<GameController> gameController;
+    engine::Ref<NotificationsController> _notificationsController;
+    std::optional<int> restoreOrdersNotifId;
+    std::optional<int> characterHealedId;
+    std::optional<int> tomorrowNotifId;
+    std::optional<int> freeItemUnlockedId;
     bool _setupProcess = false;   // true while Setup runs
     bool anyHealingNow = false;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus

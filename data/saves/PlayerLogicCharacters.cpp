@@ -175,8 +175,4 @@ void PlayerLogic::RemoveRizezevuIfNotFinishedCastleBattle() {
     if (GetParameterValueInt("AdventureMap_01_StumpAttackingCastleState") < 2) RemoveCharacterRizezevuWithFullEquip();
 }
 
-// The local notifications join with their service; until then nothing is scheduled.
-void PlayerLogic::SendCharacterHealedNotification(int /*seconds*/) {}
-void PlayerLogic::CancelCharacterHealedNotification() {}
-
 } // namespace game

@@ -76,7 +76,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"RemoteRepository", "RemoteRepository"},
         {"NotificationsManager", "NotificationsController"},
         {"CountryDetector", "CountryDetector"},
-        {"DLCSystem", "StandInDLCSystem"},
+        {"DLCSystem", "DLCSystem"},
         {"UISystem", "StandInUISystem"},
         {"GameFactory", "GameFactory"},
         {"GameData", "GameData"},
