@@ -1,15 +1,3 @@
 #pragma once
-#include <string_view>
-
-#include "engine/platform/Analytics.h"
-
-namespace game {
-
-// The game's one door for analytics events: each event goes to the attribution service, the
-// game's own server, the analytics service and the social service, in that order.
-class CommonEvent {
-public:
-    static void SendEvent(std::string_view evName, const engine::AnalyticsParams& prms);
-};
-
-} // namespace game
+// The analytics facade lives with the rest of the analytics code.
+#include "core/analytics/CommonEvent.h"

@@ -18,6 +18,14 @@
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/analytics/AnalyticsServiceEvent.h"
+#include "core/analytics/AnalyticsSetuper.h"
+#include "core/analytics/AttributionService.h"
+#include "core/analytics/ClickHouseServerAnalyticsEvent.h"
+#include "core/analytics/CommonEvent.h"
+#include "core/analytics/LogScreen.h"
+#include "core/analytics/SocialServiceEvent.h"
+#include "core/analytics/SocialServiceWrapper.h"
 #include "core/animation/ButtonPressScaleAnimation.h"
 #include "core/animation/ObjectFlyOnPlaceAnimator.h"
 #include "core/animation/ObjectMover.h"
@@ -75,9 +83,7 @@
 #include "core/standins/StandInDialogueSystem.h"
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
-#include "core/standins/StandInNetworkManager.h"
 #include "core/standins/StandInOffersController.h"
-#include "core/standins/StandInRemoteRepository.h"
 #include "core/standins/StandInUISystem.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "core/statemachine/BaseStateMachineState.h"
@@ -92,6 +98,8 @@
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/server/NetworkManager.h"
+#include "data/server/RemoteRepository.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
 
@@ -117,14 +125,14 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     // saves
     registry.Register<LocalRepository>("LocalRepository");
     registry.Register<PlayerLogic>("PlayerLogic");
+    registry.Register<NetworkManager>("NetworkManager");
+    registry.Register<RemoteRepository>("RemoteRepository");
     // design data
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
     registry.Register<QuestInfo>("QuestInfo");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
-    registry.Register<StandInNetworkManager>("StandInNetworkManager");
-    registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
     registry.Register<StandInUISystem>("StandInUISystem");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
@@ -136,6 +144,15 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<SwipeSender>("SwipeSender");
     registry.Register<Contact2DMessages>("Contact2DMessages");
     registry.Register<CustomEventDispatcher>("CustomEventDispatcher");
+    // analytics
+    registry.Register<AnalyticsSetuper>("AnalyticsSetuper");
+    registry.Register<AttributionService>("AttributionService");
+    registry.Register<CommonEvent>("CommonEvent");
+    registry.Register<ClickHouseServerAnalyticsEvent>("ClickHouseServerAnalyticsEvent");
+    registry.Register<AnalyticsServiceEvent>("AnalyticsServiceEvent");
+    registry.Register<SocialServiceEvent>("SocialServiceEvent");
+    registry.Register<LogScreen>("LogScreen");
+    registry.Register<SocialServiceWrapper>("SocialServiceWrapper");
     // localisation
     registry.Register<LocalizationManager>("LocalizationManager");
     registry.Register<LocalizeText>("LocalizeText");

@@ -7,6 +7,7 @@
 #include "core/DateTimeHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/SystemInfoHelper.h"
+#include "core/analytics/AnalyticsSetuper.h"
 #include "core/screen/FPSController.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -259,8 +260,7 @@ void PlayerData::SetCommonParams(CommonParameters& commonParameters) {
     commonParameters.InternetMode = SystemInfoHelper::GetInternetMode();
     commonParameters.EpisodeId = _episodeQuest.Value().first + 1;
     commonParameters.QuestId = _episodeQuest.Value().second + 1;
-    // The attribution status comes from the analytics set-up; until it lands the event carries
-    // its default.
+    commonParameters.AttributionStatus = AnalyticsSetuper::AttributionStatus();
     if (!fpsController) fpsController = engine::Engine::Current().scene().FindFirst<FPSController>(true);
     if (const FPSController* meter = fpsController.Get()) {
         commonParameters.FPSMin = meter->FPSMin();

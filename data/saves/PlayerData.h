@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "data/items/ItemEnums.h"
 #include "data/records/AdventureMapData.h"
 #include "data/records/CastleData.h"
@@ -32,7 +33,10 @@ class IGameData;
 // writes the profile file through the local repository, and fills the common parameters of the
 // game's analytics events. The player-versus-player state is kept as its save record until its
 // class joins the profile: it is read, held and written back unchanged.
-class PlayerData : public engine::Component, public IPlayerData, public ISerializer<ServerPlayer> {
+class PlayerData : public engine::Component,
+                   public IPlayerData,
+                   public ISerializer<ServerPlayer>,
+                   public IClickHouseServerParameterSetter {
 public:
     // Key of the run counter in the key-value settings.
     static constexpr std::string_view SESSION_ID_TOKEN = "SessionId";
@@ -107,9 +111,9 @@ public:
 
     // analytics
     // Fills the player's part of an analytics event; the first call of a run counts the run.
-    void SetCommonParams(CommonParameters& commonParameters);
+    void SetCommonParams(CommonParameters& commonParameters) override;
     // Events of the game's own analytics carry nothing more of the player.
-    void SetCommonParams(std::string_view /*evName*/, StringMap& /*prms*/) {}
+    void SetCommonParams(std::string_view /*evName*/, StringMap& /*prms*/) override {}
     // "MM-dd-yyyy HH:mm:ss.ff" of a local time (milliseconds with at least two digits).
     static std::string FormatClientTimestamp(int month, int day, int year, int hour, int minute, int second,
                                              int millisecond);

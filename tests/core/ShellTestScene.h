@@ -71,9 +71,9 @@ struct ServiceObject {
 };
 inline const std::vector<ServiceObject>& ServiceObjects() {
     static const std::vector<ServiceObject> objects{
-        {"NetworkManager", "StandInNetworkManager"},
+        {"NetworkManager", "NetworkManager"},
         {"LocalRepository", "LocalRepository"},
-        {"RemoteRepository", "StandInRemoteRepository"},
+        {"RemoteRepository", "RemoteRepository"},
         {"NotificationsManager", "NotificationsController"},
         {"CountryDetector", "CountryDetector"},
         {"DLCSystem", "DLCSystem"},
