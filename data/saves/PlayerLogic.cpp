@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CommonHelper.h"
+#include "core/analytics/AnalyticsSetuper.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
 #include "core/GameLoadingOperation.h"
@@ -43,6 +44,7 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
     gameScenarioSystem = scene().FindFirst<IGameScenarioSystem>(true);
     gameController = scene().FindFirst<GameController>(true);
     _offersController = scene().FindFirst<IOffersController>(true);
+    engine::Ref<AnalyticsSetuper> analyticsSetuper = scene().FindFirst<AnalyticsSetuper>(true);
 
     if (!_gameData) {
         _setupProcess = false;
@@ -71,6 +73,7 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
         ResetPlayerProfile();
         StartSave();
     }
+    if (analyticsSetuper) analyticsSetuper->SecondInit();
     loadingOperation->SetProgress(0.85f);
 
     // The replay of the time away joins with the work orders.
