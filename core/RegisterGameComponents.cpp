@@ -20,6 +20,16 @@
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
 #include "core/SystemChangesEventSender.h"
+#include "core/popups/BasePopup.h"
+#include "core/popups/BasePopupCounter.h"
+#include "core/popups/HealthBar.h"
+#include "core/popups/HintPopup.h"
+#include "core/popups/InfoPopup.h"
+#include "core/popups/LayerTagProvider.h"
+#include "core/popups/ScrollWithButtons.h"
+#include "core/popups/TabView.h"
+#include "core/popups/TouchKeyboardHelper.h"
+#include "core/popups/UISystem.h"
 #include "core/standins/Stage3d.h"
 #include "core/standins/StandInDLCSystem.h"
 #include "core/standins/StandInDialogueSystem.h"
@@ -28,7 +38,6 @@
 #include "core/standins/StandInNetworkManager.h"
 #include "core/standins/StandInOffersController.h"
 #include "core/standins/StandInRemoteRepository.h"
-#include "core/standins/StandInUISystem.h"
 #include "data/items/GameData.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
@@ -60,7 +69,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StandInNetworkManager>("StandInNetworkManager");
     registry.Register<StandInRemoteRepository>("StandInRemoteRepository");
     registry.Register<StandInDLCSystem>("StandInDLCSystem");
-    registry.Register<StandInUISystem>("StandInUISystem");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
@@ -71,6 +79,17 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<SwipeSender>("SwipeSender");
     registry.Register<Contact2DMessages>("Contact2DMessages");
     registry.Register<CustomEventDispatcher>("CustomEventDispatcher");
+    // popups
+    registry.Register<UISystem>("UISystem");
+    registry.Register<LayerTagProvider>("LayerTagProvider");
+    registry.Register<BasePopup>("BasePopup");
+    registry.Register<BasePopupCounter>("BasePopupCounter");
+    registry.Register<InfoPopup>("InfoPopup");
+    registry.Register<HintPopup>("HintPopup");
+    registry.Register<HealthBar>("HealthBar");
+    registry.Register<ScrollWithButtons>("ScrollWithButtons");
+    registry.Register<TouchKeyboardHelper>("TouchKeyboardHelper");
+    registry.Register<TabView>("TabView");
     // localisation
     registry.Register<LocalizationManager>("LocalizationManager");
     registry.Register<LocalizeText>("LocalizeText");

@@ -78,7 +78,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"NotificationsManager", "NotificationsController"},
         {"CountryDetector", "CountryDetector"},
         {"DLCSystem", "StandInDLCSystem"},
-        {"UISystem", "StandInUISystem"},
+        {"UISystem", "UISystem"},
         {"GameFactory", "GameFactory"},
         {"GameData", "GameData"},
         {"PlayerDataAndLogic", "FakePlayerLogic"},
@@ -115,7 +115,7 @@ struct SceneOptions {
 
     std::string initStageName = "Location";
     std::string omit;                      // a service object left out
-    std::string uiSystemClass = "StandInUISystem";
+    std::string uiSystemClass = "UISystem";
     std::string leadingRoots;              // put before the composition root, each followed by a comma
 };
 
@@ -125,7 +125,7 @@ inline std::string ShellScene(const SceneOptions& o) {
         if (o.omit == s.name) continue;
         std::string fields = "{}";
         std::string component = s.component;
-        if (component == "StandInUISystem") {
+        if (std::string(s.name) == "UISystem") {
             component = o.uiSystemClass;
             fields = R"({"_fader": "#fader"})";
         }
