@@ -76,13 +76,14 @@ public:
     void SetAroundTilesData(const std::vector<TilePtr>& tiles);
     // The first stored record at pos gets the tier; none: nothing.
     void UpdateMapTileTier(engine::Vector2Int pos, TileTier tier);
+    // The first stored record at pos, or null.
+    TilePtr FindTile(engine::Vector2Int pos) const;
 
     // save record
     ServerPlayerAdventureMap Serialize() const override;
     void Deserialize(const ServerPlayerAdventureMap& record, const SerializerParams& prms) override;
 
 private:
-    TilePtr FindTile(engine::Vector2Int pos) const;
 
     int _mapIndex = 0;
     int _vanState = 0;

@@ -15,8 +15,7 @@
 #include "core/GameLoadingOperation.h"
 #include "core/IGameStage.h"
 #include "core/LoadingManager.h"
-#include "data/saves/IPlayerLogic.h"
-#include "data/saves/PlayerData.h"
+#include "data/saves/PlayerLogic.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/async/CompletionSource.h"
@@ -28,8 +27,8 @@ namespace shelltest {
 
 // The player service of these tests: its set-up reports like the real one and ends when the test
 // calls Finish; it records when the controller hands it a stage. Its profile is the real one, left
-// empty.
-class FakePlayerLogic : public game::PlayerData, public game::IPlayerLogic {
+// empty, and every other operation is the real service's.
+class FakePlayerLogic : public game::PlayerLogic {
 public:
     std::vector<game::CharacterData*> Characters() const override { return {}; }
     std::vector<game::BuildingData*> Buildings() const override { return {}; }

@@ -27,25 +27,6 @@ ServerPlayer AsWrittenNow(ServerPlayer record) {
     return record;
 }
 
-// A repository that keeps every snapshot it is handed and answers saves as told.
-class RecordingRepository : public engine::Component, public IRepository<ServerPlayer> {
-public:
-    void Setup() override {}
-    engine::Task<RepositoryLoadResult<ServerPlayer>> Load(std::string) override {
-        co_return RepositoryLoadResult<ServerPlayer>{std::nullopt, false, "not here"};
-    }
-    engine::Task<RepositorySaveResult> Save(ServerPlayer data) override {
-        saved.push_back(std::move(data));
-        co_return answer;
-    }
-    engine::Task<RepositoryResetResult<ServerPlayer>> Reset(std::string) override {
-        co_return RepositoryResetResult<ServerPlayer>{true, std::nullopt};
-    }
-
-    std::vector<ServerPlayer> saved;
-    RepositorySaveResult answer = RepositorySaveResult::Ok();
-};
-
 class PlayerDataTest : public ::testing::Test, public ProfileWorld {
 public:
     std::string ProfilePath() const { return repo->FullPath(); }

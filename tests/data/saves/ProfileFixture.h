@@ -17,6 +17,7 @@
 #include "data/items/GameDataTables.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/RecordClassNames.h"
+#include "data/saves/IRepository.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
 #include "data/saves/SaveJson.h"
@@ -90,6 +91,27 @@ template <class R> engine::Task<> Capture(engine::Task<R> task, std::shared_ptr<
     R result = co_await task;
     *out = std::move(result);
 }
+
+// A repository that keeps every snapshot it is handed and answers saves as told.
+class RecordingRepository : public engine::Component, public game::IRepository<game::ServerPlayer> {
+public:
+    void Setup() override {}
+    engine::Task<game::RepositoryLoadResult<game::ServerPlayer>> Load(std::string) override {
+        co_return game::RepositoryLoadResult<game::ServerPlayer>{std::nullopt, false, "not here"};
+    }
+    // Keeps the snapshot at the call, as the real repository does, even when nobody awaits it.
+    engine::Task<game::RepositorySaveResult> Save(game::ServerPlayer data) override {
+        saved.push_back(std::move(data));
+        return Answer(answer);
+    }
+    static engine::Task<game::RepositorySaveResult> Answer(game::RepositorySaveResult result) { co_return result; }
+    engine::Task<game::RepositoryResetResult<game::ServerPlayer>> Reset(std::string) override {
+        co_return game::RepositoryResetResult<game::ServerPlayer>{true, std::nullopt};
+    }
+
+    std::vector<game::ServerPlayer> saved;
+    game::RepositorySaveResult answer = game::RepositorySaveResult::Ok();
+};
 
 struct Caller : engine::Component {};
 

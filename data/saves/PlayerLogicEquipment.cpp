@@ -1,0 +1,78 @@
+// What the characters wear: equipping, tool wear, the tools work needs and the crafted-tool counts.
+#include <algorithm>
+
+#include "data/items/EquipmentItemProfile.h"
+#include "data/items/IGameData.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/ItemProfile.h"
+#include "data/items/ItemTool.h"
+#include "data/items/Storage.h"
+#include "data/saves/PlayerLogic.h"
+#include "engine/platform/Log.h"
+
+namespace game {
+
+CharacterData* PlayerLogic::FindCharacter(std::string_view charId) const {
+    auto it = std::find_if(_characters.begin(), _characters.end(),
+                           [&](const std::unique_ptr<CharacterData>& c) { return c->Id() == charId; });
+    return it == _characters.end() ? nullptr : it->get();
+}
+
+bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
+    CharacterData* character = FindCharacter(charId);
+    if (!character || !item) return false;
+    const auto* profile = dynamic_cast<const EquipmentItemProfile*>(item->ItemProfile());
+    if (!profile) {
+        engine::Log::Error("Cannot equip " + item->UniqId() + ": it is no equipment");
+        return false;
+    }
+    CharacterEquipment& equipment = character->Equipment();
+    Storage* storage = _inventory->DefaultStorage();
+    // The piece worn until now goes back to the storage first, unless it is worn out: then it is
+    // simply replaced.
+    const EquipmentType type = profile->EquipmentType();
+    if (equipment.HasEquipment(type, true)) {
+        if (ItemPtr old = equipment.GetEquipment(type); old && storage) storage->AddToStack(old, true);
+    }
+    equipment.Equip(item.get(), _gameData.Get());
+    if (storage) storage->RemoveFromStack(item, 1, false, true);
+    RecalculateBattlePower();
+    StartSave();
+    return true;
+}
+
+void PlayerLogic::SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) {
+    if (equipmentType == EquipmentType::Nothing) return;
+    CharacterData* character = FindCharacter(charId);
+    if (!character) return;
+    if (auto* tool = dynamic_cast<ItemTool*>(character->Equipment().GetEquipment(equipmentType).get())) {
+        tool->DamageNow(damageValue);
+    }
+}
+
+bool PlayerLogic::ExistRequiredTool(EquipmentType equipmentType, const EquipmentItemProfile*& retRequiredTool,
+                                    bool toolIsBrokenIsToolNotExist) const {
+    retRequiredTool = nullptr;
+    for (const auto& character : _characters) {
+        if (character->Equipment().HasEquipment(equipmentType, toolIsBrokenIsToolNotExist)) return true;
+    }
+    if (_inventory->HasEquipment(equipmentType)) return true;
+    retRequiredTool = _gameData ? _gameData->GetItemEquipmentProfile(equipmentType) : nullptr;
+    return false;
+}
+
+void PlayerLogic::IncrementCreatedToolCount(const ItemProfile* createdItemProfile) {
+    const auto* equipment = dynamic_cast<const EquipmentItemProfile*>(createdItemProfile);
+    if (!equipment || equipment->EquipmentType() == EquipmentType::Nothing) return;
+    const size_t index = static_cast<size_t>(equipment->EquipmentType());
+    if (_createdToolsCounts.size() < index + 1) _createdToolsCounts.resize(index + 1, 0);
+    ++_createdToolsCounts[index];
+    StartSave();
+}
+
+std::string PlayerLogic::GetCharacterIdFromCharacterItem(std::string_view charItemId) const {
+    const auto* profile = _gameData ? dynamic_cast<const ItemProfileCharacter*>(_gameData->GetItemProfile(charItemId)) : nullptr;
+    return profile ? profile->CharacterId() : std::string();
+}
+
+} // namespace game

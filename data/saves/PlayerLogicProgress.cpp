@@ -1,0 +1,118 @@
+// The player's progress: experience and levels, the scenario step, quests and the player's name.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "data/items/CharacterProfile.h"
+#include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/LevelsProfile.h"
+#include "data/items/Storage.h"
+#include "data/saves/PlayerLogic.h"
+#include "engine/platform/Log.h"
+#include "story/QuestInfo.h"
+
+namespace game {
+
+namespace {
+// The limit of a level the table does not know.
+constexpr int kLevelLimitBeyondTable = 10000;
+}
+
+void PlayerLogic::AddExperience(int exp) {
+    if (exp < 1) return;
+    const IGameData* design = _gameData.Get();
+    const int levelBefore = _level.Value();
+    int level = levelBefore;
+    // Sums in 64 bits: a huge gain must not wrap into a loss.
+    int64_t experience = _experience.Value();
+    int64_t add = exp;
+    int64_t rest = 0;
+    do {
+        const int64_t limit = design ? design->GetLevelInfo(level).ExpLimit() : kLevelLimitBeyondTable;
+        const int64_t total = experience + add;
+        rest = total - limit;
+        if (total >= limit) {
+            ++level;
+            experience = 0;
+        } else {
+            experience = total;
+        }
+        add = rest;
+    } while (rest > 0);
+
+    if (level > levelBefore) {
+        _level.SetValue(level);
+        // Only the row of the level just left pays out; rows passed over in one gain pay nothing.
+        if (design) GrantLevelReward(design->GetLevelInfo(level - 1));
+    }
+    _experience.SetValue(static_cast<int>(std::min<int64_t>(experience, std::numeric_limits<int>::max())));
+    StartSave();
+}
+
+void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
+    const IGameData* design = _gameData.Get();
+    Storage* storage = _inventory->DefaultStorage();
+    for (const auto& rewardItem : row.Reward()) {
+        if (!rewardItem) continue;
+        ItemPtr item = ItemInventory::CreateItem(*rewardItem, design);   // logs an item without a profile
+        if (!item) continue;
+        if (!storage || !storage->AddToStack(item, true)) {
+            engine::Log::Error("The reward of level " + std::to_string(row.Level()) + " does not fit the storage");
+        }
+    }
+
+    // The characters that join take the next profiles of the design data's list, after those the
+    // player already has.
+    const int firstIndex = static_cast<int>(_characters.size());
+    for (int i = 0; i < row.Units(); ++i) {
+        const CharacterProfile* profile = design->GetCharacter(firstIndex + i);
+        if (!profile) {
+            engine::Log::Error("Level " + std::to_string(row.Level()) + " adds a character at position " +
+                               std::to_string(firstIndex + i) + " but the design data has none there");
+            continue;
+        }
+        auto held = std::find_if(_characters.begin(), _characters.end(),
+                                 [&](const std::unique_ptr<CharacterData>& c) { return c->Id() == profile->Id(); });
+        if (held == _characters.end()) _characters.push_back(std::make_unique<CharacterData>(*profile));
+        // The scene character comes from the camp's factory when the camp stands; until then the
+        // record keeps its spawn point.
+    }
+}
+
+void PlayerLogic::SetScenarioStep(int step) {
+    _gameScenarioStep.SetValue(step);
+    StartSave();
+}
+
+void PlayerLogic::StartQuest(int epIndex, int qIndex) {
+    _episodeQuest.SetValue({epIndex, qIndex});
+    StartSave();
+}
+
+void PlayerLogic::ApplyQuest(int epIndex, int qIndex) {
+    const QuestInfo* quest = _gameData ? _gameData->GetQuest({epIndex, qIndex}) : nullptr;
+    if (!quest) {
+        engine::Log::Error("There is no quest " + std::to_string(qIndex) + " in episode " + std::to_string(epIndex) +
+                           " to apply");
+        return;
+    }
+    AddExperience(quest->RewardExperience);
+    StartSave();
+}
+
+bool PlayerLogic::QuestCompleted(int epIndex, int qIndex) {
+    const QuestInfo* quest = _gameData ? _gameData->GetQuest({epIndex, qIndex}) : nullptr;
+    if (!quest) return false;
+    // Asked in order, stopping at the first that is not met: some targets move on while answering.
+    return std::all_of(quest->Targets().begin(), quest->Targets().end(),
+                       [this](const engine::Ref<IQuestTarget>& target) { return target && target->IsCompleted(*this); });
+}
+
+void PlayerLogic::SetPlayerName(std::string name) {
+    _playerName.SetValue(std::move(name));
+    StartSave();
+}
+
+} // namespace game

@@ -1,0 +1,129 @@
+// What the characters wear: equipping from the storage, tool wear, the tools work needs and the
+// crafted-tool counts.
+#include <gtest/gtest.h>
+
+#include "ProfileFixture.h"
+#include "data/items/EquipmentItemProfile.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/ItemProfile.h"
+#include "data/items/ItemTool.h"
+#include "data/items/Storage.h"
+
+using namespace game;
+using namespace profiletest;
+
+namespace {
+
+constexpr const char* kAxe = "id-item-stone-axe";
+constexpr const char* kWren = "id-character-wren";
+
+class PlayerEquipmentTest : public ::testing::Test, public ProfileWorld {
+public:
+    PlayerEquipmentTest() {
+        GameDataTables tables = FixtureTables();
+        for (const auto& item : tables.items) {
+            if (item->Id() == kAxe) static_cast<EquipmentItemProfile&>(*item).SetMaxUsingLimit(10);
+        }
+        auto characterItem = std::make_unique<ItemProfileCharacter>();
+        characterItem->SetId("id-item-character-mira");
+        characterItem->SetCharacterId("id-character-mira");
+        tables.items.push_back(std::move(characterItem));
+        gameData->SetTables(std::move(tables));
+        logic->SetRepository(engine::Ref<IRepository<ServerPlayer>>(&recording));
+        logic->ResetPlayerProfile();
+        axeProfile = static_cast<const EquipmentItemProfile*>(gameData->GetItemProfile(kAxe));
+    }
+
+    // A new axe put into the storage.
+    ItemPtr StockAxe() {
+        auto axe = std::make_shared<ItemTool>(axeProfile, 1);
+        EXPECT_TRUE(logic->Inventory().DefaultStorage()->AddToStack(axe, true));
+        return axe;
+    }
+    ItemTool* WornAxe() const {
+        return dynamic_cast<ItemTool*>(logic->Characters()[0]->Equipment().GetEquipment(EquipmentType::Axe).get());
+    }
+    int StockAxes() const { return logic->Inventory().GetItemAmount(kAxe); }
+
+    RecordingRepository& recording = world.CreateWith<RecordingRepository>("Recording");
+    const EquipmentItemProfile* axeProfile = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlayerEquipmentTest, EquippingTakesOnePieceFromTheStorageAndReturnsTheOldOneUnlessWornOut) {
+    const int powerBefore = logic->BattlePower().Value();
+    ItemPtr first = StockAxe();
+    ASSERT_TRUE(logic->EquipItem(kWren, first));   // an empty slot: nothing goes back
+    ASSERT_NE(WornAxe(), nullptr);
+    EXPECT_EQ(WornAxe()->UniqId(), first->UniqId());
+    EXPECT_EQ(StockAxes(), 0);
+    EXPECT_EQ(logic->BattlePower().Value(), powerBefore + 30);
+
+    ItemPtr second = StockAxe();
+    ASSERT_TRUE(logic->EquipItem(kWren, second));
+    EXPECT_EQ(WornAxe()->UniqId(), second->UniqId());
+    EXPECT_EQ(StockAxes(), 1);   // the first axe is back
+
+    // Worn down past its durability it stays at 0, and is not given back when replaced.
+    logic->SetDamageForTool(kWren, EquipmentType::Axe, 25.f);
+    EXPECT_EQ(WornAxe()->UsingValue(), 0.f);
+    logic->SetDamageForTool(kWren, EquipmentType::Axe, 1.f);
+    EXPECT_EQ(WornAxe()->UsingValue(), 0.f);
+    ItemPtr third = StockAxe();
+    ASSERT_TRUE(logic->EquipItem(kWren, third));
+    EXPECT_EQ(StockAxes(), 1);
+
+    EXPECT_FALSE(logic->EquipItem("id-character-nobody", StockAxe()));
+    world.Step();
+    EXPECT_EQ(recording.saved.size(), 3u);
+}
+
+TEST_F(PlayerEquipmentTest, RequiredToolIsLookedForOnTheCharactersThenInTheStock) {
+    const EquipmentItemProfile* missing = nullptr;
+    EXPECT_TRUE(logic->ExistRequiredTool(EquipmentType::Nothing, missing, true));
+    EXPECT_EQ(missing, nullptr);
+
+    EXPECT_FALSE(logic->ExistRequiredTool(EquipmentType::Axe, missing, true));
+    EXPECT_EQ(missing, axeProfile);
+
+    ItemPtr stocked = StockAxe();
+    EXPECT_TRUE(logic->ExistRequiredTool(EquipmentType::Axe, missing, true));
+    EXPECT_EQ(missing, nullptr);
+
+    // Worn out on the character: only missing when worn-out tools count as missing.
+    ASSERT_TRUE(logic->EquipItem(kWren, stocked));
+    logic->SetDamageForTool(kWren, EquipmentType::Axe, 100.f);
+    EXPECT_FALSE(logic->ExistRequiredTool(EquipmentType::Axe, missing, true));
+    EXPECT_TRUE(logic->ExistRequiredTool(EquipmentType::Axe, missing, false));
+}
+
+TEST_F(PlayerEquipmentTest, CraftedEquipmentIsCountedByTypeAndTheListGrowsToFit) {
+    ServerPlayer record = logic->Serialize();
+    record.CreatedToolsCounts = std::vector<int>(10, 0);
+    logic->Deserialize(record, SerializerParams{});
+
+    EquipmentItemProfile battleWeapon(ItemType::Weapon);
+    battleWeapon.SetEquipmentType(EquipmentType::BattleWeapon1);
+    logic->IncrementCreatedToolCount(&battleWeapon);
+    logic->IncrementCreatedToolCount(axeProfile);
+    // Not counted: no equipment, equipment of no type, nothing.
+    EquipmentItemProfile none(ItemType::Tool);
+    none.SetEquipmentType(EquipmentType::Nothing);
+    for (const ItemProfile* other : {gameData->GetItemProfile("id-item-wood"), static_cast<const ItemProfile*>(&none),
+                                     static_cast<const ItemProfile*>(nullptr)}) {
+        logic->IncrementCreatedToolCount(other);
+    }
+    std::vector<int> expected(13, 0);
+    expected[static_cast<int>(EquipmentType::BattleWeapon1)] = 1;
+    expected[static_cast<int>(EquipmentType::Axe)] = 1;
+    EXPECT_EQ(logic->CreatedToolsCounts(), expected);
+    world.Step();
+    EXPECT_EQ(recording.saved.size(), 2u);
+}
+
+TEST_F(PlayerEquipmentTest, CharacterItemNamesItsCharacter) {
+    EXPECT_EQ(logic->GetCharacterIdFromCharacterItem("id-item-character-mira"), "id-character-mira");
+    EXPECT_EQ(logic->GetCharacterIdFromCharacterItem(kAxe), "");
+    EXPECT_EQ(logic->GetCharacterIdFromCharacterItem("id-item-unknown"), "");
+}
