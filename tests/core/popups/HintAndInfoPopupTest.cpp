@@ -137,7 +137,7 @@ TEST_F(ShippedPopups, AnInfoNoticeShowsTwoSecondsFadesTwoMoreAndGoesOnItsOwnTime
     InfoPopup& first = OpenInfo("All order slots are busy");
     engine::Ref<engine::GameObject> firstObject(&first.gameObject());
     auto* firstGroup = first.GetComponent<engine::CanvasGroup>();
-    EXPECT_EQ(TextOf(first.gameObject(), "Text"), "All order slots are busy");
+    EXPECT_EQ(TextOf(first.gameObject(), "Banner/Text"), "All order slots are busy");
 
     world.StepSeconds(1.0);
     InfoPopup& second = OpenInfo("Not enough coins");
