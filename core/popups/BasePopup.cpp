@@ -10,7 +10,8 @@
 namespace game {
 
 void BasePopup::OnCreate() {
-    if (_lockZoom) gameObject().AddComponent<BasePopupCounter>();
+    // A copy of a live popup brings its counter along: one per popup, or it would count twice.
+    if (_lockZoom && !GetComponent<BasePopupCounter>()) gameObject().AddComponent<BasePopupCounter>();
     _canvasGroup = GetComponent<engine::CanvasGroup>();
     if (_sendEvents) CommonEvent::SendEvent("Window_opened", {{"window_name", gameObject().GetName()}});
 }

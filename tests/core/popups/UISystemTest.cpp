@@ -195,6 +195,17 @@ TEST_F(PopupSystem, APopupGoneWithinHalfASecondNeverTouchesTheZoom) {
     EXPECT_EQ(BasePopupCounter::OpenedCount(), 0);
 }
 
+TEST_F(PopupSystem, ACopyOfAnOpenPopupCountsOnceLikeAnyOther) {
+    WritePopup("UI/Popups/Locking");
+    ProbePopup* original = ui->OpenPopup<ProbePopup>("UI/Popups/Locking");
+    engine::GameObject* copy = engine::Instantiate(original->gameObject(), canvas);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponents<BasePopupCounter>().size(), 1u);
+    world.StepSeconds(0.6);
+    EXPECT_EQ(BasePopupCounter::OpenedCount(), 2);
+    EXPECT_EQ(Count(kOpen), 2);
+}
+
 // --- closing ------------------------------------------------------------------------------------
 
 TEST_F(PopupSystem, ClosingByTheSystemAndByThePopupItselfTellDifferentListeners) {
