@@ -1,11 +1,11 @@
 #include "core/GameContextRoot.h"
 
-#include "core/CountryDetector.h"
 #include "core/IDLCSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
-#include "core/NotificationsController.h"
+#include "core/net/CountryDetector.h"
+#include "core/notifications/NotificationsController.h"
 #include "data/items/IGameData.h"
 #include "data/saves/INetworkManager.h"
 #include "data/saves/IPlayerData.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
 #include "engine/async/Result.h"
@@ -14,10 +15,20 @@
 namespace game {
 
 class ActionParameter;
+class BattleWeaponItemProfile;
+class BuildingData;
+class CharacterData;
+class CharacterProfile;
+class ItemFood;
+class OfferData;
+struct OfferInfo;
 class EquipmentItemProfile;
 class ItemProfile;
 class GameLoadingOperation;
 class IGameStage;
+
+// The castle's button on the adventure-map screen.
+enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
 
 // Every change of the player's profile goes through this service. Only the start-up members are
 // declared so far; the rest join with the operations that need them.
@@ -66,6 +77,28 @@ public:
     virtual int GetCustomObjectState(std::string_view id) const = 0;
     virtual void AddRemovedResourse(std::string resId) = 0;
 
+    // characters
+    virtual void AddCharacter(const CharacterProfile& charProfile) = 0;
+    virtual CharacterData* GetCharacter(std::string_view id) const = 0;
+    virtual CharacterData* GetFirstWoundedCharacter() const = 0;
+    virtual bool CharsNoWeapons(bool atLeastOne) const = 0;
+    virtual const CharacterProfile* GetCharWithBrokenWeapon(const BattleWeaponItemProfile*& weaponProfile) const = 0;
+    virtual void UpdateCharacterPos(std::string_view id, engine::Vector3 newPos) = 0;
+    virtual void FeedCharacter(std::string_view charId, const std::shared_ptr<ItemFood>& foodItem) = 0;
+    virtual void ActionEnergyDecrement(std::string_view charId, float decEnergy) = 0;
+    virtual void StartHealingCharacter(std::string_view charId, const std::string& buildingId) = 0;
+    virtual void InstantHealCharacter(std::string_view charId) = 0;
+    virtual void HealCharacterTo(std::string_view charId, float targetHP) = 0;
+    virtual void DoCharacterDamage(std::string_view charId, float damage) = 0;
+    virtual void AddCharacterRizezevuWithFullEquip() = 0;
+    virtual void RemoveCharacterRizezevuWithFullEquip() = 0;
+    virtual void RemoveRizezevuIfNotFinishedCastleBattle() = 0;
+
+    // notifications
+    // The "character healed" notification, due in that many seconds.
+    virtual void SendCharacterHealedNotification(int seconds) = 0;
+    virtual void CancelCharacterHealedNotification() = 0;
+
     // equipment and tools
     virtual bool EquipItem(std::string_view charId, const ItemPtr& item) = 0;
     virtual void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) = 0;
@@ -76,7 +109,38 @@ public:
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
 
+    // offers
+    virtual void PrepareOffer(const OfferInfo& offerInfo) = 0;
+    virtual void StartOffer(const OfferInfo& offerInfo) = 0;
+    virtual void FinishOffer(const OfferInfo& offerInfo) = 0;
+    virtual void ShowSpecialOffer(const OfferInfo& offerInfo) = 0;
+    virtual void RemoveDiscount(const OfferInfo& offerInfo) = 0;
+    virtual OfferData* AddOfferContent(const OfferInfo& offerInfo) = 0;
+
+    // coins
+    virtual void AddCoins(int coins) = 0;
+    virtual bool BuyOrderSlot(int coins) = 0;
+    virtual int GetStorageSlotsLinePrice(int storageIndex) const = 0;
+    virtual bool BuyResources(std::string_view itemId, int hardCoinsPrice) = 0;
+    virtual void AddItems(const DesignItems& items, bool needSave) = 0;
+    virtual void AddOrderSlots(int slotsCount) = 0;
+    virtual void AddStorageSlots(int slotsCount) = 0;
+
+    // buildings, castle and van
+    virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;
+    virtual void UpgradeBuilding(const BuildingData& bData) = 0;
+    virtual CastleButtonState GetCastleButtonState() const = 0;
+    virtual bool RepairCastleByOneItem(int resIndex, int amount) = 0;
+    virtual void SetVanState(int vanState, int adventureMapIndex) = 0;
+    virtual void SetVanUpgrade() = 0;
+
     // adventure map
+    virtual void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) = 0;
+    virtual void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) = 0;
+    virtual void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) = 0;
+    virtual void SetNextAdventureMap() = 0;
+    virtual void NextAdventureMapSetupComplete() = 0;
+    virtual void IncrementCollectedChestsCount(int addition, int adventureMapIndex) = 0;
     // Marks the stored tile at pos as used by the camp; false when no tile is stored there.
     virtual bool SetUsingMapTile(engine::Vector2Int pos) = 0;
 };

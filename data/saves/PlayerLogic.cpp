@@ -10,6 +10,7 @@
 #include "core/IUISystem.h"
 #include "core/SystemInfoHelper.h"
 #include "core/LocalizationManager.h"
+#include "core/notifications/NotificationsController.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -29,6 +30,7 @@ void PlayerLogic::Inject() {
     const engine::Container& services = GameContextRoot::Services();
     gameFactory = services.Resolve<IGameFactory>();
     _uiSystem = services.Resolve<IUISystem>();
+    _notificationsController = services.Resolve<NotificationsController>();
 }
 
 // --- start-up ----------------------------------------------------------------------------------
@@ -152,7 +154,7 @@ void PlayerLogic::PvPFirstSetup() {
     _pvpData.EnemyBattlePower = settings->StartEnemyBattlePower;
     _pvpData.CharsInBattle.clear();
     ServerPlayerPvPOpponent tutorial;
-    tutorial.POIId = std::string(kTutorialOpponentPoiId);
+    tutorial.POIId = std::string(POI_ID_PVP_TUTORIAL);
     tutorial.PosInMap = VectorToRecordText({});
     _pvpData.TutorialOpponent = tutorial;
 }

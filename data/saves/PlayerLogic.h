@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ class IGameScenarioSystem;
 class IOffersController;
 class IUISystem;
 class LevelInfo;
+class NotificationsController;
 
 // The player service: the one component on "PlayerDataAndLogic", the profile (PlayerData) and
 // every operation that changes it. Start-up loads the design data and the profile here, or makes
@@ -24,7 +26,7 @@ class LevelInfo;
 class PlayerLogic : public PlayerData, public IPlayerLogic {
 public:
     static constexpr std::string_view kNewPlayerNameTextId = "text-id-profile-popup-new-player";
-    static constexpr std::string_view kTutorialOpponentPoiId = "AdvMap_01_PVP_00_Tutorial";
+    static constexpr std::string_view POI_ID_PVP_TUTORIAL = "AdvMap_01_PVP_00_Tutorial";
 
     // start-up
     bool SetupProcessingNow() const override { return _setupProcess; }
@@ -58,6 +60,37 @@ public:
     int GetCustomObjectState(std::string_view id) const override;
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
 
+    // characters
+    // The character with that profile joins once (a second call keeps the first record).
+    void AddCharacter(const CharacterProfile& charProfile) override;
+    CharacterData* GetCharacter(std::string_view id) const override;
+    // The first character, in list order, with no hit points now or after the last battle.
+    CharacterData* GetFirstWoundedCharacter() const override;
+    // Characters without a usable weapon (none, not a tool, or worn out): any of them when
+    // atLeastOne, else all of them (true without characters).
+    bool CharsNoWeapons(bool atLeastOne) const override;
+    // The first character whose weapon is worn out, and that weapon's profile.
+    const CharacterProfile* GetCharWithBrokenWeapon(const BattleWeaponItemProfile*& weaponProfile) const override;
+    void UpdateCharacterPos(std::string_view id, engine::Vector3 newPos) override;
+    // One piece of the food (split off a stack) gives the character as much energy as it has
+    // portions and the character has room for.
+    void FeedCharacter(std::string_view charId, const std::shared_ptr<ItemFood>& foodItem) override;
+    // A negative amount spends energy.
+    void ActionEnergyDecrement(std::string_view charId, float decEnergy) override;
+    void AddEnergy(std::string_view charId, float amount);
+    // The tent's healing since the last call, for every character.
+    void HealingCharactersRecalcHP();
+    void StartHealingCharacter(std::string_view charId, const std::string& buildingId) override;
+    void InstantHealCharacter(std::string_view charId) override;
+    // Hit points become targetHP, within 0..1000.
+    void HealCharacterTo(std::string_view charId, float targetHP) override;
+    void DoCharacterDamage(std::string_view charId, float damage) override;
+    // The hero "id-character-man" joins in his full battle set (no scene character, no save).
+    void AddCharacterRizezevuWithFullEquip() override;
+    void RemoveCharacterRizezevuWithFullEquip() override;
+    // The hero stays only once the stump attacking the castle is beaten.
+    void RemoveRizezevuIfNotFinishedCastleBattle() override;
+
     // equipment and tools
     // The item goes on the character (the piece it replaces back to the storage unless worn out)
     // and one piece of it leaves the storage. False when there is no such character.
@@ -73,7 +106,57 @@ public:
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
 
+    // offers
+    void PrepareOffer(const OfferInfo& offerInfo) override;
+    // From preparing (when it was) to active.
+    void StartOffer(const OfferInfo& offerInfo) override;
+    // From active (when it was) to finished.
+    void FinishOffer(const OfferInfo& offerInfo) override;
+    // Records the showing of an active special offer; anything else changes nothing.
+    void ShowSpecialOffer(const OfferInfo& offerInfo) override;
+    void RemoveDiscount(const OfferInfo& offerInfo) override;
+    // Grants the content of an active offer and counts the grant; null (nothing granted) when
+    // the offer is not active. The record stays valid until the offer lists change.
+    OfferData* AddOfferContent(const OfferInfo& offerInfo) override;
+
+    // coins
+    // A negative amount takes coins; nothing clamps the balance.
+    void AddCoins(int coins) override;
+    // False (nothing changes) when the balance is below the price shown.
+    bool BuyOrderSlot(int coins) override;
+    // The price of the next line of slots of that storage: one step more per line bought.
+    int GetStorageSlotsLinePrice(int storageIndex) const override;
+    // One item of that id into the storage for the price; saved with the next save.
+    bool BuyResources(std::string_view itemId, int hardCoinsPrice) override;
+    // Copies of the items into the storage (coin and storage-slot entries are skipped), each
+    // counted when it is equipment.
+    void AddItems(const DesignItems& items, bool needSave) override;
+    void AddOrderSlots(int slotsCount) override;
+    void AddStorageSlots(int slotsCount) override;
+
+    // buildings, castle and van
+    void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) override;
+    // The stored record with that building's id goes up a level.
+    void UpgradeBuilding(const BuildingData& bData) override;
+    using CastleButtonState = game::CastleButtonState;
+    // Enabled once the boss was met, disabled once a stump attacking the castle was, else hidden.
+    CastleButtonState GetCastleButtonState() const override;
+    // Hands `amount` of the active phase's resource `resIndex` from the storage to the castle;
+    // false (nothing taken) when that resource is complete or the stock holds too little.
+    bool RepairCastleByOneItem(int resIndex, int amount) override;
+    void SetVanState(int vanState, int adventureMapIndex) override;
+    // The van's next level; the tutorial's opponent is gone from then on.
+    void SetVanUpgrade() override;
+
     // adventure map
+    void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) override;
+    // Remembers the battle; a boss's remaining hit points (from 0 on) are kept per point.
+    void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) override;
+    // Saves only a point cleared for the first time.
+    void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) override;
+    void SetNextAdventureMap() override;
+    void NextAdventureMapSetupComplete() override;
+    void IncrementCollectedChestsCount(int addition, int adventureMapIndex) override;
     // "x,y,index,value": the stored tile at (x, y) takes value at that index of its progress
     // values, then the bus is asked for a save. Anything else changes nothing.
     void UpdateMapTileProgressValue(std::string_view prms);
@@ -81,6 +164,24 @@ public:
 
     // services
     void Inject();
+
+    // local notifications: one scheduled per kind at most, each replacing the previous of its kind
+    enum class NotificationType { FinishedOrders = 0, CharacterHealed = 1, TomorrowRemember = 2, FreeItemUnlocked = 3 };
+    static constexpr int NOTIFICATION_REMINDER_ORDERS_COMPLETED_MINIMUM_INTERVAL = 3600;
+    static constexpr int NOTIFICATION_REMINDER_RETURN_TOMORROW_INTERVAL = 86400;
+    static constexpr std::string_view NOTIFICATIONS_CHANNEL_DEFAULT = "default_channel";
+    void SendOrderCompleteNotification(int orderTime);
+    // Nothing when there is nothing to wait for (a character already at full health).
+    void SendCharacterHealedNotification(int afterSeconds) override;
+    void SendReturnTomorrowNotification();
+    void SendFreeItemUnlockedNotification(int afterSeconds);
+    void RemoveOrdersCompletedNotification() { CancelNotificationOf(NotificationType::FinishedOrders); }
+    void CancelCharacterHealedNotification() override { CancelNotificationOf(NotificationType::CharacterHealed); }
+    void CancelTomorrowRememberNotification() { CancelNotificationOf(NotificationType::TomorrowRemember); }
+    void CancelFreeItemUnlockedNotification() { CancelNotificationOf(NotificationType::FreeItemUnlocked); }
+    void SendNotificationAfterTime(std::string txtTitle, std::string txtDesc, int afterSeconds, NotificationType nType);
+    // Seconds from now until a notification of `type` asked for `afterSeconds` from now comes.
+    static int NotificationDelaySeconds(int afterSeconds, NotificationType type);
 
     // save record: the profile with its work orders
     ServerPlayer Serialize() const override;
@@ -98,19 +199,32 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // A new item like `item` (same profile, amount and unique id) into the default storage.
+    void CopyIntoDefaultStorage(const IItem& item);
+    // Drops the tutorial opponent or the first active opponent at that point.
+    void RemovePvPOpponent(std::string_view poiId);
     // The items and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
     void UpdateItemsAndRegroup();
     // The player-versus-player state of a new player.
     void PvPFirstSetup();
+    // The id scheduled last for a kind (kept for this run only), and its cancelling.
+    std::optional<int>& NotificationIdOf(NotificationType type);
+    void CancelNotificationOf(NotificationType type);
 
     engine::Ref<IGameFactory> gameFactory;
     engine::Ref<IGameScenarioSystem> gameScenarioSystem;
     engine::Ref<IUISystem> _uiSystem;
     engine::Ref<IOffersController> _offersController;
     engine::Ref<GameController> gameController;
+    engine::Ref<NotificationsController> _notificationsController;
+    std::optional<int> restoreOrdersNotifId;
+    std::optional<int> characterHealedId;
+    std::optional<int> tomorrowNotifId;
+    std::optional<int> freeItemUnlockedId;
     bool _setupProcess = false;   // true while Setup runs
+    bool anyHealingNow = false;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus
     std::vector<ServerPlayerOrder2> _orderRecords;
 };

@@ -76,7 +76,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"RemoteRepository", "StandInRemoteRepository"},
         {"NotificationsManager", "NotificationsController"},
         {"CountryDetector", "CountryDetector"},
-        {"DLCSystem", "StandInDLCSystem"},
+        {"DLCSystem", "DLCSystem"},
         {"UISystem", "UISystem"},
         {"GameFactory", "GameFactory"},
         {"GameData", "GameData"},

@@ -1,0 +1,46 @@
+#include "core/worldui/RewardItemView.h"
+
+#include "core/worldui/MapPointOfInterestRewardInfo.h"
+#include "data/items/ItemProfile.h"
+#include "engine/reflect/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void RewardItemView::Setup(const engine::SpriteRef& iconSprite, int count, const std::string& name) {
+    if (_itemIcon) _itemIcon->SetSprite(iconSprite.path);
+    if (_countText) {
+        _countText->SetEnabled(count != 0);
+        _countText->SetText(_rewardCountPrefix + std::to_string(count));
+    }
+    if (_nameText) {
+        _nameText->SetEnabled(!name.empty());
+        _nameText->SetText(name);
+    }
+}
+
+void RewardItemView::Setup(const MapPointOfInterestRewardInfo& rewardInfo, bool showAmount) {
+    if (rewardInfo.ItemProfile) {
+        Setup(rewardInfo.ItemProfile->IconSprite(), showAmount ? rewardInfo.GetAmount() : 0, "");
+        return;
+    }
+    if (rewardInfo.HardCoins < 1) return;
+    if (_itemIcon) _itemIcon->SetSprite(hardCoinIcon.path);
+    if (_countText) {
+        _countText->gameObject().SetActive(showAmount);
+        _countText->SetText(_rewardCountPrefix + std::to_string(rewardInfo.HardCoins));
+    }
+    if (_nameText) _nameText->gameObject().SetActive(false);
+}
+
+void RewardItemView::Reflect(engine::Fields& f) {
+    f("_itemIcon", _itemIcon);
+    f("_countText", _countText);
+    f("_nameText", _nameText);
+    f("hardCoinIcon", hardCoinIcon);
+    f("_rewardCountPrefix", _rewardCountPrefix);
+}
+
+} // namespace game

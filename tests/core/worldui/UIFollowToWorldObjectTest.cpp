@@ -1,0 +1,95 @@
+#include "../ShellTestScene.h"
+#include "core/worldui/UIFollowToWorldObject.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace game;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// A camera 10 units above the ground looking straight down at an 800 x 600 screen, and a label
+// that a popup under a screen-space canvas hangs over a world object.
+class Follower : public ::testing::Test {
+protected:
+    Follower() {
+        engine::Screen::SetSize(800, 600);
+        auto& cam = world.Create("Camera");
+        cam.transform().SetPosition({0.f, 10.f, 0.f});
+        cam.transform().SetEulerAngles({90.f, 0.f, 0.f});
+        camera = cam.AddComponent<engine::Camera>();
+        target = &world.Create("Tree").transform();
+        canvasObject = &engine::CreateUIObject(world.scene(), "Canvas");
+        canvasObject->AddComponent<engine::Canvas>();
+        popup = &engine::CreateUIObject(world.scene(), "Popup", canvasObject);
+        label = static_cast<engine::RectTransform*>(&popup->transform());
+        follower = popup->AddComponent<UIFollowToWorldObject>();
+        engine::Canvas::ForceUpdateCanvases();
+    }
+    void AddGround() {
+        auto& ground = world.Create("Ground");
+        ground.transform().SetPosition({0.f, -0.5f, 0.f});
+        ground.AddComponent<engine::BoxCollider>()->SetSize({100.f, 1.f, 100.f});
+    }
+
+    testsupport::TestWorld world;
+    engine::Camera* camera = nullptr;
+    engine::Transform* target = nullptr;
+    engine::GameObject* canvasObject = nullptr;
+    engine::GameObject* popup = nullptr;
+    engine::RectTransform* label = nullptr;
+    UIFollowToWorldObject* follower = nullptr;
+};
+
+} // namespace
+
+TEST_F(Follower, SitsOverItsObjectLowerTheFartherTheGroundIs) {
+    follower->Setup(camera, nullptr, target, {5.f, 20.f});
+    // Nothing under the camera: no drop.
+    EXPECT_NEAR(label->anchoredPosition().x, 5.f, 1e-3f);
+    EXPECT_NEAR(label->anchoredPosition().y, 20.f, 1e-3f);
+
+    AddGround();
+    world.Step();
+    // The ground is 10 units in front of the camera: 10 / 15 of a unit lower.
+    EXPECT_NEAR(label->anchoredPosition().x, 5.f, 1e-3f);
+    EXPECT_NEAR(label->anchoredPosition().y, 20.f - 10.f / 15.f, 1e-3f);
+
+    const Vector3 screen = camera->WorldToScreenPoint({2.f, 0.f, 1.f});
+    target->SetPosition({2.f, 0.f, 1.f});
+    world.Step();
+    EXPECT_NEAR(label->anchoredPosition().x, screen.x - 400.f + 5.f, 1e-2f);
+    EXPECT_NEAR(label->anchoredPosition().y, screen.y - 300.f + 20.f - 10.f / 15.f, 1e-2f);
+}
+
+TEST_F(Follower, GoesWithItsPopupWhenTheObjectOrTheCameraIsGone) {
+    for (const bool loseCamera : {false, true}) {
+        SCOPED_TRACE(loseCamera ? "camera destroyed" : "object destroyed");
+        auto& cam = world.Create("Camera 2");
+        auto* otherCamera = cam.AddComponent<engine::Camera>();
+        auto& tree = world.Create("Tree 2");
+        auto& label2 = engine::CreateUIObject(world.scene(), "Label", canvasObject);
+        auto& child = engine::CreateUIObject(world.scene(), "Icon", &label2);
+        label2.AddComponent<UIFollowToWorldObject>()->Setup(otherCamera, nullptr, &tree.transform(), {});
+        engine::Ref<engine::GameObject> labelRef(&label2), childRef(&child);
+        world.Step();
+        ASSERT_TRUE(labelRef);
+        world.scene().Destroy(loseCamera ? cam : tree);
+        world.Step();  // the object goes at the end of this frame
+        world.Step();  // the label notices on the next and goes at its end
+        EXPECT_FALSE(labelRef);
+        EXPECT_FALSE(childRef);
+    }
+}
+
+TEST_F(Follower, WaitsForItsSetupWithoutATarget) {
+    world.Step(3);
+    EXPECT_FALSE(popup->IsDestroyPending());
+    engine::Ref<engine::GameObject> popupRef(popup);
+    world.Step();
+    EXPECT_TRUE(popupRef);
+}
