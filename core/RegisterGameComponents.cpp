@@ -59,6 +59,16 @@
 #include "core/net/OpenURLController.h"
 #include "core/net/ParentalGateController.h"
 #include "core/notifications/NotificationsController.h"
+#include "core/popups/BasePopup.h"
+#include "core/popups/BasePopupCounter.h"
+#include "core/popups/HealthBar.h"
+#include "core/popups/HintPopup.h"
+#include "core/popups/InfoPopup.h"
+#include "core/popups/LayerTagProvider.h"
+#include "core/popups/ScrollWithButtons.h"
+#include "core/popups/TabView.h"
+#include "core/popups/TouchKeyboardHelper.h"
+#include "core/popups/UISystem.h"
 #include "core/screen/AspectRatioDeactivator.h"
 #include "core/screen/AspectRatioScaler.h"
 #include "core/screen/DestroyObject.h"
@@ -84,7 +94,6 @@
 #include "core/standins/StandInGameScenarioSystem.h"
 #include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInOffersController.h"
-#include "core/standins/StandInUISystem.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "core/statemachine/BaseStateMachineState.h"
 #include "core/worldui/RewardItemView.h"
@@ -133,7 +142,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<QuestInfo>("QuestInfo");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
-    registry.Register<StandInUISystem>("StandInUISystem");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
     registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
@@ -153,6 +161,17 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<SocialServiceEvent>("SocialServiceEvent");
     registry.Register<LogScreen>("LogScreen");
     registry.Register<SocialServiceWrapper>("SocialServiceWrapper");
+    // popups
+    registry.Register<UISystem>("UISystem");
+    registry.Register<LayerTagProvider>("LayerTagProvider");
+    registry.Register<BasePopup>("BasePopup");
+    registry.Register<BasePopupCounter>("BasePopupCounter");
+    registry.Register<InfoPopup>("InfoPopup");
+    registry.Register<HintPopup>("HintPopup");
+    registry.Register<HealthBar>("HealthBar");
+    registry.Register<ScrollWithButtons>("ScrollWithButtons");
+    registry.Register<TouchKeyboardHelper>("TouchKeyboardHelper");
+    registry.Register<TabView>("TabView");
     // localisation
     registry.Register<LocalizationManager>("LocalizationManager");
     registry.Register<LocalizeText>("LocalizeText");

@@ -3,7 +3,7 @@
 #include "core/GameFactory.h"
 #include "core/StageBase.h"
 #include "core/standins/Stage3d.h"
-#include "core/standins/StandInUISystem.h"
+#include "core/popups/UISystem.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace game;
@@ -13,9 +13,12 @@ using testsupport::LogCapture;
 namespace {
 
 // The scene's UI system, counting the stage UIs it was asked to take the layers of.
-class CountingUISystem : public StandInUISystem {
+class CountingUISystem : public UISystem {
 public:
-    void SetupLayersFor(engine::GameObject& root) override { layerRoots.emplace_back(&root); }
+    void SetupLayersFor(engine::GameObject& root) override {
+        layerRoots.emplace_back(&root);
+        UISystem::SetupLayersFor(root);
+    }
     std::vector<engine::Ref<engine::GameObject>> layerRoots;
 };
 

@@ -77,7 +77,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"NotificationsManager", "NotificationsController"},
         {"CountryDetector", "CountryDetector"},
         {"DLCSystem", "DLCSystem"},
-        {"UISystem", "StandInUISystem"},
+        {"UISystem", "UISystem"},
         {"GameFactory", "GameFactory"},
         {"GameData", "GameData"},
         {"PlayerDataAndLogic", "FakePlayerLogic"},
@@ -114,7 +114,7 @@ struct SceneOptions {
 
     std::string initStageName = "Location";
     std::string omit;                      // a service object left out
-    std::string uiSystemClass = "StandInUISystem";
+    std::string uiSystemClass = "UISystem";
     std::string leadingRoots;              // put before the composition root, each followed by a comma
 };
 
@@ -124,7 +124,7 @@ inline std::string ShellScene(const SceneOptions& o) {
         if (o.omit == s.name) continue;
         std::string fields = "{}";
         std::string component = s.component;
-        if (component == "StandInUISystem") {
+        if (std::string(s.name) == "UISystem") {
             component = o.uiSystemClass;
             fields = R"({"_fader": "#fader"})";
         }
