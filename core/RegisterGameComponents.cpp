@@ -1,5 +1,11 @@
 #include "core/RegisterGameComponents.h"
 
+#include "characters/AnimationActionHandler.h"
+#include "characters/AnimationRandomActionTrigger.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/CharacterIdleAnimationState.h"
+#include "characters/CharacterMovement.h"
+#include "characters/CharacterPropActivator.h"
 #include "core/BaseTapEventsSender.h"
 #include "core/Contact2DMessages.h"
 #include "core/CustomEventDispatcher.h"
@@ -247,6 +253,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<UniversalJoystick>("UniversalJoystick");
     registry.Register<JoystickButtonCommand>("JoystickButtonCommand");
     registry.Register<JoystickSliderCommand>("JoystickSliderCommand");
+    registry.Register<CharacterAnimationController>("CharacterAnimationController");
+    registry.Register<AnimationActionHandler>("AnimationActionHandler");
+    registry.Register<CharacterIdleAnimationState>("CharacterIdleAnimationState");
+    registry.Register<AnimationRandomActionTrigger>("AnimationRandomActionTrigger");
+    registry.Register<CharacterMovement>("CharacterMovement");
+    registry.Register<CharacterPropActivator>("CharacterPropActivator");
 }
 
 } // namespace game
