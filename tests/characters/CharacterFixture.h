@@ -21,6 +21,7 @@ namespace chartest {
 struct CampCharacterWorld {
     static constexpr int kBuildingLayer = 9;
 
+    engine::ScopedAssetRoot assets{BRAMBLEHOLT_ASSETS_DIR};  // the shipped template and animator
     testsupport::TestWorld world;
     engine::GameObject* character = nullptr;
 
