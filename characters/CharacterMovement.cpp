@@ -141,21 +141,23 @@ void CharacterMovement::ScanMovingPath() {
     if (!_ai || !_ai->reachedEndOfPath()) return;
     auto callback = std::move(_onTargetReached);
     _onTargetReached = nullptr;
-    if (_faceTargetAtEnd && _target) {
-        if (!_targetCollider) FaceTargetPose(*_target, std::move(callback));
-        else LookAtPoint(_target->position(), std::move(callback));
-    } else if (callback) {
-        callback();
-    }
+    const engine::Ref<engine::Transform> target = _target;
+    const bool hasCollider = static_cast<bool>(_targetCollider);
+    // Wind the walk down before anyone hears of the arrival: a callback that sends the walker
+    // straight on to its next target must not have that walk stopped under it.
     _target.Reset();
     _targetCollider.Reset();
-    if (_ai) {
-        _ai->SetStopped(true);
-        _ai->Stop();
-    }
+    _ai->SetStopped(true);
+    _ai->Stop();
     SetAvoidance(false);
     SetAnimationSpeed(0.f);
     CancelRepeats();
+    if (_faceTargetAtEnd && target) {
+        if (!hasCollider) FaceTargetPose(*target, std::move(callback));
+        else LookAtPoint(target->position(), std::move(callback));
+    } else if (callback) {
+        callback();
+    }
 }
 
 // stepping aside

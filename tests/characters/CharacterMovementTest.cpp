@@ -55,6 +55,17 @@ TEST(CharacterMovement, WalkToAPointCallsBackAtTheFirstCheckThatSeesTheEnd) {
     EXPECT_FALSE(m.IsCallPending("ScanMovingPath"));
 }
 
+TEST(CharacterMovement, AnArrivalCallbackCanSendTheWalkerStraightOn) {
+    CampCharacterWorld w;
+    CharacterMovement& m = w.movement();
+    bool second = false;
+    m.SetTarget(Vector3{1.5f, 0.f, 0.5f}, [&] { m.SetTarget(Vector3{-3.5f, 0.f, 0.5f}, [&] { second = true; }, false); },
+                false);
+    w.world.StepSeconds(6.0);
+    EXPECT_TRUE(second);
+    EXPECT_LT(Vector3::Distance(w.character->transform().position(), {-3.5f, 0.f, 0.5f}), 0.3f);
+}
+
 TEST(CharacterMovement, WalkToABuildingStopsAtItsEdgeAndTurnsToItBeforeCallingBack) {
     CampCharacterWorld w;
     engine::GameObject& building = Building(w, {5.5f, 0.5f, 0.5f}, {3.f, 1.f, 3.f});
