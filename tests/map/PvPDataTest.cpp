@@ -191,3 +191,18 @@ TEST(PvPDataTest, OverlappingScansDoNotOverdraw) {
     EXPECT_EQ(w.Pvp().CanScanOpponents(), 0);
     EXPECT_EQ(w.Pvp().GetActiveOpponents().size(), 1u);
 }
+
+// A scan whose caller goes away half-way (the map closes) must not block every later scan.
+TEST(PvPDataTest, ScanStoppedHalfWayLeavesLaterScansFree) {
+    PvPWorld w;
+    auto& map = w.world.CreateWith<profiletest::Caller>("Map");
+    auto abandoned = std::make_shared<std::optional<bool>>();
+    map.RunAsync(profiletest::Capture(PvPData::ScanNewPlayerOpponent(w.logic, w.gameData), abandoned));
+    w.world.Step(10);
+    EXPECT_TRUE(w.Pvp().ScanInProgress());
+    w.world.scene().Destroy(map.gameObject());
+    w.world.Step(2);
+    EXPECT_FALSE(abandoned->has_value());
+    EXPECT_FALSE(w.Pvp().ScanInProgress());
+    EXPECT_TRUE(w.Run(PvPData::ScanNewPlayerOpponent(w.logic, w.gameData)));
+}
