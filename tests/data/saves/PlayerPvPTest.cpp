@@ -147,3 +147,24 @@ TEST(PlayerPvPTest, RatingsTableLoadsAfterAShortWait) {
     ASSERT_TRUE(table);
     EXPECT_EQ(table->Items().size(), 31u);
 }
+
+// Once the stage is set up, a profile without player-versus-player state gets a fresh one and the
+// one-second tick restores scans.
+TEST(PlayerPvPTest, StageSetUpStartsTheStateAndTheTickRestoresScans) {
+    PvPWorld w;
+    game::ServerPlayerPvPInfo empty;
+    w.LoadState(empty);
+    w.logic->UpdateAfterChangingStage(nullptr);
+    w.world.StepSeconds(0.5);
+    EXPECT_EQ(w.Pvp().CanScanOpponents(), 3);
+    EXPECT_EQ(w.Pvp().EnemyBattlePower(), 50);
+    ASSERT_EQ(w.Pvp().GetActiveOpponents().size(), 1u);
+    EXPECT_EQ(w.Pvp().GetActiveOpponents()[0]->POIId(), "AdvMap_01_PVP_00_Tutorial");
+
+    game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+    record.CanScanOpponents = 1;
+    record.LastTimeScanOpponent = game::DateTimeHelper::GetNowSeconds() - 600;
+    w.LoadState(record);
+    w.world.StepSeconds(1.5);
+    EXPECT_EQ(w.Pvp().CanScanOpponents(), 2);
+}
