@@ -66,6 +66,10 @@ void DialoguePopup::SetChoicesAvailability(bool choice1Available, bool choice2Av
 void DialoguePopup::ShowLine() {
     StopTyping();
     curLine = &_dialogue->Lines()[static_cast<size_t>(_currentLineIndex)];
+    // The answers and rewards of the line before go, also when the player tapped past them.
+    if (_choicesGroup) _choicesGroup->SetActive(false);
+    if (_rewardsGroup) _rewardsGroup->SetActive(false);
+    ClearRewardCells();
     if (_contentText) _contentText->SetText("");
     if (_headlineText) _headlineText->SetText(Localized(curLine->ActorId()));
     if (TextRevealer* revealer = _textRevealer.Get()) {
@@ -110,10 +114,7 @@ void DialoguePopup::ShowAnswers() {
     }
     const std::vector<Item>* rewards = curLine->Rewards();
     if (!rewards) return;
-    for (auto& cell : _rewardItems) {
-        if (cell) scene().Destroy(*cell);
-    }
-    _rewardItems.clear();
+    ClearRewardCells();
     if (_rewardsGroup) _rewardsGroup->SetActive(true);
     engine::GameObject* cellTemplate = _rewardTemplate.Get();
     if (!cellTemplate) return;
@@ -124,6 +125,13 @@ void DialoguePopup::ShowAnswers() {
         if (auto* slot = cell->GetComponent<IRewardSlot>()) slot->Setup(item, true);
         _rewardItems.emplace_back(cell);
     }
+}
+
+void DialoguePopup::ClearRewardCells() {
+    for (auto& cell : _rewardItems) {
+        if (cell) scene().Destroy(*cell);
+    }
+    _rewardItems.clear();
 }
 
 void DialoguePopup::ShowChoice(const DialogueChoiceInfo& choice, engine::Text* label, engine::Image* icon) {

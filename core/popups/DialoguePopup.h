@@ -67,6 +67,7 @@ public:
 private:
     void ShowLine();
     void ShowAnswers();
+    void ClearRewardCells();
     void SetPortraits();
     void ShowChoice(const DialogueChoiceInfo& choice, engine::Text* label, engine::Image* icon);
     void FinishDialogue();

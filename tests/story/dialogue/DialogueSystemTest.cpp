@@ -13,6 +13,7 @@
 #include "core/LocalizationManager.h"
 #include "core/popups/DialoguePopup.h"
 #include "core/popups/ICampUi.h"
+#include "data/items/ItemProfile.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
@@ -243,4 +244,37 @@ TEST_F(Dialogues, APortraitIsCachedOncePerSpeaker) {
     EXPECT_TRUE(system->AddDialogueCharacter(arrival.Lines()[1]).empty());
     EXPECT_EQ(system->GetDialogueActor("text-id-actor-mara")->Icon().path, "I/Mara");
     EXPECT_EQ(system->GetDialogueActor("nobody"), nullptr);
+}
+
+TEST_F(Dialogues, AnswersAndRewardsOfALineGoWhenTheNextLineShows) {
+    ItemProfile wood;
+    wood.SetId("wood");
+    DialogueInfo info;
+    info.SetId("probe");
+    std::vector<Item> rewards;
+    rewards.emplace_back(&wood, 3);
+    rewards.emplace_back(&wood, 1);
+    info.AddLine("text-id-actor-rowan", "Take these.", 0).SetCRewards(std::move(rewards));
+    info.AddLine("text-id-actor-mara", "Which way?", 1).SetChoiceButtons({{"text-id-actor-rowan", "text-id-dialogue-arrival-yes"}});
+    info.AddLine("text-id-actor-rowan", "Off we go.", 0);
+    DialoguePopup* popup = ui->OpenPopup<DialoguePopup>(Constants::DIALOGUE_POPUP);
+    ASSERT_NE(popup, nullptr);
+    popup->Setup(info, false);
+    engine::GameObject& row = *popup->gameObject().Find("Rewards");
+    auto activeCells = [&row] {
+        int n = 0;
+        for (size_t i = 0; i < row.childCount(); ++i) n += row.GetChild(i)->activeSelf() && !row.GetChild(i)->IsDestroyPending();
+        return n;
+    };
+    RevealAll();
+    ASSERT_TRUE(row.activeSelf());
+    EXPECT_EQ(activeCells(), 2);
+    Press("Next");  // past the rewards without tapping them
+    EXPECT_FALSE(row.activeSelf());
+    EXPECT_EQ(activeCells(), 0);
+    RevealAll();
+    EXPECT_TRUE(popup->gameObject().Find("Choices")->activeSelf());
+    Press("Next");  // past the answer without choosing
+    EXPECT_FALSE(popup->gameObject().Find("Choices")->activeSelf());
+    EXPECT_EQ(Text("Box/Headline"), "Rowan");
 }
