@@ -183,6 +183,26 @@ void GameController::AdventureMapReady() {
     ChangeState(GameState::AdventureMap);
 }
 
+IAdventureMapController* GameController::MapController() const {
+    engine::GameObject* map = _adventureMapController.Get();
+    return map ? map->GetComponent<IAdventureMapController>() : nullptr;
+}
+
+engine::Disposable GameController::AddInteractedWithPoiListener(PoiListener listener) {
+    IAdventureMapController* map = MapController();
+    return map ? map->OnInteractedWithPoi().Subscribe(std::move(listener)) : engine::Disposable();
+}
+
+engine::Disposable GameController::AddVisitedPoiListener(PoiListener listener) {
+    IAdventureMapController* map = MapController();
+    return map ? map->OnVisitedPoi().Subscribe(std::move(listener)) : engine::Disposable();
+}
+
+void GameController::EnableSelection(bool enableSelection) {
+    if (_currentState != GameState::AdventureMap) return;
+    if (IAdventureMapController* map = MapController()) map->SetCanSelect(enableSelection);
+}
+
 void GameController::CloseCurrentState() {
     switch (_currentState) {
         case GameState::Location: CloseLocation(); break;

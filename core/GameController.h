@@ -16,6 +16,7 @@ class AssetBundle;
 
 namespace game {
 
+class IAdventureMapController;
 class IDLCSystem;
 class IGameFactory;
 class IPlayerData;
@@ -56,6 +57,9 @@ public:
     void OpenBattle(engine::Component* poi) override;
     IBattleController* Battle() const override;
     void OpenBattleMob(engine::Component* enemyPoi);
+    engine::Disposable AddInteractedWithPoiListener(PoiListener listener) override;
+    engine::Disposable AddVisitedPoiListener(PoiListener listener) override;
+    void EnableSelection(bool enableSelection) override;
     void OpenBattlePvP(engine::Component* pvpPoi);
     // Closes the current state: hides the camp stage, or closes the map.
     void CloseCurrentState();
@@ -88,6 +92,7 @@ private:
     // Through the fader when there is one, else at once.
     void Fade(bool show, float delay, std::function<void()> callback);
     void AdventureMapReady();
+    IAdventureMapController* MapController() const;
 
     // One kind of battle: its object from the bundle, and the switch into it.
     struct BattleSlot {

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Event.h"
 
 namespace engine {
@@ -48,6 +50,14 @@ public:
     virtual void OpenBattle(engine::Component* poi) = 0;
     // The mob battle's controller while its object exists.
     virtual IBattleController* Battle() const = 0;
+
+    // The map controller's point events; disposing the token removes the listener. Without a map
+    // controller the token is empty.
+    using PoiListener = std::function<void(engine::Component*)>;
+    [[nodiscard]] virtual engine::Disposable AddInteractedWithPoiListener(PoiListener listener) = 0;
+    [[nodiscard]] virtual engine::Disposable AddVisitedPoiListener(PoiListener listener) = 0;
+    // On the map: whether taps on it select anything (in the camp and the battles: nothing yet).
+    virtual void EnableSelection(bool enableSelection) = 0;
 };
 
 } // namespace game

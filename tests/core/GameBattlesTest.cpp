@@ -25,6 +25,10 @@ public:
     }
     void PostSetup() override {}
     void SetUiActive(bool) override {}
+    void SetCanSelect(bool) override {}
+    engine::Event<engine::Component*>& OnInteractedWithPoi() override { return events; }
+    engine::Event<engine::Component*>& OnVisitedPoi() override { return events; }
+    engine::Event<engine::Component*> events;
     void Complete() {
         std::function<void()> done = std::move(complete);
         if (done) done();

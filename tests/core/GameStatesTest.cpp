@@ -24,6 +24,9 @@ public:
     }
     void PostSetup() override { ++postSetups; }
     void SetUiActive(bool active) override { uiActive = active; }
+    void SetCanSelect(bool value) override { canSelect = value; }
+    engine::Event<engine::Component*>& OnInteractedWithPoi() override { return interacted; }
+    engine::Event<engine::Component*>& OnVisitedPoi() override { return visited; }
     void Complete() {
         std::function<void()> done = std::move(complete);
         if (done) done();
@@ -32,6 +35,8 @@ public:
     std::function<void()> complete;
     int setups = 0, postSetups = 0;
     bool uiActive = true;
+    bool canSelect = false;
+    engine::Event<engine::Component*> interacted, visited;
 };
 
 class GameStates : public ShellTest {
@@ -165,4 +170,29 @@ TEST_F(GameStates, WithoutAMapControllerTheMapDoesNotOpenAndTheCampStays) {
     controller->OpenLocation(0, {});  // no switch was left hanging
     StepTo(1.5);
     EXPECT_EQ(events, (std::vector<std::string>{"camp opened"}));
+}
+
+TEST_F(GameStates, TheMapsPointEventsReachTheListenersAndItsSelectionIsSwitchedOnlyOnTheMap) {
+    ASSERT_TRUE(Start());
+    std::vector<std::string> heard;
+    engine::Disposable interacted =
+        controller->AddInteractedWithPoiListener([&](engine::Component* p) { heard.push_back("interacted " + p->GetName()); });
+    engine::Disposable visited =
+        controller->AddVisitedPoiListener([&](engine::Component* p) { heard.push_back("visited " + p->GetName()); });
+    auto* point = world.Create("Ruins").AddComponent<FakeMapController>();
+    map->interacted.Invoke(point);
+    map->visited.Invoke(point);
+    interacted.Dispose();
+    map->interacted.Invoke(point);
+    EXPECT_EQ(heard, (std::vector<std::string>{"interacted Ruins", "visited Ruins"}));
+
+    controller->EnableSelection(true);  // in the camp: not the map's business
+    EXPECT_FALSE(map->canSelect);
+    controller->OpenAdventureMap();
+    StepTo(0.3);
+    map->Complete();
+    controller->EnableSelection(true);
+    EXPECT_TRUE(map->canSelect);
+    controller->EnableSelection(false);
+    EXPECT_FALSE(map->canSelect);
 }
