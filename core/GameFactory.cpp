@@ -12,6 +12,7 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
+#include "core/SystemInfoHelper.h"
 #include "core/popups/InfoPopup.h"
 #include "core/standins/Stage3d.h"
 #include "core/worldui/UIFollowToWorldObject.h"
@@ -27,6 +28,7 @@
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -154,6 +156,19 @@ ICharacterPopup* GameFactory::CreateCharacterPopup(ICharacterView& character) {
     screen->Setup(&character);
     _onPopupCreated.Invoke(popup);
     return screen;
+}
+
+IObjectInteractionPopup* GameFactory::CreateObjectInteractionPopup(engine::Transform& objectTransform, float size,
+                                                                  const std::string& text, const engine::SpriteRef& iconSprite,
+                                                                  Callback callback) {
+    BasePopup* popup = nullptr;
+    IObjectInteractionPopup* bubble = OpenPopupAs<IObjectInteractionPopup>(Constants::OBJECT_INTERACTION_POPUP, popup);
+    if (!bubble) return nullptr;
+    const bool landscape = SystemInfoHelper::IsHorizontalOrientation(engine::Screen::width(), engine::Screen::height());
+    Follow(popup->gameObject(), objectTransform, landscape ? kLandscapeBubbleOffset : engine::Vector2{});
+    bubble->Setup(iconSprite, size, &objectTransform, text);
+    if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(popup->gameObject());
+    return bubble;
 }
 
 engine::GameObject* GameFactory::CreateBuildingDynamicTitle(engine::Transform& targetTr) {

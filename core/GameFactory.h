@@ -23,6 +23,7 @@ public:
     static constexpr std::string_view kAnimalsRootPath = "CommonResources/OtherObjects";
     // Screen offsets of the labels over their node.
     static constexpr engine::Vector2 kTitleOffset{0.f, 130.f};
+    static constexpr engine::Vector2 kLandscapeBubbleOffset{0.f, -20.f};
     // The flying icons: their size, hop and flight.
     static constexpr float kIconScale = 0.8f;
     static constexpr float kIconLargerSide = 0.5f;
@@ -55,6 +56,8 @@ public:
     ICharacterStatusPopup* CreateStatusPopup(engine::Transform& targetTr, CharacterStatusType statusType,
                                             Callback callback) override;
     ICharacterPopup* CreateCharacterPopup(ICharacterView& character) override;
+    IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
+                                                         const engine::SpriteRef& iconSprite, Callback callback) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;
     engine::GameObject* CreateCharacter(CharacterData& charData, const CharacterProfile& charProfile, IPlayerData* pd,
                                         IGameData* gd) override;

@@ -1,5 +1,12 @@
 #pragma once
+#include <string>
+
+#include "engine/assets/AssetRef.h"
 #include "engine/rx/Event.h"
+
+namespace engine {
+class Transform;
+}
 
 namespace game {
 
@@ -17,6 +24,15 @@ public:
     // character may be none (a bubble over a bare node).
     virtual void Setup(ICharacterView* character, CharacterStatusType statusType, bool ignoreCharacterStatusIcon) = 0;
     // Raised when the bubble is tapped.
+    virtual engine::Event<>& OnClicked() = 0;
+};
+
+// The bubble over a camp object that offers its one action; the callback of the factory runs on a tap.
+class IObjectInteractionPopup {
+public:
+    virtual ~IObjectInteractionPopup() = default;
+
+    virtual void Setup(const engine::SpriteRef& iconSprite, float objectSize, engine::Transform* objTr, const std::string& text) = 0;
     virtual engine::Event<>& OnClicked() = 0;
 };
 

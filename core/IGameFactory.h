@@ -25,6 +25,7 @@ class IBuildingView;
 class ICharacterPopup;
 class ICharacterStatusPopup;
 class ICharacterView;
+class IObjectInteractionPopup;
 class IGameController;
 class IGameData;
 class IGameStage;
@@ -79,6 +80,11 @@ public:
                                                     Callback callback) = 0;
     // The character screen; raises OnPopupCreated.
     virtual ICharacterPopup* CreateCharacterPopup(ICharacterView& character) = 0;
+
+    // The action bubble over a node (a little higher on a landscape screen); callback runs on a tap.
+    virtual IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size,
+                                                                 const std::string& text, const engine::SpriteRef& iconSprite,
+                                                                 Callback callback) = 0;
 
     // Labels on the first popup layer that follow a node.
     virtual engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) = 0;

@@ -79,6 +79,23 @@ public:
     engine::Event<> clicked;
 };
 
+class TestInteractionPopup : public BasePopup, public IObjectInteractionPopup {
+public:
+    void Setup(const engine::SpriteRef& icon, float size, engine::Transform* tr, const std::string& t) override {
+        iconSprite = icon;
+        objectSize = size;
+        objTr = tr;
+        text = t;
+    }
+    engine::Event<>& OnClicked() override { return clicked; }
+
+    engine::SpriteRef iconSprite;
+    float objectSize = 0.f;
+    engine::Transform* objTr = nullptr;
+    std::string text;
+    engine::Event<> clicked;
+};
+
 class FactoryObjects : public ShellTest {
 protected:
     FactoryObjects() {
@@ -86,6 +103,8 @@ protected:
         registry.Register<TestCharacterView>("TestCharacterView");
         registry.Register<TestBuilding>("TestBuilding");
         registry.Register<TestStatusPopup>("TestStatusPopup");
+        registry.Register<TestInteractionPopup>("TestInteractionPopup");
+        WriteTemplate(std::string(Constants::OBJECT_INTERACTION_POPUP), R"({"rect": {}, "components": {"TestInteractionPopup": {}}})");
         WriteTemplate("Characters/Hero", R"({"components": {"TestCharacterView": {"id": "id-character-hero"}}})");
         WriteTemplate("Buildings/Hut", R"({"components": {"TestBuilding": {}}})");
         WriteTemplate("Buildings/Rock", R"({"components": {}})");
@@ -366,4 +385,25 @@ TEST_F(FactoryObjects, CollectedIconsWaitForTheBattleToEndThenHopAndFlyToTheTarg
     EXPECT_FALSE(first);
     stepTo(4.3);
     EXPECT_TRUE(icons().empty());
+}
+
+TEST_F(FactoryObjects, AnInteractionBubbleIsSetUpOverItsObjectAndRunsTheCallbackOnATap) {
+    ASSERT_TRUE(LoadCamp());
+    engine::GameObject& well = world.Create("Well");
+    int taps = 0;
+    auto* bubble = dynamic_cast<TestInteractionPopup*>(factory->CreateObjectInteractionPopup(
+        well.transform(), 1.5f, "Draw water", engine::SpriteRef("Icons/Bucket"), [&] { ++taps; }));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->iconSprite.path, "Icons/Bucket");
+    EXPECT_FLOAT_EQ(bubble->objectSize, 1.5f);
+    EXPECT_EQ(bubble->objTr, &well.transform());
+    EXPECT_EQ(bubble->text, "Draw water");
+    EXPECT_NE(bubble->gameObject().GetComponent<UIFollowToWorldObject>(), nullptr);
+    bubble->clicked.Invoke();
+    EXPECT_EQ(taps, 1);
+    // The bubble follows its object: it goes when the object goes.
+    engine::Ref<engine::GameObject> bubbleObject(&bubble->gameObject());
+    world.scene().Destroy(well);
+    world.Step(2);
+    EXPECT_FALSE(bubbleObject);
 }
