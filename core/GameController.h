@@ -1,13 +1,22 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/IGameController.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+namespace engine {
+class AssetBundle;
+}
+
 namespace game {
 
+class IAdventureMapController;
 class IDLCSystem;
 class IGameFactory;
 class IPlayerData;
@@ -23,6 +32,12 @@ public:
     static constexpr int kAfterStageDelayMs = 500;
     static constexpr float kFaderHideDelay = 2.f;
     static constexpr double kGameIsReadyDelay = 2.0;
+    // A switch uncovers the new state this long after it is ready.
+    static constexpr float kSwitchHideDelay = 0.5f;
+    // The player parameter that keeps the camp's location.
+    static constexpr std::string_view kLocationIndexParameter = "location_index";
+    // Shown when a battle cannot be had (no connection, no such bundle) and the map comes back.
+    static constexpr std::string_view kBattleUnavailableTextId = "text-id-info-battle-cannot-load";
 
     // events and state
     engine::Event<bool>& OnAdventureMapOpened() override { return _onAdventureMapOpened; }
@@ -33,7 +48,26 @@ public:
     GameState PrevState() const override { return _prevState; }
     LocationStartParamT LocationStartParam() const override { return _locationStartParam; }
     void SetLocationStartParam(LocationStartParamT value) override { _locationStartParam = value; }
+    engine::GameObject* AdventureMapController() const override { return _adventureMapController.Get(); }
     void ChangeState(GameState state);
+
+    // switching
+    void OpenLocation(int locationIndex, std::vector<std::shared_ptr<TileMapData>> tilesInRadius) override;
+    void OpenAdventureMap() override;
+    void OpenBattle(engine::Component* poi) override;
+    IBattleController* Battle() const override;
+    void OpenBattleMob(engine::Component* enemyPoi);
+    engine::Disposable AddInteractedWithPoiListener(PoiListener listener) override;
+    engine::Disposable AddVisitedPoiListener(PoiListener listener) override;
+    void EnableSelection(bool enableSelection) override;
+    void OpenBattlePvP(engine::Component* pvpPoi);
+    // Closes the current state: hides the camp stage, or closes the map.
+    void CloseCurrentState();
+    void CloseLocation();
+    void CloseAdventureMap();
+    void CloseBattle();
+    void CloseBattlePvP();
+    bool IsSwitching() const { return _switching; }
 
     // start-up
     // Ends the current stage and builds and starts the one named; also the handler of a stage's
@@ -53,6 +87,31 @@ public:
 
 private:
     engine::Task<> StartUp();
+    // False (and a warning) while another switch runs: its fader steps would be cut short.
+    bool BeginSwitch(const char* what);
+    // Through the fader when there is one, else at once.
+    void Fade(bool show, float delay, std::function<void()> callback);
+    void AdventureMapReady();
+    IAdventureMapController* MapController() const;
+
+    // One kind of battle: its object from the bundle, and the switch into it.
+    struct BattleSlot {
+        BattleSlot(const char* n, GameState s) : name(n), state(s) {}
+        const char* name;  // the bundle's main object and the object's name
+        GameState state;
+        engine::Ref<engine::GameObject> object;
+        IBattleController* controller = nullptr;  // on `object`
+        engine::Ref<engine::Component> poi;
+        int request = 0;       // the bundle request the slot waits for (0: none)
+        bool covered = false;  // the fader covers the screen and the previous state is closed
+        bool failed = false;   // the bundle could not be had
+    };
+    BattleSlot& Slot(GameState state) { return state == GameState::Battle ? _battle : _battlePvP; }
+    void OpenBattleOf(GameState state, engine::Component* poi);
+    void LoadBattle(GameState state);
+    void BattleLoaded(GameState state, int request, bool ok, std::shared_ptr<const engine::AssetBundle> bundle);
+    void EnterBattleIfReady(GameState state);
+    void CloseBattleOf(GameState state);
 
     engine::Ref<IGameFactory> _gameFactory;
     engine::Ref<IPlayerData> _playerData;
@@ -66,9 +125,15 @@ private:
     engine::Event<bool> _onBattleOpened;
     engine::Event<bool> _onLocationOpened;
     LocationStartParamT _locationStartParam = LocationStartParamT::None;
+    engine::Ref<engine::GameObject> _adventureMapController;
+    engine::Ref<engine::GameObject> root3D;  // parent of the battle objects
     engine::Ref<IGameStage> _curStage;
     GameState _currentState = GameState::Location;
     GameState _prevState = GameState::Location;
+    bool _switching = false;
+    BattleSlot _battle{"Battle", GameState::Battle};
+    BattleSlot _battlePvP{"BattlePvP", GameState::BattlePvP};
+    int _lastBattleRequest = 0;
 };
 
 } // namespace game

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class CameraController2;
+class ObjectSelectorLocation;
 class Stage3d;
 
 // One screen of the game: a UI part (the component that answers this interface) and a scene part
@@ -17,9 +19,14 @@ public:
     virtual engine::Event<std::string>& OnStageFinished() = 0;
     // The scene part (null until SetStage3d).
     virtual Stage3d* GetStage3d() const = 0;
+    // The camp's selector of buildings and characters; none on other stages.
+    virtual ObjectSelectorLocation* GetObjectSelectorLocation() const = 0;
+    // The scene part's camera rig (null until SetStage3d, or when the part has none).
+    virtual CameraController2* GetCameraController() const = 0;
     // The game controller starts and ends a stage.
     virtual void StartStage() = 0;
     virtual void EndStage() = 0;
+    // Keeps the scene part and takes its camera rig.
     virtual void SetStage3d(Stage3d* stage3d) = 0;
     // Raises OnStageFinished(nextStage), then destroys both parts.
     virtual void GoToStage(std::string nextStage) = 0;

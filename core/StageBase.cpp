@@ -3,6 +3,7 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
+#include "core/camera/CameraController2.h"
 #include "core/standins/Stage3d.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
@@ -23,7 +24,13 @@ void StageBase::Inject() {
 
 Stage3d* StageBase::GetStage3d() const { return _stage3d.Get(); }
 
-void StageBase::SetStage3d(Stage3d* stage3d) { _stage3d = stage3d; }
+CameraController2* StageBase::GetCameraController() const { return _cameraController.Get(); }
+
+void StageBase::SetStage3d(Stage3d* stage3d) {
+    _stage3d = stage3d;
+    // The scene part's stage camera: the rig anywhere in the part, switched on or not.
+    _cameraController = stage3d ? stage3d->gameObject().GetComponentInChildren<CameraController2>(true) : nullptr;
+}
 
 void StageBase::GoToStage(std::string nextStage) {
     // Handlers still see this stage whole: the parts go after the event.

@@ -19,6 +19,8 @@ public:
     // stage
     engine::Event<std::string>& OnStageFinished() override { return _onStageFinished; }
     Stage3d* GetStage3d() const override;
+    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
+    CameraController2* GetCameraController() const override;
     void StartStage() override { Inject(); }
     void EndStage() override {}
     void SetStage3d(Stage3d* stage3d) override;
@@ -35,6 +37,7 @@ protected:
     engine::Ref<IGameFactory> _gameFactory;
     engine::Ref<IUISystem> _uiSystem;
     engine::Ref<Stage3d> _stage3d;
+    engine::Ref<CameraController2> _cameraController;
 
 private:
     engine::Event<std::string> _onStageFinished;

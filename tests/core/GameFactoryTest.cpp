@@ -2,6 +2,7 @@
 #include "ShellTestScene.h"
 #include "core/GameFactory.h"
 #include "core/StageBase.h"
+#include "core/camera/CameraController2.h"
 #include "core/standins/Stage3d.h"
 #include "core/popups/UISystem.h"
 #include "engine/ui/RectTransform.h"
@@ -109,4 +110,15 @@ TEST_F(Stage, ActivationShowsBothPartsAndSetsTheLayersUpUnderItsUIEachTime) {
     ASSERT_EQ(uiSystem.layerRoots.size(), 2u);
     EXPECT_EQ(uiSystem.layerRoots[0].Get(), &ui);
     EXPECT_EQ(uiSystem.layerRoots[1].Get(), &ui);
+}
+
+TEST_F(Stage, TakesTheCameraRigOfItsScenePartAndHasNoSelectorOfItsOwn) {
+    WriteTemplate("Location_3d", R"({"components": {"Stage3d": {}},
+        "children": [{"name": "Rig", "components": {"CameraController2": {"myCamera": "#cam"}},
+                      "children": [{"name": "Cam", "id": "cam", "components": {"Camera": {}}}]}]})");
+    ASSERT_TRUE(Load());
+    IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->GetCameraController(), Object("Stage3DRoot/Location_3d/Rig").GetComponent<CameraController2>());
+    EXPECT_EQ(stage->GetObjectSelectorLocation(), nullptr);
 }

@@ -116,6 +116,9 @@ struct SceneOptions {
     std::string omit;                      // a service object left out
     std::string uiSystemClass = "UISystem";
     std::string leadingRoots;              // put before the composition root, each followed by a comma
+    std::string factoryFields;             // more fields of the factory, each preceded by a comma
+    std::string controllerFields;          // more fields of the game controller, likewise
+    std::string dlcClass = "DLCSystem";
 };
 
 inline std::string ShellScene(const SceneOptions& o) {
@@ -128,9 +131,12 @@ inline std::string ShellScene(const SceneOptions& o) {
             component = o.uiSystemClass;
             fields = R"({"_fader": "#fader"})";
         }
-        if (component == "GameFactory") fields = R"({"_stageRoot3D": "#stageRoot3D", "_stageRootUI": "#stageRootUI"})";
+        if (std::string(s.name) == "DLCSystem") component = o.dlcClass;
+        if (component == "GameFactory") {
+            fields = R"({"_stageRoot3D": "#stageRoot3D", "_stageRootUI": "#stageRootUI")" + o.factoryFields + "}";
+        }
         if (component == "GameController") {
-            fields = R"({"_initStageName": ")" + o.initStageName + R"(", "_loadingManager": "#loading"})";
+            fields = R"({"_initStageName": ")" + o.initStageName + R"(", "_loadingManager": "#loading")" + o.controllerFields + "}";
         }
         roots += ",\n" + std::string(R"({"name": ")") + s.name + R"(", "components": {")" + component + "\": " + fields + "}}";
     }

@@ -33,6 +33,8 @@ class CampStage : public engine::Component, public IGameStage, public ICampUi {
 public:
     engine::Event<std::string>& OnStageFinished() override { return finished; }
     Stage3d* GetStage3d() const override { return nullptr; }
+    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
+    CameraController2* GetCameraController() const override { return nullptr; }
     void StartStage() override {}
     void EndStage() override {}
     void SetStage3d(Stage3d*) override {}
@@ -53,6 +55,14 @@ public:
     GameState PrevState() const override { return GameState::Location; }
     LocationStartParamT LocationStartParam() const override { return LocationStartParamT::None; }
     void SetLocationStartParam(LocationStartParamT) override {}
+    engine::GameObject* AdventureMapController() const override { return nullptr; }
+    void OpenLocation(int, std::vector<std::shared_ptr<TileMapData>>) override {}
+    void OpenAdventureMap() override {}
+    void OpenBattle(engine::Component*) override {}
+    IBattleController* Battle() const override { return nullptr; }
+    engine::Disposable AddInteractedWithPoiListener(PoiListener) override { return {}; }
+    engine::Disposable AddVisitedPoiListener(PoiListener) override { return {}; }
+    void EnableSelection(bool) override {}
     engine::Event<bool> e;
     IGameStage* stage = nullptr;
 };
