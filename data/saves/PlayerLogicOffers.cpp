@@ -15,9 +15,9 @@ OfferData* FirstWithId(std::vector<OfferData>& list, const std::string& id) {
 } // namespace
 
 void PlayerLogic::AddCharacter(const CharacterProfile& charProfile) {
-    if (!FindCharacter(charProfile.Id())) _characters.push_back(std::make_unique<CharacterData>(charProfile));
-    // The scene character and its order actor come from the camp's factory when the camp stands;
-    // the record starts at the profile's spawn point.
+    CharacterData* record = FindCharacter(charProfile.Id());
+    if (!record) record = _characters.emplace_back(std::make_unique<CharacterData>(charProfile)).get();
+    SpawnCharacterView(*record, charProfile);
 }
 
 void PlayerLogic::PrepareOffer(const OfferInfo& offerInfo) {

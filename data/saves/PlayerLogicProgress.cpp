@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/IGameFactory.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -11,6 +12,8 @@
 #include "data/items/Storage.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "story/QuestInfo.h"
 
 namespace game {
@@ -73,12 +76,18 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
                                std::to_string(firstIndex + i) + " but the design data has none there");
             continue;
         }
-        auto held = std::find_if(_characters.begin(), _characters.end(),
-                                 [&](const std::unique_ptr<CharacterData>& c) { return c->Id() == profile->Id(); });
-        if (held == _characters.end()) _characters.push_back(std::make_unique<CharacterData>(*profile));
-        // The scene character comes from the camp's factory when the camp stands; until then the
-        // record keeps its spawn point.
+        CharacterData* record = FindCharacter(profile->Id());
+        if (!record) record = _characters.emplace_back(std::make_unique<CharacterData>(*profile)).get();
+        SpawnCharacterView(*record, *profile);
     }
+}
+
+void PlayerLogic::SpawnCharacterView(CharacterData& record, const CharacterProfile& profile) {
+    // Without a factory (tools, tests) the record keeps its spawn point until the camp is built.
+    if (!gameFactory) return;
+    engine::GameObject* view = gameFactory->CreateCharacter(record, profile, this, _gameData.Get());
+    if (view) record.ApplyDataFrom(view->transform().position());
+    // The view becomes an order actor when the camp's actors are next rebuilt.
 }
 
 void PlayerLogic::SetScenarioStep(int step) {
