@@ -25,6 +25,8 @@ public:
     virtual const IItemProfiles* OrderItemProfiles() const = 0;
     virtual ItemInventory& OrderInventory() = 0;
     virtual CharacterData* GetCharacter(std::string_view id) const = 0;
+    // The characters in profile order.
+    virtual std::vector<CharacterData*> OrderCharacters() const = 0;
     // The design data's recipe; null when there is none.
     virtual const CraftRecipe* GetCraftRecipe(std::string_view id) const = 0;
     // The energy an order costs its actor's character (the worn tool's consumption effect).
@@ -35,6 +37,7 @@ public:
     virtual void DoCharacterDamage(std::string_view charId, float damage) = 0;
     virtual void ProcessingActionParameters(const std::vector<ActionParameter>* parameters) = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
+    virtual void AddRemovedResourse(std::string resId) = 0;
     // Starts a save of the profile without waiting for it.
     virtual void SaveProfile() = 0;
 };

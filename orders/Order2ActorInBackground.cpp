@@ -109,11 +109,12 @@ std::optional<ServerPlayerOrderActor2> Order2ActorInBackground::SerializeActor()
     ServerPlayerOrderActor2 r;
     r.Id = _actorId;
     r.Status = static_cast<int>(_statusActor);
-    r.StatusOrderId = _statusOrder ? _statusOrder->Id() : std::string();
+    IOrder2* about = _statusOrder ? _statusOrder : (_statusActor == Order2ActorStatus::InAction ? _myOrder : nullptr);
+    r.StatusOrderId = about ? about->Id() : std::string();
     r.MyOrderId = _myOrder ? _myOrder->Id() : std::string();
     r.Pos = VectorToRecordText(_position);
     r.Started = _stageStarted;
-    r.Completed = _stageStarted;
+    r.Completed = false;   // nothing reads it back: a stage this actor started is done on its time
     return r;
 }
 

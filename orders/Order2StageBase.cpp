@@ -11,6 +11,7 @@
 #include "orders/IOrder2.h"
 #include "orders/IOrderData.h"
 #include "orders/Order2Crafting.h"
+#include "orders/Order2Mining.h"
 
 namespace game {
 
@@ -142,6 +143,7 @@ std::unique_ptr<Order2StageBase> Order2StageBase::CreateOrderStageFromClass(std:
     if (className == N::Order2StageMoveToTarget) return std::make_unique<Order2StageMoveToTarget>();
     if (className == N::Order2StageReturnToStorage) return std::make_unique<Order2StageReturnToStorage>();
     if (className == N::Order2StageCrafting) return std::make_unique<Order2StageCrafting>();
+    if (className == N::Order2StageMining) return std::make_unique<Order2StageMining>();
     engine::Log::Error("Cannot find order class type: " + std::string(className));
     return nullptr;
 }

@@ -195,6 +195,7 @@ TEST(Order2Scheduler, TheSavedOrdersComeBackAndUnreadableRecordsAreWrittenBackUn
     unknown.Class = "Scripts.Common.Data.Orders.Order2Fishing";
     unknown.Id = "id-unknown";
     unknown.Parameters = {{"rod", "long"}};
+    unknown.Actor = ServerPlayerOrderActor2{"id-character-a", 1, "id-unknown", "id-unknown", "", true, false};
     ServerPlayerOrder2 completed = craftingRecord;
     completed.Id = "id-completed";
     completed.OrderState = static_cast<int>(Order2State::Completed);
@@ -205,6 +206,10 @@ TEST(Order2Scheduler, TheSavedOrdersComeBackAndUnreadableRecordsAreWrittenBackUn
     EXPECT_TRUE(log.Contains("Cannot find order class type: Scripts.Common.Data.Orders.Order2Fishing"));
     ASSERT_EQ(s.scheduler.Orders().size(), 1u);
     EXPECT_EQ(s.scheduler.Orders()[0]->Id(), crafting.Id());
+    // Its character stays with the order this build cannot run.
+    EXPECT_EQ(s.scheduler.Actors()[0]->StatusActor(), Order2ActorStatus::InAction);
+    s.scheduler.ConnectFreeActorsForWaitingOrders();
+    EXPECT_EQ(s.scheduler.Orders()[0]->MyActor(), nullptr);
     std::vector<ServerPlayerOrder2> written = s.scheduler.Serialize();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], unknown);

@@ -89,6 +89,13 @@ struct Camp : game::IOrderData {
             if (c->Id() == id) return c.get();
         return nullptr;
     }
+    std::vector<game::CharacterData*> OrderCharacters() const override {
+        std::vector<game::CharacterData*> list;
+        for (const auto& c : characters) list.push_back(c.get());
+        return list;
+    }
+    std::vector<std::string> removedResources;
+    void AddRemovedResourse(std::string resId) override { removedResources.push_back(std::move(resId)); }
     std::vector<std::unique_ptr<game::CraftRecipe>> recipes;
     const game::CraftRecipe* GetCraftRecipe(std::string_view id) const override {
         for (const auto& r : recipes)
