@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/DateTimeHelper.h"
+
 #include "core/CommonHelper.h"
 #include "core/analytics/AnalyticsSetuper.h"
 #include "core/GameContextRoot.h"
@@ -76,8 +78,10 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
     if (analyticsSetuper) analyticsSetuper->SecondInit();
     loadingOperation->SetProgress(0.85f);
 
-    // The replay of the time away joins with the work orders.
+    // The time away is replayed on the orders before the camp exists.
+    if (lastSavedTime > 0) UpdateOrders(std::max(0, DateTimeHelper::GetNowSeconds() - lastSavedTime), true);
     loadingOperation->SetProgress(0.89f);
+    CallAfterFrames("OrdersNotification", 5, [this] { OrderScheduler().SendOrderCompleteNotifIfNeed(); });
 
     _setupProcess = false;
     if (gameFactory) {
@@ -101,6 +105,7 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
         // The one-second tick runs to the end of the scene.
         CallRepeating("Tick", 1.0, 1.0, [this] {
             HealingCharactersRecalcHP();
+            UpdateOrders(1.0, false);
             UpdatePvPData();
         });
         RecalculateBattlePower();
@@ -166,7 +171,7 @@ void PlayerLogic::ResetPlayerProfile() {
     PvPFirstSetup();
     _createdToolsCounts.assign(kCreatedToolsCountsLength, 0);
     RecalculateBattlePower();
-    _orderRecords.clear();
+    OrderScheduler().Deserialize({});
 }
 
 void PlayerLogic::PvPFirstSetup() {
@@ -200,13 +205,13 @@ void PlayerLogic::UpdateItemsAndRegroup() {
 
 ServerPlayer PlayerLogic::Serialize() const {
     ServerPlayer record = PlayerData::Serialize();
-    record.Orders = _orderRecords;
+    record.Orders = OrderRecords();
     return record;
 }
 
 void PlayerLogic::Deserialize(const ServerPlayer& json, const SerializerParams& prms) {
     PlayerData::Deserialize(json, prms);
-    _orderRecords = json.Orders;
+    OrderScheduler().Deserialize(json.Orders);
 }
 
 } // namespace game

@@ -10,6 +10,8 @@
 #include "data/saves/PlayerData.h"
 #include "engine/rx/Disposable.h"
 #include "engine/reflect/Fields.h"
+#include "orders/IOrderData.h"
+#include "orders/Order2Scheduler.h"
 
 namespace game {
 
@@ -24,7 +26,7 @@ class NotificationsController;
 // The player service: the one component on "PlayerDataAndLogic", the profile (PlayerData) and
 // every operation that changes it. Start-up loads the design data and the profile here, or makes
 // a new profile when there is none to read.
-class PlayerLogic : public PlayerData, public IPlayerLogic {
+class PlayerLogic : public PlayerData, public IPlayerLogic, public IOrderData, public IOrderSchedulerHost {
 public:
     static constexpr std::string_view kNewPlayerNameTextId = "text-id-profile-popup-new-player";
     static constexpr std::string_view POI_ID_PVP_TUTORIAL = "AdvMap_01_PVP_00_Tutorial";
@@ -174,7 +176,7 @@ public:
     static constexpr int NOTIFICATION_REMINDER_ORDERS_COMPLETED_MINIMUM_INTERVAL = 3600;
     static constexpr int NOTIFICATION_REMINDER_RETURN_TOMORROW_INTERVAL = 86400;
     static constexpr std::string_view NOTIFICATIONS_CHANNEL_DEFAULT = "default_channel";
-    void SendOrderCompleteNotification(int orderTime);
+    void SendOrderCompleteNotification(int orderTime) override;
     // Nothing when there is nothing to wait for (a character already at full health).
     void SendCharacterHealedNotification(int afterSeconds) override;
     void SendReturnTomorrowNotification();
@@ -190,8 +192,29 @@ public:
     // save record: the profile with its work orders
     ServerPlayer Serialize() const override;
     void Deserialize(const ServerPlayer& json, const SerializerParams& prms) override;
-    // The work orders as saved, kept and written back until the orders join the service.
-    const std::vector<ServerPlayerOrder2>& OrderRecords() const { return _orderRecords; }
+    // The work orders as they are saved now.
+    std::vector<ServerPlayerOrder2> OrderRecords() const { return _orders ? _orders->Serialize() : std::vector<ServerPlayerOrder2>{}; }
+
+    // work orders (PlayerLogicOrders.cpp)
+    Order2Scheduler& OrderScheduler();
+    std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
+    void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
+    void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }
+    // After a battle: a dead character's order waits for another, a living one's takes the damage.
+    void SetupDamageAfterBattle();
+    // IOrderData
+    const IItemProfiles* OrderItemProfiles() const override;
+    ItemInventory& OrderInventory() override { return Inventory(); }
+    const CraftRecipe* GetCraftRecipe(std::string_view id) const override;
+    float GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor) override;
+    void SaveProfile() override { StartSave(); }
+    // IOrderSchedulerHost
+    int OrderSlotsCount() const override { return OrderSlots().Value(); }
+    std::vector<CharacterData*> OrderCharacters() const override { return Characters(); }
+    void CountCompletedOrder() override { ++_completedOrdersCount; }
+    void ShowOrderPanelIsFull() override;
+    void SendOrderEvent(std::string_view eventName, const IOrder2& order) override;
+    void RunAfterFrames(int frames, std::function<void()> fn) override;
 
     // life cycle
     // Lost: the profile is written before the call returns; regained: the come-back reminder.
@@ -259,7 +282,8 @@ private:
     int lostFocusTime = 0;                   // game clock at the last focus loss
     bool lostFocusActionIsEnabled = true;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus
-    std::vector<ServerPlayerOrder2> _orderRecords;
+    // work orders
+    std::unique_ptr<Order2Scheduler> _orders;
 };
 
 } // namespace game

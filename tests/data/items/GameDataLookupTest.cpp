@@ -13,6 +13,8 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/IPlayerData.h"
 #include "orders/IOrder2.h"
+#include "orders/Order2ActorInBackground.h"
+#include "orders/Order2Base.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
 
@@ -251,15 +253,17 @@ TEST_F(LevelTable, UnlockEntryAtALevelIsTheHighestUnlockedSoFar) {
 
 namespace {
 
-struct FakeOrder : IOrder2 {
-    EquipmentType required = EquipmentType::Nothing;
-    EquipmentType RequiredEquipment() const override { return required; }
+struct FakeOrder : Order2Base {
+    FakeOrder() { _requiredEquipment = EquipmentType::Nothing; }
+    EquipmentType& required = _requiredEquipment;
+    std::string_view ClassName() const override { return "FakeOrder"; }
 };
 
 // Divides by 2 and says it was asked.
-struct FakeActor : IOrder2Actor {
+struct FakeActor : Order2ActorInBackground {
     std::string id = "id-character-gustav";
     std::vector<float> asked;
+    FakeActor() : Order2ActorInBackground(nullptr) {}
     const std::string& ActorId() const override { return id; }
     float GetEnergyWithConsumptionFactor(float energy) override {
         asked.push_back(energy);

@@ -11,6 +11,7 @@
 #include "core/LocalizationManager.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/FoodItemProfile.h"
 #include "data/items/GameData.h"
@@ -83,6 +84,11 @@ inline game::GameDataTables FixtureTables() {
     pvp->StartEnemyBattlePower = 50;
     pvp->RewardSlotsPerCharOnStart = 2;
     tables.modules.push_back(std::move(pvp));
+    // The recipe of the fixture's crafting order.
+    auto recipe = std::make_unique<game::CraftRecipe>();
+    recipe->SetId("id-recipe-stone-axe");
+    recipe->SetCraftingTime(29);
+    tables.craftRecipes.push_back(std::move(recipe));
     return tables;
 }
 

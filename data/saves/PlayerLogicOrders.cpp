@@ -1,0 +1,76 @@
+// The player service's share of the work orders: it is the orders' view of the profile and the
+// scheduler's host; the scheduling itself is Order2Scheduler's.
+#include <map>
+
+#include "core/CommonHelper.h"
+#include "core/analytics/CommonEvent.h"
+#include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemProfile.h"
+#include "data/records/CharacterData.h"
+#include "data/saves/PlayerLogic.h"
+#include "engine/platform/Log.h"
+
+namespace game {
+
+Order2Scheduler& PlayerLogic::OrderScheduler() {
+    if (!_orders) _orders = std::make_unique<Order2Scheduler>(*this, *this);
+    return *_orders;
+}
+
+const IItemProfiles* PlayerLogic::OrderItemProfiles() const { return _gameData.Get(); }
+
+const CraftRecipe* PlayerLogic::GetCraftRecipe(std::string_view id) const {
+    const IGameData* design = _gameData.Get();
+    return design ? design->GetCraftRecipe(id) : nullptr;
+}
+
+float PlayerLogic::GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor) {
+    const IGameData* design = _gameData.Get();
+    return design ? design->GetDecreaseEnergy(order, actor, *this) : actor.GetEnergyWithConsumptionFactor(1.f);
+}
+
+void PlayerLogic::ShowOrderPanelIsFull() {
+    engine::Log::Warning("Every order slot is busy (text-id-info-order-panel-is-full)");
+}
+
+void PlayerLogic::SendOrderEvent(std::string_view eventName, const IOrder2& order) {
+    if (eventName == "OrderCancel") {
+        CommonEvent::SendEvent(eventName, engine::AnalyticsParams{{"order_id", order.Id()}});
+        return;
+    }
+    OrderEventInfo info;
+    info.Id = order.Id();
+    info.OrderType = order.OrderType();
+    if (const IOrder2Actor* actor = order.MyActor() ? order.MyActor() : order.MyPrevActor()) info.ActorId = actor->ActorId();
+    for (const ItemPtr& item : order.TakedItems()) {
+        if (item && item->ItemProfile()) info.TakedItemIds.push_back(item->ItemProfile()->Id());
+    }
+    CommonHelper::SendEventOrder(eventName, info);
+}
+
+void PlayerLogic::RunAfterFrames(int frames, std::function<void()> fn) { CallAfterFrames("Orders", frames, std::move(fn)); }
+
+void PlayerLogic::SetupDamageAfterBattle() {
+    std::map<std::string, IOrder2*, std::less<>> byActor;
+    for (IOrder2* order : Orders()) {
+        if (order->MyActor()) byActor[order->MyActor()->ActorId()] = order;
+    }
+    for (CharacterData* ch : Characters()) {
+        auto it = byActor.find(ch->Id());
+        if (it == byActor.end()) {
+            ch->ApplyBattleHP();
+            continue;
+        }
+        // The battle's result is still pending on the record: a character killed there has
+        // pending hit points of 0 while its Hp still shows the value before the battle.
+        if (ch->AfterBattleHp() <= 0.f) {
+            it->second->SetActor(nullptr);
+        } else {
+            it->second->SetUnitDamage(ch->GetDamageAfterBattle());
+            ch->ResetBattleHP();
+        }
+    }
+}
+
+} // namespace game

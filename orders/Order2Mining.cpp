@@ -1,0 +1,236 @@
+#include "orders/Order2Mining.h"
+
+#include <cmath>
+
+#include "characters/CharacterEquipment.h"
+#include "data/items/EquipmentItemProfile.h"
+#include "data/items/IItemProfiles.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/ItemTool.h"
+#include "data/records/CharacterData.h"
+#include "data/saves/RecordClassNames.h"
+#include "data/saves/SaveJson.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Transform.h"
+#include "orders/IOrderData.h"
+#include "orders/IOrderTargets.h"
+
+namespace game {
+
+namespace {
+
+const EquipmentItemProfile* ToolProfile(const IItemProfiles* profiles, const std::string& id) {
+    if (id.empty() || !profiles) return nullptr;
+    return dynamic_cast<const EquipmentItemProfile*>(profiles->GetItemProfile(id));
+}
+
+// True when the character wears exactly that tool, not worn out.
+bool WearsWorking(const CharacterData& ch, const EquipmentItemProfile& tool) {
+    ItemPtr worn = ch.Equipment().GetEquipment(tool.EquipmentType());
+    if (!worn || !worn->ItemProfile() || worn->ItemProfile()->Id() != tool.Id()) return false;
+    auto* asTool = dynamic_cast<const ItemTool*>(worn.get());
+    return !asTool || asTool->UsingValue() > 0.f;
+}
+
+} // namespace
+
+std::vector<ItemPtr> ItemsFromRecords(const std::vector<ServerPlayerItem>& records, const IItemProfiles* profiles) {
+    std::vector<ItemPtr> items;
+    SerializerParams prms;
+    prms.itemProfiles = profiles;
+    for (const ServerPlayerItem& r : records) {
+        ItemPtr item = ItemInventory::CreateItem(r, profiles);
+        auto* readable = dynamic_cast<Item*>(item.get());
+        if (!readable) continue;
+        readable->Deserialize(r, prms);
+        readable->RenewUniqId();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+// --- stage ------------------------------------------------------------------------------------
+
+Order2StageMining::Order2StageMining(IOrderData* data, IOrder2* order) : Order2StageBase(StageType::Mining, data, order) {}
+
+std::string_view Order2StageMining::ClassName() const { return RecordClassNames::Order2StageMining; }
+
+void Order2StageMining::Setup(const IResourceView* resView) {
+    if (!resView) return;
+    miningInfos = resView->MiningInfos();
+    collectTime = resView->CollectTime();
+}
+
+void Order2StageMining::SetActor(IOrder2Actor* actor, bool updateTimers) {
+    Order2StageBase::SetActor(actor, updateTimers);
+    if (actor && updateTimers) SetTimes(actor->GetMiningTime(miningTime) + collectTime);
+}
+
+bool Order2StageMining::CanMining() {
+    _takeItems.clear();
+    IOrder2Actor* actor = _myOrder ? _myOrder->MyActor() : nullptr;
+    const CharacterData* ch = actor && _data ? _data->GetCharacter(actor->ActorId()) : nullptr;
+    if (!ch) return false;
+    const IItemProfiles* profiles = _data->OrderItemProfiles();
+    const ServerMiningInfo* chosen = nullptr;
+    float gathering = 0.f;
+    for (const ServerMiningInfo& rule : miningInfos) {
+        if (rule.RequiredItemId.empty()) {
+            chosen = &rule;
+            gathering = 0.f;
+            break;
+        }
+        const EquipmentItemProfile* tool = ToolProfile(profiles, rule.RequiredItemId);
+        if (tool && WearsWorking(*ch, *tool)) {
+            chosen = &rule;
+            gathering = tool->GetEffectValue(EffectType::GatheringTime);
+            break;
+        }
+    }
+    if (!chosen) return false;
+    miningTime = gathering;
+    SetTimes(actor->GetMiningTime(miningTime) + collectTime);
+    _takeItems = ItemsFromRecords(chosen->TakedItems, profiles);
+    if (auto* order = dynamic_cast<Order2Mining*>(_myOrder)) order->SetTakedItems(ItemsFromRecords(chosen->TakedItems, profiles));
+    return true;
+}
+
+bool Order2StageMining::OnStartStage() {
+    if (!CanMining()) {
+        _onStageStarted.Invoke(this, false, StageFailType::NoTool);
+        return false;
+    }
+    return Order2StageBase::OnStartStage();
+}
+
+void Order2StageMining::RestoreActorState() {
+    if (!_myOrder || !_myActor) return;
+    auto* walk = dynamic_cast<const Order2StageMoveToTarget*>(_myOrder->GetPrevStage(this));
+    engine::Vector3 s = walk ? walk->StartPos() : engine::Vector3::zero();
+    engine::Vector3 t = walk ? walk->TargetPos() : _myActor->Position();
+    engine::Vector3 d = t - s;
+    engine::Vector3 rot(0.f, std::atan2(d.z, d.x) * -57.29578f + 90.f, 0.f);
+    std::optional<engine::Vector3> pos;
+    if (_myOrder->RequiredEquipment() != EquipmentType::Nothing) {
+        float m = d.magnitude();
+        pos = m <= 0.00001f ? t : t - d * (1.5f / m);
+    }
+    _myActor->RestoreForOrder(_myOrder, pos, rot);
+    _myActor->StartStage(_myOrder, this);
+}
+
+void Order2StageMining::WriteParameters(std::vector<ServerPlayerParameter>& prms) const {
+    prms.push_back({"mining_time", FloatToParamText(miningTime)});
+    prms.push_back({"collect_time", FloatToParamText(collectTime)});
+    prms.push_back({"mining_infos", WriteMiningInfos(miningInfos)});
+}
+
+void Order2StageMining::ReadParameters(const std::vector<ServerPlayerParameter>& prms) {
+    miningTime = std::max(ParamTextToFloat(FindParam(prms, "mining_time")), 0.f);
+    collectTime = std::max(ParamTextToFloat(FindParam(prms, "collect_time")), 0.f);
+    miningInfos = ReadMiningInfos(FindParam(prms, "mining_infos"));
+}
+
+// --- order ------------------------------------------------------------------------------------
+
+Order2Mining::Order2Mining(IOrderData* data) : Order2Base(data) { _orderType = Order2Type::Mining; }
+
+Order2Mining::Order2Mining() { _orderType = Order2Type::Mining; }
+
+std::string_view Order2Mining::ClassName() const { return RecordClassNames::Order2Mining; }
+
+void Order2Mining::Setup(IResourceView* view, engine::Vector3 storagePos) {
+    resView = view;
+    if (view) {
+        miningInfos = view->MiningInfos();
+        resId = view->ResourceId();
+    }
+    engine::Transform* tr = view ? view->ResourceTransform() : nullptr;
+    engine::Vector3 resPos = tr ? tr->position() : engine::Vector3::zero();
+    auto walk = std::make_unique<Order2StageMoveToTarget>(_data, this);
+    walk->Setup(resPos);
+    auto mine = std::make_unique<Order2StageMining>(_data, this);
+    mine->Setup(view);
+    auto back = std::make_unique<Order2StageReturnToStorage>(_data, this);
+    back->Setup(resPos, storagePos);
+    AddStage(std::move(walk));
+    AddStage(std::move(mine));
+    AddStage(std::move(back));
+    ScanReqEquipmentAndMore();
+    // The resource's own effects, shared with it.
+    ActionParameters* own = view ? view->ResourceActionParameters() : nullptr;
+    if (own) actionParameters = *own;
+    stageIndex = -1;
+    _state = Order2State::WaitingActor;
+}
+
+void Order2Mining::ScanReqEquipmentAndMore() {
+    const IItemProfiles* profiles = _data ? _data->OrderItemProfiles() : nullptr;
+    auto use = [&](const ServerMiningInfo& rule, const EquipmentItemProfile* tool) {
+        _requiredEquipment = tool ? tool->EquipmentType() : EquipmentType::Nothing;
+        _toolDamage = static_cast<float>(rule.ToolDamage);
+        _takedItems = ItemsFromRecords(rule.TakedItems, profiles);
+    };
+    for (auto it = miningInfos.rbegin(); it != miningInfos.rend(); ++it) {
+        if (it->RequiredItemId.empty()) {
+            _requiredEquipment = EquipmentType::Nothing;
+            _takedItems = ItemsFromRecords(it->TakedItems, profiles);
+            return;
+        }
+        const EquipmentItemProfile* tool = ToolProfile(profiles, it->RequiredItemId);
+        if (!tool || !_data) continue;
+        for (const CharacterData* ch : _data->OrderCharacters()) {
+            if (ch && WearsWorking(*ch, *tool)) {
+                use(*it, tool);
+                return;
+            }
+        }
+    }
+    if (!miningInfos.empty()) use(miningInfos.front(), ToolProfile(profiles, miningInfos.front().RequiredItemId));
+}
+
+void Order2Mining::RestoreResource(IResourceView* view) {
+    ScanReqEquipmentAndMore();
+    if (!view) {
+        engine::Log::Error("Cannot find mined resource. Id: " + resId);
+        return;
+    }
+    resView = view;
+    RestoreActorState();
+}
+
+engine::Transform* Order2Mining::GetTargetView() const { return resView ? resView->ResourceTransform() : nullptr; }
+
+void Order2Mining::DestroyTargetResourceIfNeed() {
+    if (resView) resView->RemoveResource();
+    resView = nullptr;
+}
+
+void Order2Mining::OnStageStartedHandler(IOrder2Stage* stage, bool success, StageFailType failType) {
+    if (!success && stage == CurrentStage()) ScanReqEquipmentAndMore();
+    Order2Base::OnStageStartedHandler(stage, success, failType);
+}
+
+void Order2Mining::OnStageCompletedHandler(IOrder2Stage* stage) {
+    // The character has the resource now: the order no longer holds it.
+    if (stage == CurrentStage() && stage->GetStageType() == StageType::Mining) resView = nullptr;
+    Order2Base::OnStageCompletedHandler(stage);
+}
+
+void Order2Mining::OnKindFinishActions() {
+    if (_data && _myActor) _data->SetDamageForTool(_myActor->ActorId(), EquipmentType::Boots, _myActor->GetToolDamage(_toolDamage));
+    if (_data) _data->AddRemovedResourse(resId);
+}
+
+void Order2Mining::WriteParameters(std::vector<ServerPlayerParameter>& prms) const {
+    prms.push_back({"mining_infos", WriteMiningInfos(miningInfos)});
+    prms.push_back({"resource_id", resId});
+}
+
+void Order2Mining::ReadParameters(const std::vector<ServerPlayerParameter>& prms) {
+    miningInfos = ReadMiningInfos(FindParam(prms, "mining_infos"));
+    resId = std::string(FindParam(prms, "resource_id"));
+}
+
+} // namespace game

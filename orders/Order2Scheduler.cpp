@@ -1,0 +1,370 @@
+#include "orders/Order2Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharacterEquipment.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/Storage.h"
+#include "data/records/CharacterData.h"
+#include "data/saves/RecordClassNames.h"
+#include "engine/platform/Log.h"
+#include "orders/IOrderData.h"
+#include "orders/Order2Crafting.h"
+#include "orders/Order2Mining.h"
+
+namespace game {
+
+namespace {
+
+// However long the player was away, the replay ends: each step ends a stage or binds an order,
+// so this is far beyond any real camp and only stops a damaged save from hanging the start.
+constexpr int kMaxReplaySteps = 100000;
+
+bool HasWorkingTool(const CharacterData& ch, EquipmentType slot) { return ch.Equipment().HasEquipment(slot, true); }
+
+} // namespace
+
+Order2Scheduler::Order2Scheduler(IOrderData& data, IOrderSchedulerHost& host) : _data(data), _host(host) {}
+
+Order2Scheduler::~Order2Scheduler() = default;
+
+std::vector<IOrder2*> Order2Scheduler::Orders() const {
+    std::vector<IOrder2*> list;
+    for (const Entry& e : _entries) {
+        if (e.order) list.push_back(e.order.get());
+    }
+    return list;
+}
+
+CharacterData* Order2Scheduler::CharacterOf(const IOrder2Actor& actor) const { return _data.GetCharacter(actor.ActorId()); }
+
+// --- creation ---------------------------------------------------------------------------------
+
+void Order2Scheduler::Watch(Order2Base& order) {
+    order.OnCompleted().Add(this, &Order2Scheduler::OnCompleteOrderHandler);
+    order.OnCancelled().Add(this, &Order2Scheduler::OnCancelledOrderHandler);
+}
+
+IOrder2* Order2Scheduler::AddNewOrder(std::unique_ptr<Order2Base> order) {
+    if (!order) return nullptr;
+    if (static_cast<int>(_entries.size()) >= _host.OrderSlotsCount()) {
+        _host.ShowOrderPanelIsFull();
+        return nullptr;
+    }
+    Order2Base* raw = order.get();
+    Watch(*raw);
+    _entries.push_back({std::move(order), {}});
+    raw->OnStartActions();
+    OnStartOrder.Invoke(raw);
+    if (!_isSetupProcess) {
+        _host.SendOrderEvent("OrderStart", *raw);
+        SendOrderCompleteNotifIfNeed();
+    }
+    ConnectFreeActorsForWaitingOrders();
+    _data.SaveProfile();
+    return raw;
+}
+
+std::unique_ptr<Order2Base> Order2Scheduler::CreateOrderFromClass(std::string_view className) {
+    if (className == RecordClassNames::Order2Crafting) return std::make_unique<Order2Crafting>();
+    if (className == RecordClassNames::Order2Mining) return std::make_unique<Order2Mining>();
+    // A kind of the save format that this build does not run yet is no damage to the save.
+    if (RecordClassNames::IsKnownOrEmpty(className, RecordClassNames::kOrderClasses) && !className.empty()) {
+        engine::Log::Warning("Orders of class " + std::string(className) + " are not run by this build; kept as saved");
+        return nullptr;
+    }
+    engine::Log::Error("Cannot find order class type: " + std::string(className));
+    return nullptr;
+}
+
+// --- time -------------------------------------------------------------------------------------
+
+void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
+    if (_entries.empty()) return;
+    _isSetupProcess = isSetupProcess;
+    int steps = 0;
+    while (timeInterval > 0.0) {
+        if (++steps > kMaxReplaySteps) {
+            engine::Log::Error("The orders stopped being stepped with " + std::to_string(timeInterval) + " s still to go");
+            break;
+        }
+        ConnectFreeActorsForWaitingOrders();
+        std::vector<IOrder2*> running;
+        for (IOrder2* o : Orders()) {
+            if (o->State() == Order2State::InAction) running.push_back(o);
+        }
+        if (running.empty()) break;
+        // Only a stage that is counting down can end a step; one that sits at 0 waiting for its
+        // character, or was never started, would otherwise cut the time into endless slivers.
+        double m = 0.0;
+        bool any = false;
+        for (IOrder2* o : running) {
+            IOrder2Stage* stage = o->CurrentStage();
+            if (!stage || !stage->IsStarted() || stage->IsCompleted() || stage->LastActionTime() <= 0.f) continue;
+            m = any ? std::min(m, static_cast<double>(stage->LastActionTime())) : stage->LastActionTime();
+            any = true;
+        }
+        double step = any ? std::min(timeInterval, m) : timeInterval;
+        for (IOrder2* o : running) {
+            // Some handler may have dropped an order of the snapshot meanwhile.
+            bool listed = false;
+            for (const Entry& e : _entries) listed = listed || e.order.get() == o;
+            for (const auto& r : _retired) listed = listed || r.get() == o;
+            if (listed) o->Update(static_cast<float>(step));
+        }
+        timeInterval -= step;
+    }
+    _isSetupProcess = false;
+}
+
+// --- binding ----------------------------------------------------------------------------------
+
+void Order2Scheduler::ConnectFreeActorsForWaitingOrders() {
+    std::vector<IOrder2*> waiting;
+    for (IOrder2* o : Orders()) {
+        if (o->State() == Order2State::WaitingActor) waiting.push_back(o);
+    }
+    if (waiting.empty()) return;
+    std::vector<IOrder2Actor*> free = ResortFreeActors(actors, waiting);
+    while (!free.empty() && !waiting.empty()) {
+        IOrder2Actor* actor = free.front();
+        free.erase(free.begin());
+        int index = FindOrderForThisActor(waiting, actor);
+        if (index < 0) continue;
+        IOrder2* order = waiting[static_cast<size_t>(index)];
+        waiting.erase(waiting.begin() + index);
+        order->SetActor(actor);
+    }
+}
+
+std::vector<IOrder2Actor*> Order2Scheduler::ResortFreeActors(const std::vector<IOrder2Actor*>& inActors,
+                                                            const std::vector<IOrder2*>& waitingOrders) const {
+    struct Candidate {
+        IOrder2Actor* actor;
+        bool alive;
+        float energy;
+    };
+    std::vector<Candidate> pool;
+    for (IOrder2Actor* a : inActors) {
+        if (!a) continue;
+        Order2ActorStatus s = a->StatusActor();
+        if (s != Order2ActorStatus::Free && s != Order2ActorStatus::NoTool) continue;
+        const CharacterData* ch = CharacterOf(*a);
+        if (!ch || !ch->HealingBuildingId().Value().empty()) continue;   // no record: nobody to send
+        pool.push_back({a, ch->Hp().Value() > 0.f, ch->Energy().Value()});
+    }
+    if (pool.empty()) return {};
+    std::stable_sort(pool.begin(), pool.end(), [](const Candidate& x, const Candidate& y) {
+        if (x.alive != y.alive) return x.alive;
+        return x.energy > y.energy;
+    });
+
+    std::vector<IOrder2Actor*> result;
+    auto take = [&](IOrder2Actor* a) {
+        for (size_t i = 0; i < pool.size(); ++i) {
+            if (pool[i].actor == a) {
+                result.push_back(a);
+                pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    };
+    std::vector<CharacterData*> characters = _host.OrderCharacters();
+    for (IOrder2* order : waitingOrders) {
+        if (pool.empty()) break;
+        EquipmentType slot = order->RequiredEquipment();
+        if (slot == EquipmentType::Nothing) {
+            take(pool.front().actor);
+            continue;
+        }
+        // Only the first character with a working tool is put forward for a tool order.
+        for (CharacterData* ch : characters) {
+            if (!ch || !HasWorkingTool(*ch, slot)) continue;
+            for (const Candidate& c : pool) {
+                if (c.actor->ActorId() == ch->Id()) {
+                    take(c.actor);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    for (const Candidate& c : pool) result.push_back(c.actor);
+    return result;
+}
+
+int Order2Scheduler::FindOrderForThisActor(const std::vector<IOrder2*>& waiting, IOrder2Actor* actor) const {
+    if (!actor) return -1;
+    const CharacterData* ch = CharacterOf(*actor);
+    if (!ch) return -1;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        EquipmentType slot = waiting[i]->RequiredEquipment();
+        if (slot == EquipmentType::Nothing || HasWorkingTool(*ch, slot)) return static_cast<int>(i);
+    }
+    if (actor->StatusActor() == Order2ActorStatus::NoTool) return -1;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        IOrder2* o = waiting[i];
+        if (o->State() != Order2State::WaitingActor) continue;
+        IOrder2Actor* prev = o->MyPrevActor();
+        if (!prev || prev->StatusActor() != Order2ActorStatus::NoTool) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// --- completion and cancellation ----------------------------------------------------------------
+
+void Order2Scheduler::Retire(IOrder2* order) {
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        if (_entries[i].order.get() == order) {
+            _retired.push_back(std::move(_entries[i].order));
+            _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void Order2Scheduler::ConnectLater() {
+    engine::OwnerRef self = engine::OwnerRef::Of(this);
+    _host.RunAfterFrames(3, [this, self] {
+        if (!self.alive()) return;
+        // Orders done with are destroyed here, outside their own events, unless the return
+        // popup still lists them.
+        std::erase_if(_retired, [this](const std::unique_ptr<Order2Base>& o) {
+            return std::find(_setupCompletedOrders.begin(), _setupCompletedOrders.end(), o.get()) == _setupCompletedOrders.end();
+        });
+        ConnectFreeActorsForWaitingOrders();
+    });
+}
+
+void Order2Scheduler::OnCompleteOrderHandler(IOrder2* order) {
+    if (!order) return;
+    if (auto* base = dynamic_cast<Order2Base*>(order)) base->OnCompleted().Remove(this, &Order2Scheduler::OnCompleteOrderHandler);
+    Retire(order);
+    _host.CountCompletedOrder();
+    OnCompleteOrder.Invoke(order);
+    if (!_isSetupProcess) _host.SendOrderEvent("OrderFinish", *order);
+    else if (order->OrderType() != Order2Type::CustomAnimation) _setupCompletedOrders.push_back(order);
+    ConnectLater();
+}
+
+void Order2Scheduler::OnCancelledOrderHandler(IOrder2* order) {
+    if (!order) return;
+    if (auto* base = dynamic_cast<Order2Base*>(order)) base->OnCancelled().Remove(this, &Order2Scheduler::OnCancelledOrderHandler);
+    Retire(order);
+    for (IOrder2Actor* a : actors) {
+        if (a && a->StatusOrder() == order) {
+            a->SetStatus(Order2ActorStatus::Free, nullptr);
+            break;
+        }
+    }
+    _host.SendOrderEvent("OrderCancel", *order);
+    _data.SaveProfile();
+    ConnectLater();
+}
+
+void Order2Scheduler::CompleteAllFullStorageOrders() {
+    Storage* storage = _data.OrderInventory().DefaultStorage();
+    if (!storage) return;
+    for (IOrder2* o : Orders()) {
+        IOrder2Actor* a = o->MyActor();
+        if (o->State() != Order2State::InAction || !a || a->StatusActor() != Order2ActorStatus::StorageIsFull) continue;
+        if (storage->CanAdd(o->TakedItems())) o->CompleteNow();
+    }
+}
+
+// --- actors -----------------------------------------------------------------------------------
+
+void Order2Scheduler::AddActor(IOrder2Actor* actor, bool replaceIfExist) {
+    if (!actor) return;
+    for (IOrder2Actor*& a : actors) {
+        if (a && a->ActorId() == actor->ActorId()) {
+            if (!replaceIfExist) return;
+            a = actor;
+            for (IOrder2* o : Orders()) o->ReplaceActor(actor);
+            return;
+        }
+    }
+    actors.push_back(actor);
+}
+
+void Order2Scheduler::CreateDefaultActorsFromCharacters() {
+    actors.clear();
+    // Background actors that no order holds any more go; the others stay until replaced.
+    std::erase_if(_backgroundActors, [this](const std::unique_ptr<Order2ActorInBackground>& b) {
+        for (const Entry& e : _entries) {
+            if (e.order && (e.order->MyActor() == b.get() || e.order->MyPrevActor() == b.get())) return false;
+        }
+        return true;
+    });
+    for (CharacterData* ch : _host.OrderCharacters()) {
+        if (!ch) continue;
+        _backgroundActors.push_back(std::make_unique<Order2ActorInBackground>(ch, &_data.OrderInventory()));
+        actors.push_back(_backgroundActors.back().get());
+    }
+}
+
+void Order2Scheduler::ReplaceRealActorsToDefaultActors() {
+    for (IOrder2* o : Orders()) {
+        IOrder2Actor* held = o->MyActor() ? o->MyActor() : o->MyPrevActor();
+        if (!held) continue;
+        CharacterData* ch = CharacterOf(*held);
+        if (!ch) continue;
+        _backgroundActors.push_back(std::make_unique<Order2ActorInBackground>(ch, &_data.OrderInventory()));
+        o->ReplaceActor(_backgroundActors.back().get());
+    }
+}
+
+float Order2Scheduler::OrdersTotalLastActionTime() const {
+    float sum = 0.f;
+    for (IOrder2* o : Orders()) sum += o->TotalLastActionTime();
+    return sum;
+}
+
+void Order2Scheduler::SendOrderCompleteNotifIfNeed() {
+    if (_entries.empty()) return;
+    _host.SendOrderCompleteNotification(static_cast<int>(OrdersTotalLastActionTime()));
+}
+
+// --- save record ------------------------------------------------------------------------------
+
+std::vector<ServerPlayerOrder2> Order2Scheduler::Serialize() const {
+    std::vector<ServerPlayerOrder2> records;
+    for (const Entry& e : _entries) {
+        if (!e.order) {
+            records.push_back(e.keptRecord);
+        } else if (e.order->State() != Order2State::Completed) {
+            // A completed order is saved from inside its own finish actions, before it leaves
+            // the list: its results are in the profile already, the order must not come back.
+            records.push_back(e.order->Serialize());
+        }
+    }
+    return records;
+}
+
+void Order2Scheduler::Deserialize(const std::vector<ServerPlayerOrder2>& records) {
+    CreateDefaultActorsFromCharacters();
+    _entries.clear();
+    for (const ServerPlayerOrder2& r : records) {
+        if (r.OrderState == static_cast<int>(Order2State::Completed)) {
+            engine::Log::Warning("A completed order was saved (" + r.Id + "); it is dropped");
+            continue;
+        }
+        std::unique_ptr<Order2Base> order = CreateOrderFromClass(r.Class);
+        if (order && order->Deserialize(r, &_data, actors)) {
+            Watch(*order);
+            _entries.push_back({std::move(order), {}});
+        } else {
+            // The character of an order this build cannot run stays with it: offering it other
+            // work would leave that order without its character when a later build reads it.
+            if (HoldsActor(r.Actor)) {
+                for (IOrder2Actor* a : actors) {
+                    if (a->ActorId() == r.Actor->Id) a->SetStatus(Order2ActorStatus::InAction, nullptr);
+                }
+            }
+            _entries.push_back({nullptr, r});
+        }
+    }
+}
+
+} // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/saves/ServerPlayerOrder2.h"
+#include "engine/rx/Event.h"
+#include "engine/rx/Owner.h"
+#include "orders/Order2ActorInBackground.h"
+#include "orders/Order2Base.h"
+
+namespace game {
+
+class CharacterData;
+class IOrderData;
+
+// What the scheduler needs of the player service beyond the order data.
+class IOrderSchedulerHost {
+public:
+    virtual ~IOrderSchedulerHost() = default;
+    virtual int OrderSlotsCount() const = 0;
+    virtual std::vector<CharacterData*> OrderCharacters() const = 0;
+    virtual void CountCompletedOrder() = 0;
+    // "text-id-info-order-panel-is-full"
+    virtual void ShowOrderPanelIsFull() = 0;
+    virtual void SendOrderEvent(std::string_view eventName, const IOrder2& order) = 0;
+    virtual void SendOrderCompleteNotification(int seconds) = 0;
+    // Runs `fn` that many frames later on the main loop, unless the scheduler is gone by then.
+    virtual void RunAfterFrames(int frames, std::function<void()> fn) = 0;
+};
+
+// The order share of the player service: the waiting and running orders, one actor per
+// character, binding free characters to waiting orders, stepping time (live and over the time
+// the player was away), and the orders in the saved profile.
+class Order2Scheduler : public engine::Trackable {
+public:
+    engine::Event<IOrder2*> OnStartOrder;
+    engine::Event<IOrder2*> OnCompleteOrder;
+
+    Order2Scheduler(IOrderData& data, IOrderSchedulerHost& host);
+    ~Order2Scheduler();
+    Order2Scheduler(const Order2Scheduler&) = delete;
+    Order2Scheduler& operator=(const Order2Scheduler&) = delete;
+
+    std::vector<IOrder2*> Orders() const;
+    const std::vector<IOrder2*>& SetupCompletedOrders() const { return _setupCompletedOrders; }
+    void ClearSetupCompletedOrders() { _setupCompletedOrders.clear(); }
+    const std::vector<IOrder2Actor*>& Actors() const { return actors; }
+    bool IsSetupProcess() const { return _isSetupProcess; }
+
+    // Takes a set-up order of any kind: refused (null, the info popup) when every slot is busy.
+    IOrder2* AddNewOrder(std::unique_ptr<Order2Base> order);
+    void UpdateOrders(double timeInterval, bool isSetupProcess);
+    void ConnectFreeActorsForWaitingOrders();
+    void CompleteAllFullStorageOrders();
+    void AddActor(IOrder2Actor* actor, bool replaceIfExist);
+    void CreateDefaultActorsFromCharacters();
+    void ReplaceRealActorsToDefaultActors();
+    float OrdersTotalLastActionTime() const;
+    void SendOrderCompleteNotifIfNeed();
+
+    // The records of the orders in list order, and, where they stood, the records this build
+    // could not read, unchanged.
+    std::vector<ServerPlayerOrder2> Serialize() const;
+    // Rebuilds the orders with background actors. A record whose class (or stage or item
+    // class) this build cannot make is kept and written back as it was; a completed order's
+    // record is dropped (its results are already in the profile).
+    void Deserialize(const std::vector<ServerPlayerOrder2>& records);
+
+    static std::unique_ptr<Order2Base> CreateOrderFromClass(std::string_view className);
+
+    // The free actors in the order they are offered to the waiting orders.
+    std::vector<IOrder2Actor*> ResortFreeActors(const std::vector<IOrder2Actor*>& inActors,
+                                                const std::vector<IOrder2*>& waitingOrders) const;
+    int FindOrderForThisActor(const std::vector<IOrder2*>& waiting, IOrder2Actor* actor) const;
+
+private:
+    // An order or a record the game could not read, in list order.
+    struct Entry {
+        std::unique_ptr<Order2Base> order;
+        ServerPlayerOrder2 keptRecord;
+    };
+    void Watch(Order2Base& order);
+    void OnCompleteOrderHandler(IOrder2* order);
+    void OnCancelledOrderHandler(IOrder2* order);
+    // Takes the order out of the list; it is destroyed later, never inside its own event.
+    void Retire(IOrder2* order);
+    void ConnectLater();
+    CharacterData* CharacterOf(const IOrder2Actor& actor) const;
+
+    IOrderData& _data;
+    IOrderSchedulerHost& _host;
+    std::vector<Entry> _entries;
+    std::vector<std::unique_ptr<Order2Base>> _retired;
+    std::vector<IOrder2Actor*> actors;
+    std::vector<std::unique_ptr<Order2ActorInBackground>> _backgroundActors;
+    std::vector<IOrder2*> _setupCompletedOrders;
+    bool _isSetupProcess = false;
+};
+
+} // namespace game
