@@ -111,6 +111,13 @@
 #include "data/server/RemoteRepository.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
+#include "location/Billboard.h"
+#include "location/CinematicTrunkTag.h"
+#include "location/ClosestFreeSpace.h"
+#include "location/ResourceView.h"
+#include "location/ResourcesAroundDestroyer.h"
+#include "location/SpawnZone.h"
+#include "story/HintPointer.h"
 
 namespace game {
 
@@ -247,6 +254,17 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<UniversalJoystick>("UniversalJoystick");
     registry.Register<JoystickButtonCommand>("JoystickButtonCommand");
     registry.Register<JoystickSliderCommand>("JoystickSliderCommand");
+    // camp resources, spawn zones and scene utilities
+    registry.Register<ResourceView>("ResourceView");
+    registry.Register<ResourcesAroundDestroyer>("ResourcesAroundDestroyer");
+    registry.Register<CinematicTrunkTag>("CinematicTrunkTag");
+    registry.Register<CubeSpawnZone>("CubeSpawnZone");
+    registry.Register<SphereSpawnZone>("SphereSpawnZone");
+    registry.Register<CompositeSpawnZone>("CompositeSpawnZone");
+    registry.Register<Billboard>("Billboard");
+    registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
+    // hints
+    registry.Register<HintPointer>("HintPointer");
 }
 
 } // namespace game
