@@ -121,6 +121,13 @@
 #include "data/server/RemoteRepository.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
+#include "location/Billboard.h"
+#include "location/CinematicTrunkTag.h"
+#include "location/ClosestFreeSpace.h"
+#include "location/ResourceView.h"
+#include "location/ResourcesAroundDestroyer.h"
+#include "location/SpawnZone.h"
+#include "story/HintPointer.h"
 
 namespace game {
 
@@ -267,6 +274,17 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<AnimationRandomActionTrigger>("AnimationRandomActionTrigger");
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<CharacterPropActivator>("CharacterPropActivator");
+    // camp resources, spawn zones and scene utilities
+    registry.Register<ResourceView>("ResourceView");
+    registry.Register<ResourcesAroundDestroyer>("ResourcesAroundDestroyer");
+    registry.Register<CinematicTrunkTag>("CinematicTrunkTag");
+    registry.Register<CubeSpawnZone>("CubeSpawnZone");
+    registry.Register<SphereSpawnZone>("SphereSpawnZone");
+    registry.Register<CompositeSpawnZone>("CompositeSpawnZone");
+    registry.Register<Billboard>("Billboard");
+    registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
+    // hints
+    registry.Register<HintPointer>("HintPointer");
 }
 
 } // namespace game

@@ -26,6 +26,7 @@ class PvPDataOpponent;
 class PvPRatingsData;
 struct OfferInfo;
 class EquipmentItemProfile;
+class IResource;
 class ItemProfile;
 class GameLoadingOperation;
 class IGameStage;
@@ -111,6 +112,18 @@ public:
                                    bool toolIsBrokenIsToolNotExist) const = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const = 0;
+
+    // camp resources
+    // True (no tool returned) when the resource needs no tool or some character or the stock has
+    // one of the tools that work it; otherwise false with the first option's tool.
+    virtual bool ExistRequiredTool(const IResource& resource, const EquipmentItemProfile*& retRequiredTool,
+                                   bool toolIsBrokenIsToolNotExist) const = 0;
+    // As above, asking only that character's equipment.
+    virtual bool CharacterHasRequiredTool(std::string_view charId, const IResource& resource,
+                                          const EquipmentItemProfile*& retRequiredTool,
+                                          bool toolIsBrokenIsToolNotExist) const = 0;
+    // Destroys every resource of the scene that is not renewable and whose id is listed.
+    virtual void ClearRemovedResources(const std::vector<std::string>& removeResIds) = 0;
 
     // offers
     virtual void PrepareOffer(const OfferInfo& offerInfo) = 0;

@@ -109,6 +109,14 @@ public:
     // The character a shop's character item stands for; "" for any other item.
     std::string GetCharacterIdFromCharacterItem(std::string_view charItemId) const override;
 
+    // camp resources (PlayerLogicResources.cpp)
+    bool ExistRequiredTool(const IResource& resource, const EquipmentItemProfile*& retRequiredTool,
+                           bool toolIsBrokenIsToolNotExist) const override;
+    bool CharacterHasRequiredTool(std::string_view charId, const IResource& resource,
+                                  const EquipmentItemProfile*& retRequiredTool,
+                                  bool toolIsBrokenIsToolNotExist) const override;
+    void ClearRemovedResources(const std::vector<std::string>& removeResIds) override;
+
     // offers
     void PrepareOffer(const OfferInfo& offerInfo) override;
     // From preparing (when it was) to active.

@@ -1,0 +1,147 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/items/IItem.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "location/IEntityTag.h"
+#include "location/IResource.h"
+#include "location/ISelectable.h"
+#include "location/IWarriorAnimationController.h"
+#include "orders/ActionParameter.h"
+#include "story/IHintable.h"
+
+namespace engine {
+class Animation;
+class GameObject;
+class ParticleSystem;
+} // namespace engine
+
+namespace game {
+
+class HintPointer;
+class IGameData;
+class IGameFactory;
+class IMiningOrderTargets;
+class IPlayerLogic;
+class ItemProfile;
+
+// A camp object a character works for items: a tree, a bush, a rock, something on the ground,
+// an animal, a hostile trunk. It knows the tools that work it and what each yields, plays its
+// reactions while it is worked and removes itself when the work is done.
+class ResourceView : public engine::Component,
+                     public IResource,
+                     public ISelectable,
+                     public IHintable,
+                     public IEntityTag,
+                     public IEntityActionParameters {
+public:
+    // Asks the camp stage to highlight this object's next interaction bubble.
+    bool showInteractionHint = false;
+
+    // services (the composition root's; a scene without one leaves them empty)
+    void Inject();
+    // In tests and tools: the services to use instead. The order list is the player service's
+    // when it answers for its mining orders.
+    void SetServices(IGameData* gameData, IPlayerLogic* playerLogic, IGameFactory* gameFactory);
+    void SetOrderTargets(const IMiningOrderTargets* orderTargets) { _orderTargets = orderTargets; }
+
+    // IResource
+    const std::string& Id() const override { return _id; }
+    game::MiningType MiningType() const override { return _miningType; }
+    float CollectTime() const override { return _collectTime; }
+    std::vector<ResourceMiningInfo> MiningInfos() const override { return _miningInfos; }
+    ActionParameters* GetActionParameters() override { return &_actionParameters; }
+    const engine::SpriteRef& OrderIconSprite() const override { return _orderIconSprite; }
+
+    // ISelectable
+    const engine::SpriteRef& InteractionSprite() const override { return _interactionSprite; }
+    // Removes the hint pointer.
+    void Select() override;
+    void Deselect() override {}
+
+    // IHintable
+    engine::Transform* PointerPoint() override { return &transform(); }
+    bool ShowInteractionHint() const override { return showInteractionHint; }
+    void SetShowInteractionHint(bool value) override { showInteractionHint = value; }
+    void SetHintPointer(HintPointer* pointer) override;
+    void RemoveHintPointer() override;
+
+    // IEntityTag
+    const std::string& EntityTag() const override { return _entityTag; }
+
+    // design values
+    // The localised name.
+    std::string Name() const;
+    const std::string& NameTextId() const { return _name; }
+    float InteractionIconSize() const { return _interactionIconSize; }
+    bool IsRenewable() const { return _isRenewable; }
+    bool IsHostile() const { return static_cast<bool>(_hostileResourceAnimationController); }
+    // Made hostile from code (an animal set up by its spawner) rather than by its template.
+    void SetHostileAnimationController(IWarriorAnimationController* controller) {
+        _hostileResourceAnimationController = controller;
+    }
+    // The profile id of the first item of the first option; the localised name when there is none.
+    std::string GetFirstResourceId() const;
+    // Whether some option yields an item of that profile.
+    bool CanGetResource(const ItemProfile* itemProfile) const;
+    // Rebuilds the options from the design data's tools (done when the object starts).
+    void BuildMiningInfos();
+
+    // placement
+    // A mining order's target is never cleared away.
+    bool IsCleanableResource() const { return _isCleanableResource && !ImOrderTarget(); }
+    void SetCleanable(bool flag) { _isCleanableResource = flag; }
+    bool ImOrderTarget() const;
+
+    // being worked
+    // A hostile resource first turns to the miner (0.2 s); the callback follows the turn.
+    void PrepareForMining(engine::Transform& miner, std::function<void()> callback);
+    // One work stroke.
+    void Interact();
+    // The end of the work: the remove clip, then the bus message 21001 and the object's end.
+    void Remove();
+    void ShowCollectedResources(engine::Transform& collectPoint, const std::vector<ItemPtr>& takenItems);
+    void ActivateAnimator(bool on);
+    void ActivateVisual(bool on);
+    // The completion parameter of that name gets the value; a new name is appended.
+    void AddActionParameter(const std::string& name, const std::string& value);
+
+    // engine
+    void OnStart() override;
+    void OnDestroyed() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    static engine::Task<void> RemoveRoutine(engine::Ref<ResourceView> self);
+
+    game::MiningType _miningType = game::MiningType::TakeFromGround;
+    std::string _id;
+    std::string _name;
+    std::string _entityTag;
+    std::vector<ResourceMiningInfo> _miningInfos;
+    ActionParameters _actionParameters;
+    float _collectTime = 2.5f;
+    engine::SpriteRef _interactionSprite;
+    engine::SpriteRef _orderIconSprite;
+    float _interactionIconSize = 90.f;
+    bool _isRenewable = false;
+    engine::Ref<engine::Animation> _animation;
+    engine::Ref<engine::ParticleSystem> _interactionVfx;
+    bool _isCleanableResource = false;
+    engine::Ref<engine::GameObject> _visual;
+    engine::Ref<IWarriorAnimationController> _hostileResourceAnimationController;
+    engine::Ref<HintPointer> _hintPointer;
+    bool _removing = false;   // Remove runs once
+
+    IGameData* _gameData = nullptr;
+    IPlayerLogic* _playerLogic = nullptr;
+    IGameFactory* _gameFactory = nullptr;
+    const IMiningOrderTargets* _orderTargets = nullptr;
+};
+
+} // namespace game
