@@ -92,7 +92,6 @@
 #include "core/timers/CountDownTimer.h"
 #include "core/standins/StandInDialogueSystem.h"
 #include "core/standins/StandInGameScenarioSystem.h"
-#include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInOffersController.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "core/statemachine/BaseStateMachineState.h"
@@ -111,6 +110,8 @@
 #include "data/server/RemoteRepository.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
+#include "story/HintPointer.h"
+#include "story/hints/HintSystem.h"
 
 namespace game {
 
@@ -140,10 +141,11 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
     registry.Register<QuestInfo>("QuestInfo");
+    registry.Register<HintSystem>("HintSystem");
+    registry.Register<HintPointer>("HintPointer");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
     registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
-    registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
     registry.Register<StandInOffersController>("StandInOffersController");
     // message bus and input relays

@@ -83,7 +83,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"PlayerDataAndLogic", "FakePlayerLogic"},
         {"GameScenarioSystem", "StandInGameScenarioSystem"},
         {"GameController", "GameController"},
-        {"HintSystem", "StandInHintSystem"},
+        {"HintSystem", "HintSystem"},
         {"DialogueSystem", "StandInDialogueSystem"},
         {"OffersController", "StandInOffersController"},
     };
