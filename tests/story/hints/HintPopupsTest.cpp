@@ -223,3 +223,28 @@ TEST_F(HintPopups, AStorageThatFillsWhileTheShopIsOpenGetsTheCoinsBack) {
     EXPECT_FALSE(heard);
     EXPECT_EQ(InfoPopups(), 1u);
 }
+
+TEST_F(HintPopups, TheMapHealHintHealsForFiftyCoinsOrSaysTheCoinsAreShort) {
+    CharacterProfile wren;
+    wren.SetId("id-character-wren");
+    struct Case {
+        int coins;
+        std::pair<int, bool> answer;
+        int coinsAfter;
+        bool notice;
+    };
+    for (const Case& c : {Case{60, {1, true}, 10, false}, Case{49, {1, false}, 49, true}}) {
+        SCOPED_TRACE(c.coins);
+        heard.reset();
+        SetCoins(c.coins);
+        const size_t infosBefore = InfoPopups();
+        hints->ShowCharacterMapHealHint(&wren, Record());
+        world.Step();
+        TheHint().OnBuyClick();
+        world.Step();
+        EXPECT_EQ(heard, c.answer);
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(InfoPopups() > infosBefore, c.notice);
+        world.StepSeconds(3.0);
+    }
+}
