@@ -1,5 +1,11 @@
 #include "core/RegisterGameComponents.h"
 
+#include "characters/AnimationActionHandler.h"
+#include "characters/AnimationRandomActionTrigger.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/CharacterIdleAnimationState.h"
+#include "characters/CharacterMovement.h"
+#include "characters/CharacterPropActivator.h"
 #include "core/BaseTapEventsSender.h"
 #include "core/Contact2DMessages.h"
 #include "core/CustomEventDispatcher.h"
@@ -64,6 +70,8 @@
 #include "core/popups/HealthBar.h"
 #include "core/popups/HintPopup.h"
 #include "core/popups/InfoPopup.h"
+#include "core/popups/DialoguePopup.h"
+#include "core/popups/CutsceneBoxView.h"
 #include "core/popups/LayerTagProvider.h"
 #include "core/popups/ScrollWithButtons.h"
 #include "core/popups/TabView.h"
@@ -90,8 +98,10 @@
 #include "core/screen/UIRotator.h"
 #include "core/standins/Stage3d.h"
 #include "core/timers/CountDownTimer.h"
-#include "core/standins/StandInDialogueSystem.h"
-#include "core/standins/StandInGameScenarioSystem.h"
+#include "story/dialogue/DialogueSystem.h"
+#include "story/scenario/GameScenarioSystem.h"
+#include "story/CameraMoveTutorialPopup.h"
+#include "story/LightningFader.h"
 #include "core/standins/StandInOffersController.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "core/statemachine/BaseStateMachineState.h"
@@ -145,8 +155,8 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<HintPointer>("HintPointer");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
-    registry.Register<StandInGameScenarioSystem>("StandInGameScenarioSystem");
-    registry.Register<StandInDialogueSystem>("StandInDialogueSystem");
+    registry.Register<GameScenarioSystem>("GameScenarioSystem");
+    registry.Register<DialogueSystem>("DialogueSystem");
     registry.Register<StandInOffersController>("StandInOffersController");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
@@ -170,6 +180,10 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<BasePopupCounter>("BasePopupCounter");
     registry.Register<InfoPopup>("InfoPopup");
     registry.Register<HintPopup>("HintPopup");
+    registry.Register<DialoguePopup>("DialoguePopup");
+    registry.Register<CutsceneBoxView>("CutsceneBoxView");
+    registry.Register<CameraMoveTutorialPopup>("CameraMoveTutorialPopup");
+    registry.Register<LightningFader>("LightningFader");
     registry.Register<HealthBar>("HealthBar");
     registry.Register<ScrollWithButtons>("ScrollWithButtons");
     registry.Register<TouchKeyboardHelper>("TouchKeyboardHelper");
@@ -249,6 +263,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<UniversalJoystick>("UniversalJoystick");
     registry.Register<JoystickButtonCommand>("JoystickButtonCommand");
     registry.Register<JoystickSliderCommand>("JoystickSliderCommand");
+    registry.Register<CharacterAnimationController>("CharacterAnimationController");
+    registry.Register<AnimationActionHandler>("AnimationActionHandler");
+    registry.Register<CharacterIdleAnimationState>("CharacterIdleAnimationState");
+    registry.Register<AnimationRandomActionTrigger>("AnimationRandomActionTrigger");
+    registry.Register<CharacterMovement>("CharacterMovement");
+    registry.Register<CharacterPropActivator>("CharacterPropActivator");
 }
 
 } // namespace game

@@ -16,6 +16,7 @@ class CharacterData;
 class CustomObjectData;
 class ItemInventory;
 class OffersData;
+class PvPData;
 class ShopData;
 class StorageData;
 class VanData;
@@ -72,6 +73,7 @@ public:
     virtual game::ShopData& ShopData() const = 0;
     virtual game::CastleData& CastleData() const = 0;
     virtual game::VanData& VanData() const = 0;
+    virtual game::PvPData& PvPData() const = 0;
 
     // the file
     virtual engine::Task<engine::Result<void>> Load() = 0;

@@ -11,6 +11,7 @@
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/math/Vector.h"
+#include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
 
 namespace game {
@@ -22,6 +23,8 @@ class CharacterData;
 class CharacterProfile;
 class ItemFood;
 class OfferData;
+class PvPDataOpponent;
+class PvPRatingsData;
 struct OfferInfo;
 class EquipmentItemProfile;
 class ItemProfile;
@@ -145,6 +148,21 @@ public:
     virtual void IncrementCollectedChestsCount(int addition, int adventureMapIndex) = 0;
     // Marks the stored tile at pos as used by the camp; false when no tile is stored there.
     virtual bool SetUsingMapTile(engine::Vector2Int pos) = 0;
+
+    // battles and player-versus-player play
+    // Raised after every mob battle (the offers re-evaluate on it).
+    virtual engine::Event<>& OnBattleEnded() = 0;
+    virtual void OnBattleEnd(bool isWin) = 0;
+    // The rating after a fight against that opponent, whose camp then leaves the map.
+    virtual void RemovePvPPoint(const PvPDataOpponent* pvpOppData, bool win) = 0;
+    // The loot that character carried home goes into the default storage.
+    virtual void DropMyPvPLootIntoInventory(const std::string& charId) = 0;
+    // Uses a scan for a new opponent; false when none is left.
+    virtual engine::Task<bool> FindNewPlayerOpponent() = 0;
+    // The one-second tick's scan restore.
+    virtual void UpdatePvPData() = 0;
+    virtual engine::Task<std::shared_ptr<PvPRatingsData>> LoadPvPRatingsTable() = 0;
+    virtual std::shared_ptr<PvPRatingsData> FillFakeRatingsData() = 0;
 
     // purchases the hints offer (either callback may be empty)
     // Enough coins: they are taken and onSuccess runs at once. Too few: the shop is offered, and

@@ -30,7 +30,8 @@ PlayerData::PlayerData()
       _offersData(std::make_unique<game::OffersData>()),
       _shopData(std::make_unique<game::ShopData>()),
       _castleData(std::make_unique<game::CastleData>()),
-      _vanData(std::make_unique<game::VanData>()) {}
+      _vanData(std::make_unique<game::VanData>()),
+      _pvpData(std::make_unique<game::PvPData>()) {}
 
 PlayerData::~PlayerData() = default;
 
@@ -150,7 +151,7 @@ ServerPlayer PlayerData::Serialize() const {
     record.ShopInfo = _shopData->Serialize();
     record.CastleInfo = _castleData->Serialize();
     record.VanInfo = _vanData->Serialize();
-    record.PvPInfo = _pvpData;
+    record.PvPInfo = _pvpData->Serialize();
     record.CreatedToolsCounts = GetCreatedToolsCounts();
     return record;
 }
@@ -225,7 +226,8 @@ void PlayerData::Deserialize(const ServerPlayer& json, const SerializerParams& /
     _shopData->Deserialize(json.ShopInfo, SerializerParams{});
     _castleData->Deserialize(json.CastleInfo, context);
     _vanData->Deserialize(json.VanInfo, context);
-    _pvpData = json.PvPInfo;
+    _pvpData = std::make_unique<game::PvPData>();
+    _pvpData->Deserialize(json.PvPInfo, context);
     _createdToolsCounts = json.CreatedToolsCounts;
 }
 

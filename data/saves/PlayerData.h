@@ -22,6 +22,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "map/PvPData.h"
 
 namespace game {
 
@@ -31,8 +32,7 @@ class IGameData;
 // The player's profile in memory, and its mapping to the save record tree. The player service
 // (PlayerLogic) derives from it and makes every change; this class holds the state, reads and
 // writes the profile file through the local repository, and fills the common parameters of the
-// game's analytics events. The player-versus-player state is kept as its save record until its
-// class joins the profile: it is read, held and written back unchanged.
+// game's analytics events.
 class PlayerData : public engine::Component,
                    public IPlayerData,
                    public ISerializer<ServerPlayer>,
@@ -94,8 +94,9 @@ public:
     game::ShopData& ShopData() const override { return *_shopData; }
     game::CastleData& CastleData() const override { return *_castleData; }
     game::VanData& VanData() const override { return *_vanData; }
-    // The player-versus-player state, kept as saved (see the class comment).
-    const ServerPlayerPvPInfo& PvPRecord() const { return _pvpData; }
+    game::PvPData& PvPData() const override { return *_pvpData; }
+    // The player-versus-player state as the profile file holds it.
+    ServerPlayerPvPInfo PvPRecord() const { return _pvpData->Serialize(); }
 
     // IPlayerData: the file
     // Reads the profile file; on success the profile becomes what it holds. A failure (the
@@ -151,7 +152,7 @@ protected:
     std::unique_ptr<game::ShopData> _shopData;
     std::unique_ptr<game::CastleData> _castleData;
     std::unique_ptr<game::VanData> _vanData;
-    ServerPlayerPvPInfo _pvpData;
+    std::unique_ptr<game::PvPData> _pvpData;
     mutable std::vector<int> _createdToolsCounts;   // filled with 20 zeros on first read
     engine::Ref<FPSController> fpsController;       // the scene's frame-rate meter, looked up when first needed
     int lastSavedTime = 0;

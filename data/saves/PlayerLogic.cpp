@@ -99,12 +99,17 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
         HealingCharactersRecalcHP();
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
         // The one-second tick runs to the end of the scene.
-        CallRepeating("Tick", 1.0, 1.0, [this] { HealingCharactersRecalcHP(); });
+        CallRepeating("Tick", 1.0, 1.0, [this] {
+            HealingCharactersRecalcHP();
+            UpdatePvPData();
+        });
         RecalculateBattlePower();
     });
 }
 
 void PlayerLogic::SetupPhaseB() {
+    // A profile saved before its player-versus-player state was set up gets a fresh one.
+    if (_pvpData->CanScanOpponents() == 0 && _pvpData->LastTimeScanOpponent() == 0) PvPFirstSetup();
     // The story waits a little longer for a player who is already into it.
     const double delay = _gameScenarioStep.Value() != 0 ? 2.0 : 1.0;
     CallLater("StartScenario", delay, [this] {
@@ -165,23 +170,7 @@ void PlayerLogic::ResetPlayerProfile() {
 }
 
 void PlayerLogic::PvPFirstSetup() {
-    const IGameData* design = _gameData.Get();
-    const GDM_PvP* settings = design ? design->GetModule<GDM_PvP>() : nullptr;
-    if (!settings) {
-        if (design) engine::Log::Error("The design data has no player-versus-player settings");
-        return;
-    }
-    _pvpData.RewardSlotsPerChar = settings->RewardSlotsPerCharOnStart;
-    _pvpData.LastTimeScanOpponent = 0;
-    _pvpData.BattleRating = 0;
-    _pvpData.CanScanOpponents = settings->MaxCountScanOpponents;
-    _pvpData.BattleState = 0;   // no battle
-    _pvpData.EnemyBattlePower = settings->StartEnemyBattlePower;
-    _pvpData.CharsInBattle.clear();
-    ServerPlayerPvPOpponent tutorial;
-    tutorial.POIId = std::string(POI_ID_PVP_TUTORIAL);
-    tutorial.PosInMap = VectorToRecordText({});
-    _pvpData.TutorialOpponent = tutorial;
+    if (const IGameData* design = _gameData.Get()) _pvpData->FirstSetup(*design);
 }
 
 void PlayerLogic::RecalculateBattlePower() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,6 +205,19 @@ public:
     void OnAppQuit() override;
     void EnableLostFocusAction(bool flag) { lostFocusActionIsEnabled = flag; }
 
+    // battles and player-versus-player play
+    engine::Event<>& OnBattleEnded() override { return _onBattleEnded; }
+    void OnBattleEnd(bool isWin) override;
+    void RemovePvPPoint(const PvPDataOpponent* pvpOppData, bool win) override;
+    void DropMyPvPLootIntoInventory(const std::string& charId) override;
+    engine::Task<bool> FindNewPlayerOpponent() override;
+    void UpdatePvPData() override;
+    engine::Task<std::shared_ptr<PvPRatingsData>> LoadPvPRatingsTable() override;
+    std::shared_ptr<PvPRatingsData> FillFakeRatingsData() override;
+    // Whether some order actor is free to carry loot home; the orders answer it once they are in
+    // the scene (none yet: the question is not asked).
+    void SetAnyFreeOrderActorQuery(std::function<bool()> query) { _anyFreeOrderActor = std::move(query); }
+
     // engine
     void Reflect(engine::Fields& /*f*/) override {}
     void OnDestroyed() override { disp.Dispose(); }
@@ -242,6 +256,8 @@ private:
     std::optional<int> characterHealedId;
     std::optional<int> tomorrowNotifId;
     std::optional<int> freeItemUnlockedId;
+    engine::Event<> _onBattleEnded;
+    std::function<bool()> _anyFreeOrderActor;
     bool _setupProcess = false;   // true while Setup runs
     bool anyHealingNow = false;
     int lostFocusTime = 0;                   // game clock at the last focus loss

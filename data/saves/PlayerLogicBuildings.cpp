@@ -93,12 +93,7 @@ void PlayerLogic::SetVanUpgrade() {
     StartSave();
 }
 
-void PlayerLogic::RemovePvPOpponent(std::string_view poiId) {
-    if (_pvpData.TutorialOpponent && _pvpData.TutorialOpponent->POIId == poiId) _pvpData.TutorialOpponent.reset();
-    auto it = std::find_if(_pvpData.ActiveOpponents.begin(), _pvpData.ActiveOpponents.end(),
-                           [&](const ServerPlayerPvPOpponent& o) { return o.POIId == poiId; });
-    if (it != _pvpData.ActiveOpponents.end()) _pvpData.ActiveOpponents.erase(it);
-}
+void PlayerLogic::RemovePvPOpponent(std::string_view poiId) { _pvpData->RemovePvPOpponent(poiId); }
 
 // --- adventure map -------------------------------------------------------------------------------
 

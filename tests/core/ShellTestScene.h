@@ -81,10 +81,10 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"GameFactory", "GameFactory"},
         {"GameData", "GameData"},
         {"PlayerDataAndLogic", "FakePlayerLogic"},
-        {"GameScenarioSystem", "StandInGameScenarioSystem"},
+        {"GameScenarioSystem", "GameScenarioSystem"},
         {"GameController", "GameController"},
         {"HintSystem", "HintSystem"},
-        {"DialogueSystem", "StandInDialogueSystem"},
+        {"DialogueSystem", "DialogueSystem"},
         {"OffersController", "StandInOffersController"},
     };
     return objects;

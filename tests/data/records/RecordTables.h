@@ -22,6 +22,7 @@
 #include "data/records/ShopData.h"
 #include "data/records/ShopDataProfile.h"
 #include "data/records/VanData.h"
+#include "map/PvPData.h"
 #include "data/saves/IPlayerData.h"
 
 namespace recordtest {
@@ -114,6 +115,7 @@ public:
     game::ShopData& ShopData() const override { return *_profile.shop; }
     game::CastleData& CastleData() const override { return *_profile.castle; }
     game::VanData& VanData() const override { return *_profile.van; }
+    game::PvPData& PvPData() const override { return *_profile.pvp; }
     engine::Task<engine::Result<void>> Load() override { co_return engine::Result<void>::Fail("not here"); }
     engine::Task<engine::Result<void>> Save() override { co_return engine::Result<void>::Fail("not here"); }
 
@@ -125,6 +127,7 @@ private:
         std::unique_ptr<game::ShopData> shop = std::make_unique<game::ShopData>();
         std::unique_ptr<game::CastleData> castle = std::make_unique<game::CastleData>();
         std::unique_ptr<game::VanData> van = std::make_unique<game::VanData>();
+        std::unique_ptr<game::PvPData> pvp = std::make_unique<game::PvPData>();
     };
     std::string _none;
     engine::ReactiveProperty<std::string> _name;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "core/CommonHelper.h"
+#include "core/DateTimeHelper.h"
+#include "core/MessageBase.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
+#include "map/PvPData.h"
+#include "map/PvPRatingsData.h"
+#include "tests/map/PvPFixture.h"
+
+using game::PvPBattleState;
+using pvptest::PvPWorld;
+
+namespace {
+
+// Counts the map-state messages the service sends.
+struct MapMessages {
+    MapMessages()
+        : listening(game::CommonHelper::ListenEvent(game::ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI,
+                                                    [this](const game::MessageBase&) { ++count; })) {}
+    ~MapMessages() { listening.Dispose(); }
+    int count = 0;
+    engine::Disposable listening;
+};
+
+struct Listener : engine::Component {
+    void Heard() { ++heard; }
+    int heard = 0;
+};
+
+} // namespace
+
+TEST(PlayerPvPTest, BattleEndCountsRaisesAndSaves) {
+    PvPWorld w;
+    auto& listener = w.world.CreateWith<Listener>("Offers");
+    w.logic->OnBattleEnded().Add(&listener, &Listener::Heard);
+    w.logic->OnBattleEnd(false);
+    EXPECT_EQ(w.logic->BattlesCount(), 1);
+    EXPECT_EQ(listener.heard, 1);
+    ASSERT_EQ(w.recording.saved.size(), 1u);
+    EXPECT_EQ(w.recording.saved[0].BattlesCount, 1);
+}
+
+TEST(PlayerPvPTest, FoughtOpponentLeavesWithTheRatingChanged) {
+    PvPWorld w;
+    game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+    record.ActiveOpponents = {PvPWorld::OpponentRecord("camp")};
+    w.LoadState(record);
+    const auto camp = w.Pvp().GetActiveOpponents()[1];
+
+    w.logic->SetAnyFreeOrderActorQuery([] { return false; });
+    testsupport::LogCapture::ExpectError("Cannot find free actor for taking pvp battle reward items.");
+    w.logic->RemovePvPPoint(camp.get(), true);
+    EXPECT_EQ(w.Pvp().BattleRating(), 30);
+    EXPECT_EQ(w.Pvp().GetActiveOpponents().size(), 1u) << "only the tutorial is left";
+    ASSERT_EQ(w.recording.saved.size(), 1u);
+    EXPECT_EQ(w.recording.saved[0].PvPInfo.BattleRating, 30);
+    EXPECT_TRUE(w.recording.saved[0].PvPInfo.ActiveOpponents.empty());
+
+    // An opponent already gone: nothing to rate, nothing saved.
+    w.logic->RemovePvPPoint(nullptr, true);
+    EXPECT_EQ(w.Pvp().BattleRating(), 30);
+    EXPECT_EQ(w.recording.saved.size(), 1u);
+}
+
+// Each character's loot goes into the storage when it gets there; the last delivery ends the
+// battle's state, whose change asks for the save.
+TEST(PlayerPvPTest, LootDeliveredCharacterByCharacter) {
+    PvPWorld w;
+    const game::ItemProfile* wood = w.gameData->GetItemProfile("id-item-wood");
+    const game::ItemProfile* stone = w.gameData->GetItemProfile("id-item-stone");
+    auto wren = std::make_shared<game::PvPStealItemsByChar>();
+    wren->Setup("id-character-wren", {game::ItemInventory::CreateItem(game::Item(wood, 6), w.gameData)});
+    auto oskar = std::make_shared<game::PvPStealItemsByChar>();
+    oskar->Setup("id-character-oskar", {game::ItemInventory::CreateItem(game::Item(stone, 4), w.gameData)});
+    w.Pvp().ChangeBattleState(PvPBattleState::RewardToStorage, std::vector{wren, oskar});
+    w.recording.saved.clear();
+    const int woodBefore = w.logic->Inventory().GetItemAmount("id-item-wood");
+
+    w.logic->DropMyPvPLootIntoInventory("id-character-nobody");
+    EXPECT_EQ(w.Pvp().TakeItemsByChar().size(), 2u);
+    w.logic->DropMyPvPLootIntoInventory("id-character-wren");
+    EXPECT_EQ(w.logic->Inventory().GetItemAmount("id-item-wood"), woodBefore + 6);
+    EXPECT_EQ(w.Pvp().BattleState(), PvPBattleState::RewardToStorage);
+    EXPECT_EQ(w.recording.saved.size(), 2u);
+
+    int saveRequests = 0;
+    auto listening = game::CommonHelper::ListenEvent(game::SystemMessagesConstants::MSG_NEED_SAVE_NOW,
+                                                     [&](const game::MessageBase&) { ++saveRequests; });
+    w.logic->DropMyPvPLootIntoInventory("id-character-oskar");
+    EXPECT_EQ(w.logic->Inventory().GetItemAmount("id-item-stone"), 4);
+    EXPECT_EQ(w.Pvp().BattleState(), PvPBattleState::NoBattle);
+    EXPECT_TRUE(w.Pvp().TakeItemsByChar().empty());
+    EXPECT_EQ(saveRequests, 1) << "the state change asks for the save";
+    EXPECT_EQ(w.recording.saved.size(), 2u) << "and the service does not save a second time";
+    listening.Dispose();
+}
+
+TEST(PlayerPvPTest, ScanForANewOpponent) {
+    PvPWorld w;
+    MapMessages messages;
+    EXPECT_TRUE(w.Run(w.logic->FindNewPlayerOpponent()));
+    EXPECT_EQ(messages.count, 1);
+    ASSERT_EQ(w.recording.saved.size(), 1u);
+    EXPECT_EQ(w.recording.saved[0].PvPInfo.CanScanOpponents, 2);
+    EXPECT_EQ(w.recording.saved[0].PvPInfo.ActiveOpponents.size(), 1u);
+    EXPECT_FALSE(game::HoldsOpponent(w.recording.saved[0].PvPInfo.TutorialOpponent)) << "the first scan ends the tutorial's";
+
+    game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+    record.CanScanOpponents = 0;
+    w.LoadState(record);
+    w.recording.saved.clear();
+    EXPECT_FALSE(w.Run(w.logic->FindNewPlayerOpponent()));
+    EXPECT_TRUE(w.recording.saved.empty());
+    EXPECT_EQ(messages.count, 1);
+}
+
+// The tick restores scans; it saves and tells the map only when something moved.
+TEST(PlayerPvPTest, TickRestoresScansAndSavesOnlyOnChange) {
+    PvPWorld w;
+    MapMessages messages;
+    w.logic->UpdatePvPData();
+    EXPECT_TRUE(w.recording.saved.empty()) << "at the maximum nothing happens";
+
+    game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+    record.CanScanOpponents = 1;
+    record.LastTimeScanOpponent = game::DateTimeHelper::GetNowSeconds();
+    w.LoadState(record);
+    w.world.AdvanceClock(300);
+    w.logic->UpdatePvPData();
+    EXPECT_TRUE(w.recording.saved.empty());
+    EXPECT_EQ(messages.count, 0);
+
+    w.world.AdvanceClock(400);
+    w.logic->UpdatePvPData();
+    EXPECT_EQ(w.Pvp().CanScanOpponents(), 2);
+    EXPECT_EQ(messages.count, 1);
+    ASSERT_EQ(w.recording.saved.size(), 1u);
+    EXPECT_EQ(w.recording.saved[0].PvPInfo.CanScanOpponents, 2);
+}
+
+TEST(PlayerPvPTest, RatingsTableLoadsAfterAShortWait) {
+    PvPWorld w;
+    const auto table = w.Run(w.logic->LoadPvPRatingsTable());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->Items().size(), 31u);
+}
+
+// Once the stage is set up, a profile without player-versus-player state gets a fresh one and the
+// one-second tick restores scans.
+TEST(PlayerPvPTest, StageSetUpStartsTheStateAndTheTickRestoresScans) {
+    PvPWorld w;
+    game::ServerPlayerPvPInfo empty;
+    w.LoadState(empty);
+    w.logic->UpdateAfterChangingStage(nullptr);
+    w.world.StepSeconds(0.5);
+    EXPECT_EQ(w.Pvp().CanScanOpponents(), 3);
+    EXPECT_EQ(w.Pvp().EnemyBattlePower(), 50);
+    ASSERT_EQ(w.Pvp().GetActiveOpponents().size(), 1u);
+    EXPECT_EQ(w.Pvp().GetActiveOpponents()[0]->POIId(), "AdvMap_01_PVP_00_Tutorial");
+
+    game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+    record.CanScanOpponents = 1;
+    record.LastTimeScanOpponent = game::DateTimeHelper::GetNowSeconds() - 600;
+    w.LoadState(record);
+    w.world.StepSeconds(1.5);
+    EXPECT_EQ(w.Pvp().CanScanOpponents(), 2);
+}
