@@ -102,7 +102,6 @@
 #include "story/scenario/GameScenarioSystem.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/LightningFader.h"
-#include "core/standins/StandInHintSystem.h"
 #include "core/standins/StandInOffersController.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "core/statemachine/BaseStateMachineState.h"
@@ -128,6 +127,7 @@
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/SpawnZone.h"
 #include "story/HintPointer.h"
+#include "story/hints/HintSystem.h"
 
 namespace game {
 
@@ -157,10 +157,11 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
     registry.Register<QuestInfo>("QuestInfo");
+    registry.Register<HintSystem>("HintSystem");
+    registry.Register<HintPointer>("HintPointer");
     // stand-ins until their services land
     registry.Register<Stage3d>("Stage3d");
     registry.Register<GameScenarioSystem>("GameScenarioSystem");
-    registry.Register<StandInHintSystem>("StandInHintSystem");
     registry.Register<DialogueSystem>("DialogueSystem");
     registry.Register<StandInOffersController>("StandInOffersController");
     // message bus and input relays
@@ -284,7 +285,6 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<Billboard>("Billboard");
     registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
     // hints
-    registry.Register<HintPointer>("HintPointer");
 }
 
 } // namespace game

@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "data/items/IItem.h"
+#include "data/items/ItemEnums.h"
 #include "engine/rx/Event.h"
 
 namespace engine {
@@ -11,11 +15,15 @@ class Transform;
 
 namespace game {
 
+class BattleWeaponItemProfile;
 class BuildingMenuPopup;
 class BuildingPopup;
 class BuildingView;
+class CharacterProfile;
+class EquipmentItemProfile;
 class HintPointer;
 class IHintable;
+class ItemProfile;
 class ScreenPointer;
 
 // Shows the player what to do next: pointers over objects, the dim behind one raised control,
@@ -45,6 +53,23 @@ public:
     // In creation order.
     virtual std::vector<HintPointer*> GetActiveHintPointers() const = 0;
     virtual ScreenPointer* GetScreenPointer(engine::Transform& target) const = 0;
+
+    // hint popups for what is missing: the action leads to where it comes from, the buy button
+    // buys it for coins. Callbacks (may be empty) get (0, true) after the action, (1, true) after
+    // a purchase and (1, false) when the coins were short; a full storage answers nothing. The
+    // item hint answers 0 or 1.
+    using ChoiceCallback = std::function<void(int choice, bool success)>;
+    using ItemChoiceCallback = std::function<void(int choice)>;
+    virtual void ShowNoEquipmentHint(const EquipmentItemProfile* equipmentItemProfile, ChoiceCallback callback) = 0;
+    virtual void ShowNoWeaponHint(const CharacterProfile* characterProfile,
+                                  const BattleWeaponItemProfile* brokenWeaponProfile, ChoiceCallback callback) = 0;
+    virtual void ShowNoItemHint(const ItemProfile* itemProfile, ItemChoiceCallback callback, std::string charId) = 0;
+    // The lowest-level equipment of that type; nothing when the design data has none.
+    virtual void ShowNoItemHint(EquipmentType equipmentType, ItemChoiceCallback callback, std::string charId) = 0;
+    // The first missing resource (craftable ones first) replaces an open no-resource hint.
+    virtual void ShowNoResourcesHint(const std::vector<ItemPtr>& resources, ChoiceCallback callback) = 0;
+    virtual void ShowNoResourcesHintForCastleRepair(const ItemPtr& resource, ChoiceCallback callback) = 0;
+    virtual void ShowCharacterMapHealHint(const CharacterProfile* characterProfile, ChoiceCallback callback) = 0;
 };
 
 } // namespace game

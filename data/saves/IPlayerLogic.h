@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -175,6 +176,16 @@ public:
     virtual void UpdatePvPData() = 0;
     virtual engine::Task<std::shared_ptr<PvPRatingsData>> LoadPvPRatingsTable() = 0;
     virtual std::shared_ptr<PvPRatingsData> FillFakeRatingsData() = 0;
+
+    // purchases the hints offer (either callback may be empty)
+    // Enough coins: they are taken and onSuccess runs at once. Too few: the shop is offered, and
+    // when it closes the coins are taken and onSuccess runs if there are enough by then, else
+    // onNotEnough. A negative price is refused (onNotEnough).
+    virtual void Purchase(int priceCoins, std::function<void()> onSuccess, std::function<void()> onNotEnough) = 0;
+    // Heals the character at once for 50 coins and saves; too few coins: the not-enough notice,
+    // then onNotEnough.
+    virtual void BuyHealCharacter(std::string charId, std::function<void()> onSuccess,
+                                  std::function<void()> onNotEnough) = 0;
 };
 
 } // namespace game

@@ -176,6 +176,12 @@ public:
     void UpdateMapTileProgressValue(std::string_view prms);
     bool SetUsingMapTile(engine::Vector2Int pos) override;
 
+    // purchases the hints offer
+    static constexpr int kHealCharacterPrice = 50;
+    void Purchase(int priceCoins, std::function<void()> onSuccess, std::function<void()> onNotEnough) override;
+    void BuyHealCharacter(std::string charId, std::function<void()> onSuccess,
+                          std::function<void()> onNotEnough) override;
+
     // services
     void Inject();
 

@@ -83,7 +83,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"PlayerDataAndLogic", "FakePlayerLogic"},
         {"GameScenarioSystem", "GameScenarioSystem"},
         {"GameController", "GameController"},
-        {"HintSystem", "StandInHintSystem"},
+        {"HintSystem", "HintSystem"},
         {"DialogueSystem", "DialogueSystem"},
         {"OffersController", "StandInOffersController"},
     };
