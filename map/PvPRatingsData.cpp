@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-engine::Random& SharedRandom() { return engine::Random::Shared(); }
+engine::Random& RatingsRandom() { return engine::Random::Shared(); }
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -30,7 +30,7 @@ std::string_view Trim(std::string_view text) {
 // --- rows ----------------------------------------------------------------------------------------
 
 void PvPRatingsDataItem::DoBattle(float winPercent, const IGameData& gd) {
-    const int r = SharedRandom().Range(0, 1000);
+    const int r = RatingsRandom().Range(0, 1000);
     const int delta = PvPData::GetDeltaRating(_battleRating, gd);
     if (winPercent * 1000.f >= static_cast<float>(r)) _battleRating += delta;
     else _battleRating -= delta;
@@ -38,7 +38,7 @@ void PvPRatingsDataItem::DoBattle(float winPercent, const IGameData& gd) {
 }
 
 void PvPRatingsDataItem::SimulateFakeBattleIfNeed(const IGameData& gd) {
-    if (SharedRandom().Range(0, 1000) < 200) DoBattle(0.7f, gd);
+    if (RatingsRandom().Range(0, 1000) < 200) DoBattle(0.7f, gd);
 }
 
 std::vector<std::string> PvPRatingsDataItem::ParseFakeNames(std::string_view namesList) {
@@ -91,14 +91,14 @@ bool PvPRatingsData::CreateNewItem(int battlesCount, const IPlayerData& /*pd*/, 
         const std::optional<std::string> text = settings ? settings->FakeNamesList.Load() : std::nullopt;
         if (text) pool = PvPRatingsDataItem::ParseFakeNames(*text);
     }
-    const int r = SharedRandom().Range(0, 1000);
+    const int r = RatingsRandom().Range(0, 1000);
     if (r > 200 && !pool.empty()) {
-        const auto index = static_cast<size_t>(SharedRandom().Range(0, static_cast<int>(pool.size())));
+        const auto index = static_cast<size_t>(RatingsRandom().Range(0, static_cast<int>(pool.size())));
         item._playerName = pool[index];
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
     } else {
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%06d", SharedRandom().Range(100000, 999999));
+        std::snprintf(digits, sizeof digits, "%06d", RatingsRandom().Range(100000, 999999));
         item._playerName = std::string("Player") + digits;
     }
     if (item._battleRating <= 0) return false;

@@ -18,7 +18,7 @@ namespace {
 
 // A move-speed effect of -1 or less would stop the character for good (or send the walk time
 // negative); the slowest walk is the wounded one's pace at a tenth.
-constexpr float kMinMoveSpeed = 0.04f;
+constexpr float kMinBackgroundMoveSpeed = 0.04f;
 
 } // namespace
 
@@ -77,7 +77,7 @@ float Order2ActorInBackground::GetMoveSpeed() const {
     float energy = characterData ? characterData->Energy().Value() : 0.f;
     float base = hp != 0.f ? 2.47f : 0.4f;
     float factor = energy == 0.f && hp > 0.f ? 0.3f : 1.f;
-    return std::max(base * factor * (1.f + Effect(EffectType::MoveSpeed)), kMinMoveSpeed);
+    return std::max(base * factor * (1.f + Effect(EffectType::MoveSpeed)), kMinBackgroundMoveSpeed);
 }
 
 float Order2ActorInBackground::GetMiningTime(float resMiningTime) const {
