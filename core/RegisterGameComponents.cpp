@@ -100,6 +100,10 @@
 #include "core/timers/CountDownTimer.h"
 #include "story/dialogue/DialogueSystem.h"
 #include "story/scenario/GameScenarioSystem.h"
+#include "story/scenario/GameScenarioStepDialog.h"
+#include "story/scenario/GameScenarioStepQuest.h"
+#include "story/scenario/GameScenarioStepsSimple.h"
+#include "story/scenario/StepDialogPlayerNearObject.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/LightningFader.h"
 #include "core/standins/StandInOffersController.h"
@@ -163,6 +167,15 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<Stage3d>("Stage3d");
     registry.Register<GameScenarioSystem>("GameScenarioSystem");
     registry.Register<DialogueSystem>("DialogueSystem");
+    registry.Register<GameScenarioStepQuest>("GameScenarioStepQuest");
+    registry.Register<GameScenarioStepDialog>("GameScenarioStepDialog");
+    registry.Register<GameScenarioStepDialogObjectNearObject>("GameScenarioStepDialogObjectNearObject");
+    registry.Register<GameScenarioStepPlayerLevel>("GameScenarioStepPlayerLevel");
+    registry.Register<GameScenarioStepShowSpecialOffer>("GameScenarioStepShowSpecialOffer");
+    registry.Register<GameScenarioStepWaitingForOverMoveTutorial>("GameScenarioStepWaitingForOverMoveTutorial");
+    registry.Register<GameScenarioCollectResources>("GameScenarioCollectResources");
+    registry.Register<StepDialogPlayerNearObject>("StepDialogPlayerNearObject");
+    registry.Register<StepDialogPlayerNearRuinsBandit>("StepDialogPlayerNearRuinsBandit");
     registry.Register<StandInOffersController>("StandInOffersController");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
