@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "shop/IOffersController.h"
 #include "story/IDialogueSystem.h"
+#include "story/CameraMoveTutorialPopup.h"
 #include "story/QuestInfo.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
@@ -380,6 +381,19 @@ TEST_F(StepKinds, OfferStepShowsItsOfferAndGoesOnASecondLater) {
     world.StepSeconds(0.9);
     EXPECT_EQ(finished, 0);
     world.StepSeconds(0.2);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(StepKinds, TutorialWaitEndsOnceNoCameraTutorialIsOpen) {
+    auto& tutorial = world.CreateWith<CameraMoveTutorialPopup>("CameraMoveTutorialPopup");
+    world.Step();
+    auto& step = AddStep<GameScenarioStepWaitingForOverMoveTutorial>("WaitForDrag");
+    step.ActivateNow();
+    world.StepSeconds(2.5);
+    EXPECT_EQ(finished, 0);
+    // A closed tutorial that is only hidden counts as gone.
+    tutorial.gameObject().SetActive(false);
+    world.StepSeconds(1.0);
     EXPECT_EQ(finished, 1);
 }
 
