@@ -12,6 +12,8 @@
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
 #include "core/IGameController.h"
+#include "core/IGameStage.h"
+#include "core/popups/ICampUi.h"
 #include "data/items/GameData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
@@ -105,12 +107,29 @@ public:
     void Setup(engine::Component*) override {}
 };
 
+// The camp stage as far as a dialogue's end sees it: its head-up display.
+class CampStage : public IGameStage, public ICampUi {
+public:
+    engine::Event<std::string>& OnStageFinished() override { return finishedEvent; }
+    Stage3d* GetStage3d() const override { return nullptr; }
+    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
+    CameraController2* GetCameraController() const override { return nullptr; }
+    void StartStage() override {}
+    void EndStage() override {}
+    void SetStage3d(Stage3d*) override {}
+    void GoToStage(std::string) override {}
+    void Activate(bool) override {}
+    void SetUiVisible(bool isVisible) override { uiVisible.push_back(isVisible); }
+    engine::Event<std::string> finishedEvent;
+    std::vector<bool> uiVisible;
+};
+
 class Controller : public engine::Component, public IGameController {
 public:
     engine::Event<bool>& OnAdventureMapOpened() override { return e; }
     engine::Event<bool>& OnBattleOpened() override { return e; }
     engine::Event<bool>& OnLocationOpened() override { return e; }
-    IGameStage* CurStage() const override { return nullptr; }
+    IGameStage* CurStage() const override { return stage; }
     GameState CurrentState() const override { return GameState::Location; }
     GameState PrevState() const override { return GameState::Location; }
     LocationStartParamT LocationStartParam() const override { return LocationStartParamT::None; }
@@ -126,6 +145,7 @@ public:
     engine::Event<bool> e;
     NoBattle battle;
     bool battleOpen = false;
+    IGameStage* stage = nullptr;
 };
 
 class Van : public engine::Component, public IAdventureMapMover {
@@ -309,8 +329,12 @@ TEST_F(StepKinds, DialogueStepWaitsItsSecondsAndAnyBattleThenEndsWithItsDialogue
     world.StepSeconds(3.0);
     EXPECT_EQ(dialogues->started.size(), 1u);  // started once only
     EXPECT_EQ(finished, 0);
+    CampStage camp;
+    controller->stage = &camp;
     dialogues->finish();
     EXPECT_EQ(finished, 1);
+    EXPECT_EQ(camp.uiVisible, (std::vector<bool>{true}));  // the camp's HUD comes back
+    controller->stage = nullptr;
 }
 
 TEST_F(StepKinds, DialogueNearObjectStartsWhenTheObjectsMeetEvenPastABattle) {
