@@ -14,8 +14,8 @@
 namespace game {
 
 namespace {
-constexpr const char* kScanDistance = "ScanDistance";
-constexpr double kScanDistancePeriod = 0.5;
+constexpr const char* kNearObjectScan = "ScanDistance";
+constexpr double kNearObjectScanPeriod = 0.5;
 } // namespace
 
 void StepDialogPlayerNearObject::Inject() {
@@ -27,13 +27,13 @@ void StepDialogPlayerNearObject::Inject() {
 void StepDialogPlayerNearObject::OnStartStep(IGameScenarioStep& step) {
     (void)step;
     Inject();
-    CancelCalls(kScanDistance);
-    CallRepeating(kScanDistance, kScanDistancePeriod, kScanDistancePeriod, [this] { ScanDistance(); });
+    CancelCalls(kNearObjectScan);
+    CallRepeating(kNearObjectScan, kNearObjectScanPeriod, kNearObjectScanPeriod, [this] { ScanDistance(); });
 }
 
 void StepDialogPlayerNearObject::OnEndStep(IGameScenarioStep& step) {
     (void)step;
-    CancelCalls(kScanDistance);
+    CancelCalls(kNearObjectScan);
 }
 
 bool StepDialogPlayerNearObject::ObjectsNear() {
@@ -49,7 +49,7 @@ void StepDialogPlayerNearObject::ScanDistance() {
     const std::string flag = FlagName();
     if (_playerLogic->GetParameterValueInt(flag) > 0) return;  // played before: the scan idles
     if (!ObjectsNear()) return;
-    CancelCalls(kScanDistance);
+    CancelCalls(kNearObjectScan);
 
     IAdventureMapMover* van = nullptr;
     if (HoldsTheVan()) {
