@@ -212,6 +212,8 @@ void Order2Building::WriteParameters(std::vector<ServerPlayerParameter>& prms) c
     prms.push_back({"building_level", std::to_string(bData ? bData->Level() : 0)});
     prms.push_back({"building_pos", VectorToRecordText(bData ? bData->Pos() : engine::Vector3())});
     prms.push_back({"building_rot", VectorToRecordText(bData ? bData->Rot() : engine::Vector3())});
+    // Without it a building finished after a restart could no longer be moved.
+    prms.push_back({"is_movable", bData && bData->IsMovable() ? "True" : "False"});
 }
 
 void Order2Building::ReadParameters(const std::vector<ServerPlayerParameter>& prms) {

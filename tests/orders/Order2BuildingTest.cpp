@@ -201,6 +201,18 @@ TEST(Order2Building, CancellingGivesThePriceBackAndTakesDownANewBuildingButKeeps
     }
 }
 
+TEST(Order2Building, AfterAPauseTheBuildingShowsItsWorkAgainAndTheBuilderStandsAtIt) {
+    Build s;
+    s.camp.Wear(s.ch, s.hammer);
+    auto order = s.NewOrder(false);
+    order->SetActor(&s.actor);
+    Build::ToWork(*order);
+    s.actor.SetPosition({0.f, 0.f, 0.f});
+    order->ResetOrCompleteAfterPause(30.f);
+    EXPECT_EQ(s.view.looks, (std::vector<std::string>{"cleared", "process on effects"}));
+    EXPECT_EQ(s.actor.Position(), engine::Vector3(8.f, 0.f, 5.f));
+}
+
 TEST(Order2Building, AnUpgradePastTheLastLevelNeedsNoToolInsteadOfReadingPastTheTable) {
     Build s;
     s.view.level = 1;
@@ -233,6 +245,7 @@ TEST(Order2Building, ANewBuildingComesBackFromItsRecordAndIsPutUpAgainWhereItSto
     EXPECT_EQ(back->Serialize(), record);
     ASSERT_NE(back->Data(), nullptr);
     EXPECT_EQ(back->Data()->Profile(), &s.tent);
+    EXPECT_TRUE(back->Data()->IsMovable());
 
     // The scene has lost the half-built tent: it is made again at the saved place.
     TentView remade;
