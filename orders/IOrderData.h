@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,8 @@
 namespace game {
 
 class ActionParameter;
+class BuildingData;
+class IRecordProfiles;
 class CharacterData;
 class CraftRecipe;
 class IItemProfiles;
@@ -38,6 +41,12 @@ public:
     virtual void ProcessingActionParameters(const std::vector<ActionParameter>* parameters) = 0;
     virtual void IncrementCreatedToolCount(const ItemProfile* createdItemProfile) = 0;
     virtual void AddRemovedResourse(std::string resId) = 0;
+    // The design data the building records are read with.
+    virtual const IRecordProfiles* OrderRecordProfiles() const = 0;
+    virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;
+    virtual void UpgradeBuilding(const BuildingData& bData) = 0;
+    virtual void ChangeCustomObjectState(std::string_view id, int newState) = 0;
+    virtual void SetVanUpgrade() = 0;
     // Starts a save of the profile without waiting for it.
     virtual void SaveProfile() = 0;
 };

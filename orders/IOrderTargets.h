@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "data/items/IItem.h"
+#include "data/items/ItemEnums.h"
 #include "data/saves/ServerPlayerOrder2.h"
+#include "orders/ActionParameter.h"
+#include "location/IBuilding.h"
 
 namespace engine {
 class Transform;
@@ -20,8 +24,6 @@ public:
     virtual engine::Transform* CraftPoint() const = 0;
 };
 
-class ActionParameters;
-
 // What a mining order needs of the camp resource it works on: its id (kept in the profile once
 // it is taken), where it stands, its mining rules in their record form (tried in order), how
 // long collecting takes, and its own completion effects.
@@ -36,6 +38,57 @@ public:
     virtual ActionParameters* ResourceActionParameters() = 0;
     // Takes the resource out of the world (an order finished at once before it was mined).
     virtual void RemoveResource() = 0;
+};
+
+// What a building or upgrade order needs of the building it works on, beyond what its record
+// is made from: where the character works, and the looks the building takes while it is being
+// built, once built, and when the work is given up.
+class IBuildingOrderView : public IBuilding {
+public:
+    virtual engine::Transform* BuildingTransform() const = 0;
+    virtual engine::Transform* BuildPoint() const = 0;
+    virtual void SetBuilt(bool isBuilt) = 0;
+    virtual void SetBuildingProcessView(bool inProcess, bool withEffects) = 0;
+    virtual void ClearNearSmallResources(int width, int depth) = 0;
+    // Shows the building at `bLevel`; an empty `bId` keeps its id.
+    virtual void Setup(int bLevel, bool isBuilt, const std::string& bId) = 0;
+    // Takes the building out of the camp after `seconds`.
+    virtual void DestroyAfter(float seconds) = 0;
+};
+
+// Makes the half-built building again for a building order read from a save; null when it
+// cannot.
+class IBuildingViewMaker {
+public:
+    virtual ~IBuildingViewMaker() = default;
+    virtual IBuildingOrderView* CreateBuildingForOrder(const BuildingProfile* profile, int level) = 0;
+};
+
+// One state of a camp object that a character can work on: the animation, the tool and items
+// the work needs, what it hands out, and the state the object moves to afterwards.
+struct CustomObjectStateInfo {
+    std::string AniName;
+    float AniTime = 0.f;
+    bool AniFlagDisableTrigger = false;
+    std::string OrderProcessTitleTextId;
+    EquipmentType ReqEquipment = EquipmentType::Nothing;
+    int ToolDamage = 5;
+    std::vector<ItemPtr> ReqItems;
+    std::vector<ItemPtr> TakeItems;
+    int NextState = 0;
+    ActionParameters _actionParameters;
+};
+
+// What a custom-animation or van-upgrade order needs of the camp object it works on.
+class ICustomObjectView {
+public:
+    virtual ~ICustomObjectView() = default;
+    virtual const std::string& Id() const = 0;
+    virtual engine::Transform* ObjectTransform() const = 0;
+    // Where the character stands, facing the way the point faces.
+    virtual engine::Transform* ContactTr() const = 0;
+    // The order-process title of the object's current state; "" when the state has none.
+    virtual std::string ActualOrderProcessTitleTextId() const = 0;
 };
 
 } // namespace game

@@ -10,7 +10,9 @@
 #include "data/saves/RecordClassNames.h"
 #include "engine/platform/Log.h"
 #include "orders/IOrderData.h"
+#include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
+#include "orders/Order2CustomAnimation.h"
 #include "orders/Order2Mining.h"
 
 namespace game {
@@ -69,6 +71,10 @@ IOrder2* Order2Scheduler::AddNewOrder(std::unique_ptr<Order2Base> order) {
 std::unique_ptr<Order2Base> Order2Scheduler::CreateOrderFromClass(std::string_view className) {
     if (className == RecordClassNames::Order2Crafting) return std::make_unique<Order2Crafting>();
     if (className == RecordClassNames::Order2Mining) return std::make_unique<Order2Mining>();
+    if (className == RecordClassNames::Order2Building) return std::make_unique<Order2Building>();
+    if (className == RecordClassNames::Order2BuildingUpgrade) return std::make_unique<Order2BuildingUpgrade>();
+    if (className == RecordClassNames::Order2CustomAnimation) return std::make_unique<Order2CustomAnimation>();
+    if (className == RecordClassNames::Order2VanUpgrade) return std::make_unique<Order2VanUpgrade>();
     // A kind of the save format that this build does not run yet is no damage to the save.
     if (RecordClassNames::IsKnownOrEmpty(className, RecordClassNames::kOrderClasses) && !className.empty()) {
         engine::Log::Warning("Orders of class " + std::string(className) + " are not run by this build; kept as saved");

@@ -10,7 +10,9 @@
 #include "engine/scene/Transform.h"
 #include "orders/IOrder2.h"
 #include "orders/IOrderData.h"
+#include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
+#include "orders/Order2CustomAnimation.h"
 #include "orders/Order2Mining.h"
 
 namespace game {
@@ -144,6 +146,9 @@ std::unique_ptr<Order2StageBase> Order2StageBase::CreateOrderStageFromClass(std:
     if (className == N::Order2StageReturnToStorage) return std::make_unique<Order2StageReturnToStorage>();
     if (className == N::Order2StageCrafting) return std::make_unique<Order2StageCrafting>();
     if (className == N::Order2StageMining) return std::make_unique<Order2StageMining>();
+    if (className == N::Order2StageBuilding) return std::make_unique<Order2StageBuilding>();
+    if (className == N::Order2StageBuildingUpgrade) return std::make_unique<Order2StageBuildingUpgrade>();
+    if (className == N::Order2StageCustomAnimation) return std::make_unique<Order2StageCustomAnimation>();
     engine::Log::Error("Cannot find order class type: " + std::string(className));
     return nullptr;
 }

@@ -222,6 +222,8 @@ public:
     const CraftRecipe* GetCraftRecipe(std::string_view id) const override;
     float GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor) override;
     void SaveProfile() override { StartSave(); }
+    // IOrderData of the building and upgrade orders
+    const IRecordProfiles* OrderRecordProfiles() const override;
     // IOrderSchedulerHost
     int OrderSlotsCount() const override { return OrderSlots().Value(); }
     std::vector<CharacterData*> OrderCharacters() const override { return Characters(); }

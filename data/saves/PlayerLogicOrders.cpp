@@ -20,6 +20,8 @@ Order2Scheduler& PlayerLogic::OrderScheduler() {
 
 const IItemProfiles* PlayerLogic::OrderItemProfiles() const { return _gameData.Get(); }
 
+const IRecordProfiles* PlayerLogic::OrderRecordProfiles() const { return _gameData.Get(); }
+
 const CraftRecipe* PlayerLogic::GetCraftRecipe(std::string_view id) const {
     const IGameData* design = _gameData.Get();
     return design ? design->GetCraftRecipe(id) : nullptr;

@@ -14,6 +14,7 @@
 #include "data/items/Storage.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
+#include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
 #include "orders/ActionParameter.h"
@@ -123,6 +124,19 @@ struct Camp : game::IOrderData {
         if (p && p->Type() == game::ItemType::Tool) calls.push_back("tool made " + p->Id());
     }
     void SaveProfile() override { ++saves; }
+    // The building tables a test gives; none by default.
+    const game::IRecordProfiles* recordProfiles = nullptr;
+    const game::IRecordProfiles* OrderRecordProfiles() const override { return recordProfiles; }
+    void AddCreatedBuilding(std::shared_ptr<game::BuildingData> bData) override {
+        calls.push_back("built " + (bData ? bData->Id() + " " + std::to_string(bData->Level()) : std::string("none")));
+    }
+    void ChangeCustomObjectState(std::string_view id, int newState) override {
+        calls.push_back("state " + std::string(id) + " " + std::to_string(newState));
+    }
+    void SetVanUpgrade() override { calls.push_back("van upgraded"); }
+    void UpgradeBuilding(const game::BuildingData& bData) override {
+        calls.push_back("upgraded " + bData.Id() + " " + std::to_string(bData.Level()));
+    }
 };
 
 // A stage whose start check a test decides: the work stage of the test orders.
