@@ -140,9 +140,7 @@ void PlayerLogic::ResetPlayerProfile() {
     // The design data's first characters, each once.
     if (design) {
         for (const std::string& id : design->InitialCharacterIds()) {
-            auto held = std::find_if(_characters.begin(), _characters.end(),
-                                     [&](const std::unique_ptr<CharacterData>& c) { return c->Id() == id; });
-            if (held != _characters.end()) continue;
+            if (FindCharacter(id)) continue;
             const CharacterProfile* profile = design->GetCharacter(id);
             if (!profile) {
                 engine::Log::Error("The design data names the first character " + id + " but has no such character");

@@ -261,6 +261,8 @@ private:
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
     CharacterData* FindCharacter(std::string_view charId) const;
+    // The first custom-object record with that id, or null.
+    CustomObjectData* FindCustomObject(std::string_view id) const;
     // The scene set-up's second phase: the story and the offers start a second or two later.
     void SetupPhaseB();
     // A save that is on disk when the call returns (quit, focus lost); nothing for an empty profile.

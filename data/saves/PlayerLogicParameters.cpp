@@ -43,19 +43,23 @@ void PlayerLogic::ProcessingActionParameters(const std::vector<ActionParameter>*
     StartSave();
 }
 
-void PlayerLogic::ChangeCustomObjectState(std::string_view id, int newState) {
+CustomObjectData* PlayerLogic::FindCustomObject(std::string_view id) const {
     auto it = std::find_if(_customObjects.begin(), _customObjects.end(),
                            [&](const std::unique_ptr<CustomObjectData>& c) { return c->Id() == id; });
-    if (it == _customObjects.end()) return;
-    (*it)->SetState(newState);
+    return it == _customObjects.end() ? nullptr : it->get();
+}
+
+void PlayerLogic::ChangeCustomObjectState(std::string_view id, int newState) {
+    CustomObjectData* record = FindCustomObject(id);
+    if (!record) return;
+    record->SetState(newState);
     _vanData->VanIsUnlocked(*this);   // the van counts as unlocked from its first state above 0 on
     StartSave();
 }
 
 int PlayerLogic::GetCustomObjectState(std::string_view id) const {
-    auto it = std::find_if(_customObjects.begin(), _customObjects.end(),
-                           [&](const std::unique_ptr<CustomObjectData>& c) { return c->Id() == id; });
-    return it == _customObjects.end() ? -1 : (*it)->State();
+    const CustomObjectData* record = FindCustomObject(id);
+    return record ? record->State() : -1;
 }
 
 void PlayerLogic::UpdateMapTileProgressValue(std::string_view prms) {

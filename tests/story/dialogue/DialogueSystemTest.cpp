@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "tests/story/StoryTestFakes.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
@@ -29,43 +30,8 @@ using testsupport::LogCapture;
 
 namespace {
 
-class CampStage : public engine::Component, public IGameStage, public ICampUi {
-public:
-    engine::Event<std::string>& OnStageFinished() override { return finished; }
-    Stage3d* GetStage3d() const override { return nullptr; }
-    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
-    CameraController2* GetCameraController() const override { return nullptr; }
-    void StartStage() override {}
-    void EndStage() override {}
-    void SetStage3d(Stage3d*) override {}
-    void GoToStage(std::string) override {}
-    void Activate(bool) override {}
-    void SetUiVisible(bool isVisible) override { uiVisible.push_back(isVisible); }
-    engine::Event<std::string> finished;
-    std::vector<bool> uiVisible;
-};
-
-class Controller : public engine::Component, public IGameController {
-public:
-    engine::Event<bool>& OnAdventureMapOpened() override { return e; }
-    engine::Event<bool>& OnBattleOpened() override { return e; }
-    engine::Event<bool>& OnLocationOpened() override { return e; }
-    IGameStage* CurStage() const override { return stage; }
-    GameState CurrentState() const override { return GameState::Location; }
-    GameState PrevState() const override { return GameState::Location; }
-    LocationStartParamT LocationStartParam() const override { return LocationStartParamT::None; }
-    void SetLocationStartParam(LocationStartParamT) override {}
-    engine::GameObject* AdventureMapController() const override { return nullptr; }
-    void OpenLocation(int, std::vector<std::shared_ptr<TileMapData>>) override {}
-    void OpenAdventureMap() override {}
-    void OpenBattle(engine::Component*) override {}
-    IBattleController* Battle() const override { return nullptr; }
-    engine::Disposable AddInteractedWithPoiListener(PoiListener) override { return {}; }
-    engine::Disposable AddVisitedPoiListener(PoiListener) override { return {}; }
-    void EnableSelection(bool) override {}
-    engine::Event<bool> e;
-    IGameStage* stage = nullptr;
-};
+using storytest::CampStage;
+using storytest::Controller;
 
 constexpr const char* kTools = "dialogue_first_tools";  // Mara (right), then Rowan (left)
 constexpr const char* kArrival = "dialogue_arrival";    // four lines, two answers on the last

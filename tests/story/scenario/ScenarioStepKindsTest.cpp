@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "tests/story/StoryTestFakes.h"
 #include "TestWorld.h"
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
@@ -102,51 +103,8 @@ public:
     std::function<void()> finish;
 };
 
-class NoBattle : public IBattleController {
-public:
-    void Setup(engine::Component*) override {}
-};
-
-// The camp stage as far as a dialogue's end sees it: its head-up display.
-class CampStage : public IGameStage, public ICampUi {
-public:
-    engine::Event<std::string>& OnStageFinished() override { return finishedEvent; }
-    Stage3d* GetStage3d() const override { return nullptr; }
-    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
-    CameraController2* GetCameraController() const override { return nullptr; }
-    void StartStage() override {}
-    void EndStage() override {}
-    void SetStage3d(Stage3d*) override {}
-    void GoToStage(std::string) override {}
-    void Activate(bool) override {}
-    void SetUiVisible(bool isVisible) override { uiVisible.push_back(isVisible); }
-    engine::Event<std::string> finishedEvent;
-    std::vector<bool> uiVisible;
-};
-
-class Controller : public engine::Component, public IGameController {
-public:
-    engine::Event<bool>& OnAdventureMapOpened() override { return e; }
-    engine::Event<bool>& OnBattleOpened() override { return e; }
-    engine::Event<bool>& OnLocationOpened() override { return e; }
-    IGameStage* CurStage() const override { return stage; }
-    GameState CurrentState() const override { return GameState::Location; }
-    GameState PrevState() const override { return GameState::Location; }
-    LocationStartParamT LocationStartParam() const override { return LocationStartParamT::None; }
-    void SetLocationStartParam(LocationStartParamT) override {}
-    engine::GameObject* AdventureMapController() const override { return nullptr; }
-    void OpenLocation(int, std::vector<std::shared_ptr<TileMapData>>) override {}
-    void OpenAdventureMap() override {}
-    void OpenBattle(engine::Component*) override {}
-    IBattleController* Battle() const override { return battleOpen ? const_cast<NoBattle*>(&battle) : nullptr; }
-    engine::Disposable AddInteractedWithPoiListener(PoiListener) override { return {}; }
-    engine::Disposable AddVisitedPoiListener(PoiListener) override { return {}; }
-    void EnableSelection(bool) override {}
-    engine::Event<bool> e;
-    NoBattle battle;
-    bool battleOpen = false;
-    IGameStage* stage = nullptr;
-};
+using storytest::CampStage;
+using storytest::Controller;
 
 class Van : public engine::Component, public IAdventureMapMover {
 public:
@@ -329,7 +287,7 @@ TEST_F(StepKinds, DialogueStepWaitsItsSecondsAndAnyBattleThenEndsWithItsDialogue
     world.StepSeconds(3.0);
     EXPECT_EQ(dialogues->started.size(), 1u);  // started once only
     EXPECT_EQ(finished, 0);
-    CampStage camp;
+    CampStage& camp = world.CreateWith<CampStage>("Camp");
     controller->stage = &camp;
     dialogues->finish();
     EXPECT_EQ(finished, 1);
