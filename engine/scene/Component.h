@@ -128,3 +128,8 @@ constexpr uint8_t CallbacksOf() {
 }
 
 } // namespace engine
+
+// The owner lookups above are templates defined beside GameObject; pulling that header in here
+// means every file that calls them sees the definitions. Without it an optimised build inlines
+// the instantiations away and a file that only included this header fails to link.
+#include "engine/scene/GameObject.h"
