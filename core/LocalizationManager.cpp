@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/LocalizeRichText.h"
 #include "core/LocalizeText.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -41,6 +40,7 @@ void LocalizationManager::SetCurrentLanguage(SystemLanguage language) {
     // The labels' refresh is the only notice of a change: every plain label, then every rich one.
     engine::Scene& scene = this->scene();
     for (LocalizeText* label : scene.FindAll<LocalizeText>()) {
+        if (dynamic_cast<LocalizeRichText*>(label)) continue;   // a rich label is one too: it waits its turn
         if (label->isActiveAndEnabled()) label->Refresh();
     }
     for (LocalizeRichText* label : scene.FindAll<LocalizeRichText>()) {

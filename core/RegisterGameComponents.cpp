@@ -16,7 +16,6 @@
 #include "core/LoadingManager.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeFont.h"
-#include "core/LocalizeRichText.h"
 #include "core/LocalizeSprite.h"
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"

@@ -10,7 +10,6 @@
 #include "TestWorld.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeFont.h"
-#include "core/LocalizeRichText.h"
 #include "core/LocalizeSprite.h"
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"

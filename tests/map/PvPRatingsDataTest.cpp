@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "core/DateTimeHelper.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "map/PvPRatingsData.h"
 #include "tests/map/PvPFixture.h"
@@ -99,13 +100,37 @@ TEST(PvPRatingsDataTest, ClockSetBackPlaysNoHour) {
     EXPECT_EQ(MadeUpRows(copy), rows);
 }
 
-// A long absence replays a bounded number of hours at once; the update time still catches up.
+// A long absence replays at most a day of hours at once; the update time still catches up.
 TEST(PvPRatingsDataTest, LongAbsenceIsBounded) {
     RatingsWorld w;
-    const int created = w.logic->FillFakeRatingsData()->LastUpdateTime();
-    w.world.AdvanceClock(10.0 * 365 * 24 * 3600);
+    const PvPRatingsData start = *w.logic->FillFakeRatingsData();
+    const int created = start.LastUpdateTime();
+    const int64_t createdMs = w.world.nowMs;
+    constexpr int kHour = PvPRatingsData::UPDATE_RATINGS_TABLE_INTERVAL_IN_SECONDS;
+    constexpr int kTenYears = 10 * 365 * 24 * kHour;
+
+    // The made-up rows after `seconds` away, each replay drawing the same numbers.
+    const engine::Random before = engine::Random::Shared();
+    auto rowsAfter = [&](int seconds) {
+        PvPRatingsData table = start;
+        w.world.nowMs = createdMs + int64_t{seconds} * 1000;
+        engine::Random::Shared().Seed(20260101);
+        EXPECT_TRUE(table.RecalcProgressForAll(*w.gameData));
+        EXPECT_EQ(table.LastUpdateTime(), created + seconds / kHour * kHour) << seconds;
+        return MadeUpRows(table);
+    };
+    const auto day = rowsAfter(24 * kHour);
+    EXPECT_NE(day, MadeUpRows(start));
+    EXPECT_NE(rowsAfter(23 * kHour), day) << "the day's last hour is played";
+    EXPECT_EQ(rowsAfter(25 * kHour), day) << "an hour past the day is not";
+    EXPECT_EQ(rowsAfter(kTenYears), day);
+    engine::Random::Shared() = before;
+
+    // Through the profile, the stored table's time catches up all the same.
+    w.world.nowMs = createdMs + int64_t{kTenYears} * 1000;
     const auto table = w.logic->FillFakeRatingsData();
-    EXPECT_EQ(table->LastUpdateTime(), created + 10 * 365 * 24 * 3600);
+    EXPECT_EQ(table->LastUpdateTime(), created + kTenYears);
+    EXPECT_EQ(w.Stored()["LastUpdateTime"], created + kTenYears);
 }
 
 TEST(PvPRatingsDataTest, PlayerLeadsATie) {

@@ -260,9 +260,17 @@ TEST(BaseStateMachine, ADestroyedMachineDropsItsPendingRequest) {
     EXPECT_TRUE(s.log.empty());
 }
 
+// A state never started has no machine to ask: the request is refused with an error, not
+// dropped silently and not carried out through an empty reference.
 TEST(BaseStateMachineState, ToNextStateWithoutAMachineIsRefused) {
     TestWorld world;
-    auto* st = world.CreateWith<RecordingState>("Lonely").gameObject().GetComponent<RecordingState>();
+    Log log;
+    auto& st = world.CreateWith<RecordingState>("Lonely");
+    st.log = &log;
     LogCapture::ExpectError("no state machine");
-    st->ToNextState();
+    st.ToNextState();
+    st.ToNextState(StateArgs{std::string("wood")});
+    world.Step(2);
+    EXPECT_EQ(LogCapture::Count(engine::LogLevel::Error, "Lonely has no state machine"), 2);
+    EXPECT_TRUE(log.empty());
 }

@@ -90,6 +90,19 @@ Act Remove(int wood) {
         return w.Layout(true);
     };
 }
+// Into the shelf's first slot; the part that goes into it is the caller's to count.
+Act AddToFirstSlot(int wood) {
+    return [wood](World& w) {
+        w.storage().AddToSelectedSlot(*w.storage().Slots()[0], *w.Wood(wood));
+        return w.Layout(true);
+    };
+}
+Act Grant(int wood) {
+    return [wood](World& w) {
+        w.inventory.GrantItem(w.Wood(wood));
+        return w.Layout(true);
+    };
+}
 Act Nothing() {
     return [](World& w) { return w.Layout(true); };
 }
@@ -146,6 +159,37 @@ TEST(Storage, LaysOutFitsAndTakesOutAmountsAsTheStockRulesSay) {
         {"sort key of food: portions x 10", {25, {{"id-item-berries", 1}}}, SortKeyAfterWear(2),
          "0_id-item-berries_0030"},
         {"sort key of a resource", {25, {{"id-item-wood", 5}}}, SortKeyAfterWear(0), "100000_id-item-wood_0000"},
+    };
+    for (Case& c : cases) {
+        World world(c.shelf);
+        EXPECT_EQ(c.act(world), c.outcome) << c.name;
+    }
+}
+
+// A slot holds at most its stack limit: exactly the room left fits, and one more goes on to the
+// next slot, or is only counted when no slot is free, or makes the check say no.
+TEST(Storage, ExactlyTheRoomFitsAndOneMoreGoesOn) {
+    struct Case {
+        const char* name;
+        Shelf shelf;
+        Act act;
+        const char* outcome;
+    } cases[] = {
+        {"5 into a slot of 15 (limit 20)", {1, {{"id-item-wood", 15}}}, Add(5), "true | wood 20 | free 0 | stock wood 20"},
+        {"6 into a slot of 15, no slot free", {1, {{"id-item-wood", 15}}}, Add(6), "true | wood 20 | free 0 | stock wood 21"},
+        {"6 into a slot of 15, one slot free", {2, {{"id-item-wood", 15}}}, Add(6),
+         "true | wood 20, wood 1 | free 0 | stock wood 21"},
+        {"20 into an empty shelf", {2, {}}, Add(20), "true | wood 20 | free 1 | stock wood 20"},
+        {"21 into an empty shelf", {2, {}}, Add(21), "true | wood 20, wood 1 | free 0 | stock wood 21"},
+        {"can 5 go into a slot of 15, no slot free", {1, {{"id-item-wood", 15}}}, CanAddWood(5),
+         "true | wood 15 | free 0 | stock wood 15"},
+        {"can 6", {1, {{"id-item-wood", 15}}}, CanAddWood(6), "false | wood 15 | free 0 | stock wood 15"},
+        {"5 into a chosen slot of 15", {2, {{"id-item-wood", 15}}}, AddToFirstSlot(5),
+         "true | wood 20 | free 1 | stock wood 15"},
+        {"6 into a chosen slot of 15: the one goes on with the inventory", {2, {{"id-item-wood", 15}}}, AddToFirstSlot(6),
+         "true | wood 20, wood 1 | free 0 | stock wood 16"},
+        {"a grant of 6 into a slot of 15, no slot free", {1, {{"id-item-wood", 15}}}, Grant(6),
+         "true | wood 20 | free 0 | stock wood 21"},
     };
     for (Case& c : cases) {
         World world(c.shelf);

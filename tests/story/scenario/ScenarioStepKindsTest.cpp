@@ -119,6 +119,12 @@ public:
     std::vector<std::string> shown;
 };
 
+// A quest step whose id the scene's template set (the reflected "_id").
+class QuestStepInScene : public GameScenarioStepQuest {
+public:
+    void SetSceneId(std::string id) { _id = std::move(id); }
+};
+
 class StepKinds : public ::testing::Test {
 protected:
     StepKinds() {
@@ -186,14 +192,30 @@ TEST(QuestStepId, ComesFromTheFirstTwoDigitGroupsAfterTheLeadingPiece) {
 }
 
 TEST_F(StepKinds, QuestStepIdPrefersTheSceneIdAndNamesAnUnusableName) {
-    auto& named = AddStep<GameScenarioStepQuest>("Ep_1_Quest_2");
-    EXPECT_EQ(named.StepId(), "id-quest-ep1-q2");
-    EXPECT_TRUE(named.IsQuestStep());
-
+    struct Case {
+        const char* name;
+        const char* sceneId;   // as the scene's template sets it; empty for none
+        const char* id;
+        int errors;            // "has no id" errors for this step, its id asked twice
+    };
+    const Case cases[] = {
+        {"Ep_1_Quest_2", "", "id-quest-ep1-q2", 0},
+        {"Ep_1_Quest_2", "id-quest-ep7-q1", "id-quest-ep7-q1", 0},   // the scene's id wins over the name
+        {"FinalQuest", "id-quest-final", "id-quest-final", 0},       // and makes an unusable name harmless
+        {"FinalQuest", "", "FinalQuest", 1},                         // else the name stands in, said once
+    };
     LogCapture::ExpectError("has no id");
-    auto& unusable = AddStep<GameScenarioStepQuest>("FinalQuest");
-    EXPECT_EQ(unusable.StepId(), "FinalQuest");
-    EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Error, "'FinalQuest' has no id"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.sceneId);
+        const std::string error = "'" + std::string(c.name) + "' has no id";
+        const int before = LogCapture::Count(engine::LogLevel::Error, error);
+        auto& step = AddStep<QuestStepInScene>(c.name);
+        step.SetSceneId(c.sceneId);
+        EXPECT_EQ(step.StepId(), c.id);
+        EXPECT_EQ(step.StepId(), c.id);
+        EXPECT_TRUE(step.IsQuestStep());
+        EXPECT_EQ(LogCapture::Count(engine::LogLevel::Error, error) - before, c.errors);
+    }
 }
 
 TEST_F(StepKinds, QuestStepStartsTheQuestHintsItsTargetsAndEndsWithTheReward) {
