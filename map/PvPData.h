@@ -50,10 +50,12 @@ public:
     const std::vector<ItemPtr>& Items() const { return _items; }
 
     // Random goods, their count within the design's range, and the slots the loot popup offers.
-    void Generate(const IPlayerData& playerData, const IGameData& gameData);
+    // `random`, here and below: the generator to draw from; the engine's shared one when null.
+    void Generate(const IPlayerData& playerData, const IGameData& gameData, engine::Random* random = nullptr);
     // One random item of that kind, as its own item class; null when the design data has no
     // profile of that kind.
-    ItemPtr CreateNewItem(GenItemType genItemType, const IPlayerData& pd, const IGameData& gameData);
+    ItemPtr CreateNewItem(GenItemType genItemType, const IPlayerData& pd, const IGameData& gameData,
+                          engine::Random* random = nullptr);
 
     ServerPlayerPvPOpponentReward Serialize() const override;
     void Deserialize(const ServerPlayerPvPOpponentReward& json, const SerializerParams& prms) override;
@@ -71,17 +73,21 @@ public:
     const ItemPtr& WeaponItem() const { return _weaponItem; }   // null: unarmed
     const std::vector<ItemPtr>& ArmorItems() const { return _armorItems; }
 
-    // Gear at the player's own level for that character, then added and upgraded until the
-    // fighter reaches the power (or the design data runs out of better gear).
+    // Gear at the player's own level for that character (a weapon of the nearest lower level
+    // when the design data has none of that level), then added and upgraded until the fighter
+    // reaches the power (or the design data runs out of better gear). `random`, here and below:
+    // the generator to draw from; the engine's shared one when null.
     void Generate(int unitBattlePower, const CharacterProfile& charProfile, const IPlayerData& playerData,
-                  const IGameData& gameData);
+                  const IGameData& gameData, engine::Random* random = nullptr);
     int GetMyBattlePower() const;
     // The level of the player's gear of that kind on that character (a random character when
     // the player has none with that id); 1 when there is none or it has level 0.
-    static int GetPlayerItemLevel(const IPlayerData& pd, std::string_view charId, ItemType itemType);
-    void AddRandomArmor(const std::vector<const ItemProfile*>& armorProfiles, const IGameData& gameData);
-    void UpgradeWeapon(const IGameData& gameData);
-    void UpgradeSomeArmor(const IGameData& gameData);
+    static int GetPlayerItemLevel(const IPlayerData& pd, std::string_view charId, ItemType itemType,
+                                  engine::Random* random = nullptr);
+    void AddRandomArmor(const std::vector<const ItemProfile*>& armorProfiles, const IGameData& gameData,
+                        engine::Random* random = nullptr);
+    void UpgradeWeapon(const IGameData& gameData, engine::Random* random = nullptr);
+    void UpgradeSomeArmor(const IGameData& gameData, engine::Random* random = nullptr);
 
     ServerPlayerPvPOpponentEnemy Serialize() const override;
     void Deserialize(const ServerPlayerPvPOpponentEnemy& json, const SerializerParams& prms) override;
@@ -106,9 +112,11 @@ public:
     void SetId(std::string id) { _poiId = std::move(id); }
     int GetTotalBattlePower() const;
 
-    // Fills the opponent over several frames: a place near the van, fighters whose powers add up
-    // to the player's current target, and the loot. Always yields true. A coroutine on a shared
-    // opponent because the frames between the placement tests may outlive any caller's frame.
+    // Fills the opponent over several frames: a place near the van clear of the map's obstacles,
+    // fighters whose powers add up to the player's current target, and the loot. Its draws come
+    // from a generator of its own seeded from the running time, so the same moment makes the
+    // same opponent. Always yields true. A coroutine on a shared opponent because the frames
+    // between the placement tests may outlive any caller's frame.
     static engine::Task<bool> GenerateFake(std::shared_ptr<PvPDataOpponent> opponent,
                                            engine::Ref<IPlayerData> playerData, engine::Ref<IGameData> gameData);
 
@@ -118,7 +126,7 @@ public:
 private:
     friend class PvPData;
     // The synchronous part of the generation, once the place is known.
-    void GenerateFighters(const IPlayerData& playerData, const IGameData& gameData);
+    void GenerateFighters(const IPlayerData& playerData, const IGameData& gameData, engine::Random& random);
 
     std::string _poiId;
     int _mapIndex = 0;

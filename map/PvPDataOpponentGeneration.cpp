@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Constants.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/FoodItemProfile.h"
@@ -18,6 +19,7 @@
 #include "data/saves/IPlayerData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/text/Uuid.h"
@@ -27,7 +29,8 @@ namespace game {
 
 namespace {
 
-engine::Random& SharedRandom() { return engine::Random::Shared(); }
+// The generator a step draws from: the one it is given, else the engine's shared one.
+engine::Random& Draws(engine::Random* random) { return random ? *random : engine::Random::Shared(); }
 
 const EquipmentItemProfile* AsEquipment(const ItemProfile* profile) {
     return dynamic_cast<const EquipmentItemProfile*>(profile);
@@ -43,9 +46,9 @@ float BattlePowerOf(const IItem* item) {
     return equipment ? equipment->GetEffectValue(EffectType::BattlePower) : 0.f;
 }
 
-template <class T> const T* PickRandom(const std::vector<const T*>& list) {
+template <class T> const T* PickRandom(const std::vector<const T*>& list, engine::Random& random) {
     if (list.empty()) return nullptr;
-    return list[static_cast<size_t>(SharedRandom().Range(0, static_cast<int>(list.size())))];
+    return list[static_cast<size_t>(random.Range(0, static_cast<int>(list.size())))];
 }
 
 // One piece of gear of that profile, as the class the profile names.
@@ -112,7 +115,9 @@ int PvPDataOpponentEnemy::GetMyBattlePower() const {
     return power;
 }
 
-int PvPDataOpponentEnemy::GetPlayerItemLevel(const IPlayerData& pd, std::string_view charId, ItemType itemType) {
+int PvPDataOpponentEnemy::GetPlayerItemLevel(const IPlayerData& pd, std::string_view charId, ItemType itemType,
+                                             engine::Random* random) {
+    engine::Random& draws = Draws(random);
     const std::vector<CharacterData*> characters = pd.Characters();
     const CharacterData* character = nullptr;
     for (const CharacterData* c : characters) {
@@ -122,7 +127,7 @@ int PvPDataOpponentEnemy::GetPlayerItemLevel(const IPlayerData& pd, std::string_
         }
     }
     if (!character && !characters.empty()) {
-        character = characters[static_cast<size_t>(SharedRandom().Range(0, static_cast<int>(characters.size())))];
+        character = characters[static_cast<size_t>(draws.Range(0, static_cast<int>(characters.size())))];
     }
     if (!character) return 1;
     ItemPtr chosen;
@@ -130,7 +135,7 @@ int PvPDataOpponentEnemy::GetPlayerItemLevel(const IPlayerData& pd, std::string_
         chosen = character->Equipment().GetWeaponItem();
     } else if (itemType == ItemType::Armor) {
         const std::vector<ItemPtr> worn = character->Equipment().GetEquipmentItemsOfItemType(ItemType::Armor);
-        if (!worn.empty()) chosen = worn[static_cast<size_t>(SharedRandom().Range(0, static_cast<int>(worn.size())))];
+        if (!worn.empty()) chosen = worn[static_cast<size_t>(draws.Range(0, static_cast<int>(worn.size())))];
     }
     if (!chosen) return 1;
     const int level = LevelOf(chosen.get());
@@ -138,30 +143,44 @@ int PvPDataOpponentEnemy::GetPlayerItemLevel(const IPlayerData& pd, std::string_
 }
 
 void PvPDataOpponentEnemy::Generate(int unitBattlePower, const CharacterProfile& charProfile, const IPlayerData& playerData,
-                                    const IGameData& gameData) {
+                                    const IGameData& gameData, engine::Random* random) {
+    engine::Random& draws = Draws(random);
     _battlePower = unitBattlePower;
     _charId = charProfile.Id();
-    const int weaponLevel = GetPlayerItemLevel(playerData, _charId, ItemType::Weapon);
-    const int armorLevel = GetPlayerItemLevel(playerData, _charId, ItemType::Armor);
+    const int weaponLevel = GetPlayerItemLevel(playerData, _charId, ItemType::Weapon, &draws);
+    const int armorLevel = GetPlayerItemLevel(playerData, _charId, ItemType::Armor, &draws);
 
-    const ItemProfile* weapon = PickRandom(BattleWeaponsOfLevel(gameData, weaponLevel));
-    if (!weapon) engine::Log::Error("No battle weapon of level " + std::to_string(weaponLevel) + " for an opponent");
+    // A level the design data has no battle weapon of (a gap, or the player's weapon is of a
+    // kind the opponents do not carry) is served by the nearest lower level that has one.
+    const ItemProfile* weapon = nullptr;
+    int level = weaponLevel;
+    for (; level >= 0; --level) {
+        weapon = PickRandom(BattleWeaponsOfLevel(gameData, level), draws);
+        if (weapon) break;
+    }
+    if (!weapon) {
+        engine::Log::Error("No battle weapon of level " + std::to_string(weaponLevel) + " or below for an opponent");
+    } else if (level != weaponLevel) {
+        engine::Log::Warning("No battle weapon of level " + std::to_string(weaponLevel) + "; an opponent carries one of level " +
+                             std::to_string(level));
+    }
     _weaponItem = NewGear(weapon, gameData);
 
     const std::vector<const ItemProfile*> pool = ArmorOfLevel(gameData, armorLevel);
-    for (int i = 0; i < 10 && GetMyBattlePower() < _battlePower; ++i) AddRandomArmor(pool, gameData);
+    for (int i = 0; i < 10 && GetMyBattlePower() < _battlePower; ++i) AddRandomArmor(pool, gameData, &draws);
     if (GetMyBattlePower() >= _battlePower) return;
     for (int pass = 0; pass < 10; ++pass) {
-        UpgradeWeapon(gameData);
+        UpgradeWeapon(gameData, &draws);
         if (GetMyBattlePower() >= _battlePower) return;
         for (int i = 0; i < 10; ++i) {
-            UpgradeSomeArmor(gameData);
+            UpgradeSomeArmor(gameData, &draws);
             if (GetMyBattlePower() >= _battlePower) return;
         }
     }
 }
 
-void PvPDataOpponentEnemy::AddRandomArmor(const std::vector<const ItemProfile*>& armorProfiles, const IGameData& gameData) {
+void PvPDataOpponentEnemy::AddRandomArmor(const std::vector<const ItemProfile*>& armorProfiles, const IGameData& gameData,
+                                          engine::Random* random) {
     std::vector<const ItemProfile*> candidates;
     for (const ItemProfile* profile : armorProfiles) {
         const EquipmentItemProfile* equipment = AsEquipment(profile);
@@ -172,19 +191,19 @@ void PvPDataOpponentEnemy::AddRandomArmor(const std::vector<const ItemProfile*>&
         });
         if (!taken) candidates.push_back(profile);
     }
-    if (ItemPtr armor = NewGear(PickRandom(candidates), gameData)) _armorItems.push_back(std::move(armor));
+    if (ItemPtr armor = NewGear(PickRandom(candidates, Draws(random)), gameData)) _armorItems.push_back(std::move(armor));
 }
 
-void PvPDataOpponentEnemy::UpgradeWeapon(const IGameData& gameData) {
+void PvPDataOpponentEnemy::UpgradeWeapon(const IGameData& gameData, engine::Random* random) {
     const float power = BattlePowerOf(_weaponItem.get());
     std::vector<const ItemProfile*> candidates;
     for (const ItemProfile* profile : BattleWeaponsOfLevel(gameData, LevelOf(_weaponItem.get()) + 1)) {
         if (AsEquipment(profile)->GetEffectValue(EffectType::BattlePower) > power) candidates.push_back(profile);
     }
-    if (ItemPtr weapon = NewGear(PickRandom(candidates), gameData)) _weaponItem = std::move(weapon);
+    if (ItemPtr weapon = NewGear(PickRandom(candidates, Draws(random)), gameData)) _weaponItem = std::move(weapon);
 }
 
-void PvPDataOpponentEnemy::UpgradeSomeArmor(const IGameData& gameData) {
+void PvPDataOpponentEnemy::UpgradeSomeArmor(const IGameData& gameData, engine::Random* random) {
     if (_armorItems.empty()) return;
     // The lowest level goes first; among equal levels the one worn longest.
     auto lowest = std::min_element(_armorItems.begin(), _armorItems.end(), [](const ItemPtr& a, const ItemPtr& b) {
@@ -196,7 +215,7 @@ void PvPDataOpponentEnemy::UpgradeSomeArmor(const IGameData& gameData) {
     for (const ItemProfile* profile : ArmorOfLevel(gameData, old->Level() + 1)) {
         if (AsEquipment(profile)->EquipmentType() == old->EquipmentType()) candidates.push_back(profile);
     }
-    ItemPtr upgrade = NewGear(PickRandom(candidates), gameData);
+    ItemPtr upgrade = NewGear(PickRandom(candidates, Draws(random)), gameData);
     if (!upgrade) return;
     _armorItems.erase(lowest);
     _armorItems.push_back(std::move(upgrade));
@@ -204,20 +223,23 @@ void PvPDataOpponentEnemy::UpgradeSomeArmor(const IGameData& gameData) {
 
 // --- loot ----------------------------------------------------------------------------------------
 
-void PvPDataReward::Generate(const IPlayerData& playerData, const IGameData& gameData) {
+void PvPDataReward::Generate(const IPlayerData& playerData, const IGameData& gameData, engine::Random* random) {
+    engine::Random& draws = Draws(random);
     const GDM_PvP* settings = gameData.GetModule<GDM_PvP>();
     const engine::Vector2Int range = settings ? settings->WinRewardFreeSlotsMinMax : engine::Vector2Int{};
-    const int n = SharedRandom().Range(range.x, range.y + 1);
-    _freeSlots = (n + 4) / 5 * 5 + 5 * SharedRandom().Range(1, 3);
+    const int n = draws.Range(range.x, range.y + 1);
+    _freeSlots = (n + 4) / 5 * 5 + 5 * draws.Range(1, 3);
     _items.clear();
     for (int i = 0; i < n; ++i) {
-        const auto type = static_cast<GenItemType>(SharedRandom().Range(0, static_cast<int>(GenItemType::Count)));
+        const auto type = static_cast<GenItemType>(draws.Range(0, static_cast<int>(GenItemType::Count)));
         // A kind the design data has nothing of adds nothing rather than an empty slot.
-        if (ItemPtr item = CreateNewItem(type, playerData, gameData)) _items.push_back(std::move(item));
+        if (ItemPtr item = CreateNewItem(type, playerData, gameData, &draws)) _items.push_back(std::move(item));
     }
 }
 
-ItemPtr PvPDataReward::CreateNewItem(GenItemType genItemType, const IPlayerData& pd, const IGameData& gameData) {
+ItemPtr PvPDataReward::CreateNewItem(GenItemType genItemType, const IPlayerData& pd, const IGameData& gameData,
+                                     engine::Random* random) {
+    engine::Random& draws = Draws(random);
     int topLevel = 1;
     for (const CharacterData* character : pd.Characters()) {
         topLevel = std::max(topLevel, LevelOf(character->Equipment().GetWeaponItem().get()));
@@ -243,17 +265,17 @@ ItemPtr PvPDataReward::CreateNewItem(GenItemType genItemType, const IPlayerData&
         break;
     case GenItemType::Count: break;
     }
-    const ItemProfile* profile = PickRandom(candidates);
+    const ItemProfile* profile = PickRandom(candidates, draws);
     if (!profile) return nullptr;
-    const int amount = SharedRandom().Range(1, profile->MaxAmountInSlot() + 1);
+    const int amount = draws.Range(1, profile->MaxAmountInSlot() + 1);
     Item design(profile, amount);
     ItemPtr item = ItemInventory::CreateItem(design, &gameData);
     if (!item) return nullptr;
     if (const EquipmentItemProfile* equipment = AsEquipment(profile)) {
-        const int r = SharedRandom().Range(0, 1000);
+        const int r = draws.Range(0, 1000);
         if (auto* tool = dynamic_cast<ItemTool*>(item.get())) {
             const int durability = static_cast<int>(tool->UsingValue());
-            const float u = SharedRandom().Range(1.f, static_cast<float>(durability) + 1.f);
+            const float u = draws.Range(1.f, static_cast<float>(durability) + 1.f);
             if (durability != 0) {
                 // The draw can land on its upper end: never more than a new piece's durability.
                 const int wear = r < 200 ? 0 : std::min(durability, static_cast<int>(u));
@@ -268,16 +290,16 @@ ItemPtr PvPDataReward::CreateNewItem(GenItemType genItemType, const IPlayerData&
 
 // --- the camp ------------------------------------------------------------------------------------
 
-void PvPDataOpponent::GenerateFighters(const IPlayerData& playerData, const IGameData& gameData) {
+void PvPDataOpponent::GenerateFighters(const IPlayerData& playerData, const IGameData& gameData, engine::Random& random) {
     const float target = static_cast<float>(playerData.PvPData().EnemyBattlePower());
-    const int r = SharedRandom().Range(0, 1000);
+    const int r = random.Range(0, 1000);
     const int count = r < 400 ? 2 : (r < 800 ? 3 : 4);
 
-    // The fighters' looks are drawn apart from the shared stream, so no character repeats.
+    // The fighters' looks come from a shuffle of their own, so no character repeats.
     const std::vector<const CharacterProfile*>& profiles = gameData.Characters();
     std::vector<int> order(profiles.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    engine::Random shuffle(SharedRandom().NextU32());
+    engine::Random shuffle(random.NextU32());
     for (size_t i = order.size(); i > 1; --i) {
         std::swap(order[i - 1], order[static_cast<size_t>(shuffle.Range(0, static_cast<int>(i)))]);
     }
@@ -287,39 +309,45 @@ void PvPDataOpponent::GenerateFighters(const IPlayerData& playerData, const IGam
 
     _enemies.clear();
     for (int i = 0; i < count && i < static_cast<int>(order.size()); ++i) {
-        const float f = SharedRandom().Range(0.7f, 1.3f);
+        const float f = random.Range(0.7f, 1.3f);
         const int power = static_cast<int>(f * (target / static_cast<float>(count)));
         auto enemy = std::make_shared<PvPDataOpponentEnemy>();
-        enemy->Generate(power, *profiles[static_cast<size_t>(order[static_cast<size_t>(i)])], playerData, gameData);
+        enemy->Generate(power, *profiles[static_cast<size_t>(order[static_cast<size_t>(i)])], playerData, gameData, &random);
         _enemies.push_back(std::move(enemy));
     }
     _winReward = std::make_shared<PvPDataReward>();
-    _winReward->Generate(playerData, gameData);
+    _winReward->Generate(playerData, gameData, &random);
 }
 
 engine::Task<bool> PvPDataOpponent::GenerateFake(std::shared_ptr<PvPDataOpponent> opponent,
                                                  engine::Ref<IPlayerData> playerData, engine::Ref<IGameData> gameData) {
     if (!playerData || !gameData) co_return true;
-    opponent->_poiId = engine::NewUuidV4(SharedRandom());
-    // Successive generations start from different points of the stream.
+    // The point's id comes from the shared stream: ids must never repeat.
+    opponent->_poiId = engine::NewUuidV4(engine::Random::Shared());
+    // The generation's own generator, seeded from the running time: successive generations
+    // differ, the same moment makes the same opponent, and no other draw of the game moves.
     const double running = engine::Engine::Current().time().realtimeSinceStartup;
-    SharedRandom().Seed(static_cast<uint64_t>(running * 1000.0));
+    engine::Random random(static_cast<uint64_t>(running * 1000.0));
     opponent->_mapIndex = playerData->AdventureMapsData().MapIndex();
 
+    // Only the map's obstacles take a place: the ground and its tiles have colliders under every
+    // candidate, which would leave each camp on the last one.
+    const int obstacleLayer = engine::LayerMask::NameToLayer(Constants::LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT);
+    const int takenMask = obstacleLayer >= 0 ? static_cast<int>(1u << obstacleLayer) : 0;
     const engine::Vector3 van = playerData->AdventureMapsData().PlayerPos();
-    const float a0 = SharedRandom().Range(0.f, 2.f * std::numbers::pi_v<float>);
+    const float a0 = random.Range(0.f, 2.f * std::numbers::pi_v<float>);
     engine::Vector3 candidate = van;
     for (int k = 0; k < 36; ++k) {
         const float angle = a0 + static_cast<float>(k) * (10.f * std::numbers::pi_v<float> / 180.f);
         candidate = {van.x + SPAWN_RADIUS_FROM_PLAYER * std::cos(angle), van.y, van.z + SPAWN_RADIUS_FROM_PLAYER * std::sin(angle)};
         const engine::Vector3 centre{candidate.x, candidate.y + 0.5f, candidate.z};
-        const bool blocked = engine::Physics::CheckSphere(centre, 0.9f * 0.5f);
+        const bool blocked = takenMask != 0 && engine::Physics::CheckSphere(centre, 0.9f * 0.5f, takenMask);
         co_await engine::NextFrame();
         if (!blocked) break;
     }
     if (!playerData || !gameData) co_return true;
     opponent->_posInMap = candidate;
-    opponent->GenerateFighters(*playerData, *gameData);
+    opponent->GenerateFighters(*playerData, *gameData, random);
     co_return true;
 }
 

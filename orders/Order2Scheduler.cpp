@@ -361,13 +361,8 @@ void Order2Scheduler::Deserialize(const std::vector<ServerPlayerOrder2>& records
             Watch(*order);
             _entries.push_back({std::move(order), {}});
         } else {
-            // The character of an order this build cannot run stays with it: offering it other
-            // work would leave that order without its character when a later build reads it.
-            if (HoldsActor(r.Actor)) {
-                for (IOrder2Actor* a : actors) {
-                    if (a->ActorId() == r.Actor->Id) a->SetStatus(Order2ActorStatus::InAction, nullptr);
-                }
-            }
+            // Nothing here can ever run the record, so its character would wait for it forever:
+            // the character stays free for new work while the record is written back as read.
             _entries.push_back({nullptr, r});
         }
     }

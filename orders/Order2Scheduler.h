@@ -66,8 +66,9 @@ public:
     // could not read, unchanged.
     std::vector<ServerPlayerOrder2> Serialize() const;
     // Rebuilds the orders with background actors. A record whose class (or stage or item
-    // class) this build cannot make is kept and written back as it was; a completed order's
-    // record is dropped (its results are already in the profile).
+    // class) this build cannot make is kept and written back as it was, and the character it
+    // names is free for other work; a completed order's record is dropped (its results are
+    // already in the profile).
     void Deserialize(const std::vector<ServerPlayerOrder2>& records);
 
     static std::unique_ptr<Order2Base> CreateOrderFromClass(std::string_view className);

@@ -1,6 +1,7 @@
 #include "core/popups/DialoguePopup.h"
 
 #include "core/CommonEvent.h"
+#include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
@@ -8,8 +9,11 @@
 #include "core/popups/ICampUi.h"
 #include "core/popups/IRewardSlot.h"
 #include "core/worldui/TextRevealer.h"
+#include "data/items/ItemProfile.h"
+#include "data/saves/IPlayerLogic.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -39,6 +43,7 @@ void DialoguePopup::Setup(const DialogueInfo& dialogue, bool needHideUi) {
     const engine::Container& services = GameContextRoot::Services();
     _dialogueSystem = services.Resolve<IDialogueSystem>();
     _gameController = services.Resolve<IGameController>();
+    if (services.IsBound<IPlayerLogic>()) _playerLogic = services.Resolve<IPlayerLogic>();
     _dialogue.emplace(dialogue);
     _currentLineIndex = 0;
     _needHideUi = needHideUi;
@@ -70,6 +75,7 @@ void DialoguePopup::ShowLine() {
     if (_choicesGroup) _choicesGroup->SetActive(false);
     if (_rewardsGroup) _rewardsGroup->SetActive(false);
     ClearRewardCells();
+    _rewardsShownLine = -1;
     if (_contentText) _contentText->SetText("");
     if (_headlineText) _headlineText->SetText(Localized(curLine->ActorId()));
     if (TextRevealer* revealer = _textRevealer.Get()) {
@@ -116,6 +122,7 @@ void DialoguePopup::ShowAnswers() {
     if (!rewards) return;
     ClearRewardCells();
     if (_rewardsGroup) _rewardsGroup->SetActive(true);
+    _rewardsShownLine = _currentLineIndex;
     engine::GameObject* cellTemplate = _rewardTemplate.Get();
     if (!cellTemplate) return;
     for (const Item& item : *rewards) {
@@ -170,7 +177,28 @@ void DialoguePopup::OnChoiceButtonClick(int choice) {
 void DialoguePopup::GetReward() {
     if (_finished) return;
     if (_rewardsGroup) _rewardsGroup->SetActive(false);
+    GrantShownRewards();
     OnContinue();
+}
+
+void DialoguePopup::GrantShownRewards() {
+    // Only a row on screen can be taken, and a line's rewards only once.
+    const std::vector<Item>* rewards = curLine ? curLine->Rewards() : nullptr;
+    if (!rewards || rewards->empty() || _rewardsShownLine != _currentLineIndex || _rewardsGrantedLine >= _currentLineIndex) return;
+    _rewardsGrantedLine = _currentLineIndex;
+    if (!_playerLogic) {
+        engine::Log::Error("The rewards of dialogue " + _dialogue->DialogueId() + " cannot be granted: there is no player service");
+        return;
+    }
+    // Coins and storage slots have their own grants; everything else goes to the stock.
+    DesignItems stock;
+    for (const Item& item : *rewards) {
+        const std::string id = item.ItemProfile() ? item.ItemProfile()->Id() : std::string();
+        if (id == Constants::ITEM_ID_HARD_COINS) _playerLogic->AddCoins(item.Amount());
+        else if (id == Constants::ITEM_ID_STORAGE_SLOT) _playerLogic->AddStorageSlots(item.Amount());
+        else stock.push_back(std::make_shared<const Item>(item));
+    }
+    _playerLogic->AddItems(stock, true);
 }
 
 // --- the end ------------------------------------------------------------------------------------

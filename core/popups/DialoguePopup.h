@@ -21,12 +21,14 @@ namespace game {
 
 class IDialogueSystem;
 class IGameController;
+class IPlayerLogic;
 class TextRevealer;
 
 // Plays one dialogue line by line: the speaker's name, a portrait on the speaker's side, the text
 // revealed by the text revealer, and on a line that asks for it up to two answer buttons or a row
-// of reward items. A tap while the text is still appearing shows it all; the next tap moves on.
-// Moving past the last line reports the end and fades the popup out.
+// of reward items, which the player takes with a tap on the row. A tap while the text is still
+// appearing shows it all; the next tap moves on. Moving past the last line reports the end and
+// fades the popup out.
 class DialoguePopup : public BasePopup {
 public:
     static constexpr float kFadeSeconds = 0.25f;
@@ -43,6 +45,7 @@ public:
     void OnContinue();
     // `choice` is 1 or 2; the answer goes to the choice callback after the popup has moved on.
     void OnChoiceButtonClick(int choice);
+    // The shown row's rewards go to the player (once per line), then the dialogue moves on.
     void GetReward();
 
     void ShowTextImmediately(const std::string& fullText);
@@ -68,6 +71,7 @@ private:
     void ShowLine();
     void ShowAnswers();
     void ClearRewardCells();
+    void GrantShownRewards();
     void SetPortraits();
     void ShowChoice(const DialogueChoiceInfo& choice, engine::Text* label, engine::Image* icon);
     void FinishDialogue();
@@ -95,6 +99,7 @@ private:
     // services
     IDialogueSystem* _dialogueSystem = nullptr;
     IGameController* _gameController = nullptr;
+    IPlayerLogic* _playerLogic = nullptr;  // null where no player service runs (tools, tests)
 
     engine::Event<> _onDialogueFinished;
     std::optional<DialogueInfo> _dialogue;  // a copy: the sheet may be read again meanwhile
@@ -104,6 +109,8 @@ private:
     bool _finished = false;
     std::function<void(int)> _onChoice;
     std::vector<engine::Ref<engine::GameObject>> _rewardItems;
+    int _rewardsShownLine = -1;    // the line whose reward row is on screen
+    int _rewardsGrantedLine = -1;  // the last line whose rewards were taken
     const DialogueLineInfo* curLine = nullptr;
     std::optional<uint64_t> _portraitsDueFrame;  // the frame after the line was shown
 };

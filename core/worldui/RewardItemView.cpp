@@ -1,6 +1,8 @@
 #include "core/worldui/RewardItemView.h"
 
+#include "core/LocalizationManager.h"
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
+#include "data/items/Item.h"
 #include "data/items/ItemProfile.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -33,6 +35,16 @@ void RewardItemView::Setup(const MapPointOfInterestRewardInfo& rewardInfo, bool 
         _countText->SetText(_rewardCountPrefix + std::to_string(rewardInfo.HardCoins));
     }
     if (_nameText) _nameText->gameObject().SetActive(false);
+}
+
+void RewardItemView::Setup(const Item& item, bool showCount) {
+    const ItemProfile* profile = item.ItemProfile();
+    std::string name;
+    if (profile && !profile->Name().empty()) {
+        const LocalizationManager* texts = LocalizationManager::instance();  // logs when missing
+        name = texts ? texts->GetText(profile->Name()) : profile->Name();
+    }
+    Setup(profile ? profile->IconSprite() : engine::SpriteRef(), showCount ? item.Amount() : 0, name);
 }
 
 void RewardItemView::Reflect(engine::Fields& f) {

@@ -28,6 +28,8 @@ public:
     engine::Event<ItemPtr> OnItemAdded;
     // The item passed to the removal, and the amount that really left the inventory.
     engine::Event<ItemPtr, int> OnItemRemoved;
+    // One of its storages opened more slots (bought or granted; not the first set-up).
+    engine::Event<> OnStorageSlotsOpened;
 
     ItemInventory();
     ~ItemInventory() override;

@@ -52,6 +52,7 @@ void Storage::AddOpenSlots(int slots) {
         return;
     }
     _openSlots = static_cast<int>(std::min<long long>(static_cast<long long>(_openSlots) + slots, INT_MAX));
+    if (slots > 0 && _inventory) _inventory->OnStorageSlotsOpened.Invoke();
 }
 
 bool Storage::AddToStack(const ItemPtr& itemToAdd, bool addToInventory) {

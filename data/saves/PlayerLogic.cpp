@@ -124,6 +124,7 @@ void PlayerLogic::SetupPhaseB() {
         if (gameScenarioSystem) gameScenarioSystem->Setup(_gameScenarioStep.Value());
         if (_offersController) _offersController->Setup();
     });
+    ListenForStorageRoom();
 }
 
 void PlayerLogic::ResetPlayerProfile() {

@@ -301,6 +301,14 @@ private:
     bool lostFocusActionIsEnabled = true;   // a character was below full health at the last recalculation
     engine::Disposable disp;      // the save requests of the message bus
     // work orders
+    static constexpr std::string_view kOrderPanelIsFullTextId = "text-id-info-order-panel-is-full";
+    static constexpr std::string_view kFullStorageOrdersCall = "FullStorageOrders";
+    // From the stage's set-up on, every change of the stock or of the storage's slots lets the
+    // orders waiting at a full storage finish once their results fit (a frame later).
+    void ListenForStorageRoom();
+    void OnStockAddedForOrders(ItemPtr) { CompleteFullStorageOrdersSoon(); }
+    void OnStockRemovedForOrders(ItemPtr, int) { CompleteFullStorageOrdersSoon(); }
+    void CompleteFullStorageOrdersSoon();
     std::unique_ptr<Order2Scheduler> _orders;
 };
 

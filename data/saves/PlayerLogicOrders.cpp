@@ -3,9 +3,12 @@
 #include <map>
 
 #include "core/CommonHelper.h"
+#include "core/IGameFactory.h"
+#include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
@@ -33,7 +36,33 @@ float PlayerLogic::GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor) 
 }
 
 void PlayerLogic::ShowOrderPanelIsFull() {
-    engine::Log::Warning("Every order slot is busy (text-id-info-order-panel-is-full)");
+    if (!gameFactory) {
+        // Tools and tests without a camp: nobody to tell but the log.
+        engine::Log::Warning("Every order slot is busy (" + std::string(kOrderPanelIsFullTextId) + ")");
+        return;
+    }
+    const LocalizationManager* texts = LocalizationManager::instance();  // logs when missing
+    gameFactory->CreateInfoPopup(texts ? texts->GetText(kOrderPanelIsFullTextId) : std::string(kOrderPanelIsFullTextId));
+}
+
+// --- orders waiting at a full storage ----------------------------------------------------------
+
+void PlayerLogic::ListenForStorageRoom() {
+    // Removed first, so a second stage set-up does not listen twice.
+    ItemInventory& inventory = Inventory();
+    inventory.OnItemAdded.Remove(this, &PlayerLogic::OnStockAddedForOrders);
+    inventory.OnItemAdded.Add(this, &PlayerLogic::OnStockAddedForOrders);
+    inventory.OnItemRemoved.Remove(this, &PlayerLogic::OnStockRemovedForOrders);
+    inventory.OnItemRemoved.Add(this, &PlayerLogic::OnStockRemovedForOrders);
+    inventory.OnStorageSlotsOpened.Remove(this, &PlayerLogic::CompleteFullStorageOrdersSoon);
+    inventory.OnStorageSlotsOpened.Add(this, &PlayerLogic::CompleteFullStorageOrdersSoon);
+}
+
+void PlayerLogic::CompleteFullStorageOrdersSoon() {
+    // Not at once: the change may be one item of an order that is storing its result right now,
+    // and an order finished in between could take the room its remaining items were counted on.
+    if (IsCallPending(kFullStorageOrdersCall)) return;
+    CallAfterFrames(kFullStorageOrdersCall, 1, [this] { CompleteAllFullStorageOrders(); });
 }
 
 void PlayerLogic::SendOrderEvent(std::string_view eventName, const IOrder2& order) {

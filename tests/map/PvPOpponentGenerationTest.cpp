@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <sstream>
 #include <set>
 
+#include "core/Constants.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/ItemTool.h"
 #include "data/records/CharacterData.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "map/PvPData.h"
 #include "tests/map/PvPFixture.h"
 
@@ -121,23 +127,36 @@ TEST(PvPOpponentGenerationTest, LootedToolsArriveWornButNeverAboveNew) {
     EXPECT_LT(wornOut, 140);
 }
 
-// The camp stands 2.5 from the van on the saved map; its two to four fighters are different
-// characters each aiming at a share of the target, give or take 30 %.
+// The camp stands 2.5 from the van on the saved map, at the first of 36 places around it that
+// no map obstacle takes (the ground and its tiles take none), or at the last place when every
+// one is taken; its two to four fighters are different characters each aiming at a share of the
+// target, give or take 30 %.
 TEST(PvPOpponentGenerationTest, GeneratedCampNearTheVan) {
-    for (bool blocked : {false, true}) {
-        SCOPED_TRACE(blocked ? "every place taken" : "open ground");
+    struct Case {
+        const char* name;
+        std::string_view wallLayer;  // "" for open ground
+        int place;                   // which of the places, counted from the first one tried
+    };
+    const Case cases[] = {
+        {"open ground", "", 0},
+        {"tiles under every place", game::Constants::ADVMAP_TILE_LAYER_NAME, 0},
+        {"every place taken", game::Constants::LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT, 35},
+    };
+    const engine::Vector3 van{4.f, 0.f, -3.f};
+    std::optional<float> firstPlace;  // the angle of the first place tried: the same moment, the same one
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         PvPWorld w;
-        const engine::Vector3 van{4.f, 0.f, -3.f};
         w.logic->AdventureMapsData().SetMapPlayerPosRot(van, {});
         game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
         record.EnemyBattlePower = 1000;
         w.LoadState(record);
-        if (blocked) {
-            auto& wall = w.world.CreateWith<engine::BoxCollider>("Rocks");
-            wall.gameObject().transform().SetPosition(van);
-            wall.SetSize({20.f, 20.f, 20.f});
-            w.world.Step();
-        }
+        auto& wall = w.world.CreateWith<engine::BoxCollider>("Wall");
+        wall.gameObject().transform().SetPosition(van);
+        wall.SetSize({20.f, 20.f, 20.f});
+        if (c.wallLayer.empty()) wall.SetEnabled(false);
+        else wall.gameObject().SetLayer(engine::LayerMask::AddLayer(c.wallLayer));
+        w.world.Step();
 
         auto opponent = std::make_shared<game::PvPDataOpponent>();
         EXPECT_TRUE(w.Run(game::PvPDataOpponent::GenerateFake(opponent, w.logic, w.gameData)));
@@ -145,6 +164,10 @@ TEST(PvPOpponentGenerationTest, GeneratedCampNearTheVan) {
         const engine::Vector3 at = opponent->PosInMap();
         EXPECT_NEAR(std::hypot(at.x - van.x, at.z - van.z), 2.5f, 1e-4f);
         EXPECT_FLOAT_EQ(at.y, van.y);
+        const float angle = std::atan2(at.z - van.z, at.x - van.x);
+        if (!firstPlace) firstPlace = angle;
+        const float expected = *firstPlace + static_cast<float>(c.place) * 10.f * std::numbers::pi_v<float> / 180.f;
+        EXPECT_NEAR(std::remainder(angle - expected, 2.f * std::numbers::pi_v<float>), 0.f, 1e-3f);
 
         const auto& enemies = opponent->Enemies();
         ASSERT_GE(enemies.size(), 2u);
@@ -159,5 +182,68 @@ TEST(PvPOpponentGenerationTest, GeneratedCampNearTheVan) {
         EXPECT_EQ(characters.size(), enemies.size());
         ASSERT_TRUE(opponent->WinReward());
         EXPECT_GE(opponent->WinReward()->FreeSlots(), 5);
+    }
+}
+
+// A generation draws from a generator of its own seeded from the running time: the same moment
+// makes the same opponent whatever the shared generator held, and the shared generator runs on
+// from where it was, so the game's other draws do not replay one sequence after every scan.
+TEST(PvPOpponentGenerationTest, TheSameMomentMakesTheSameOpponentAndTheSharedStreamRunsOn) {
+    std::vector<std::string> opponents;
+    std::vector<uint32_t> nextShared;
+    for (uint64_t sharedSeed : {11u, 12u}) {
+        PvPWorld w;
+        game::ServerPlayerPvPInfo record = w.Pvp().Serialize();
+        record.EnemyBattlePower = 1000;
+        w.LoadState(record);
+        engine::Random::Shared().Seed(sharedSeed);
+
+        auto opponent = std::make_shared<game::PvPDataOpponent>();
+        EXPECT_TRUE(w.Run(game::PvPDataOpponent::GenerateFake(opponent, w.logic, w.gameData)));
+        nextShared.push_back(engine::Random::Shared().NextU32());
+        std::ostringstream seen;
+        seen << opponent->PosInMap().x << ',' << opponent->PosInMap().z;
+        for (const auto& enemy : opponent->Enemies()) {
+            seen << ' ' << enemy->CharacterId() << ':' << enemy->BattlePower() << ':' << IdOf(enemy->WeaponItem());
+            for (const auto& armor : enemy->ArmorItems()) seen << '+' << IdOf(armor);
+        }
+        for (const auto& item : opponent->WinReward()->Items()) seen << ' ' << IdOf(item) << 'x' << item->Amount();
+        opponents.push_back(seen.str());
+    }
+    EXPECT_EQ(opponents[0], opponents[1]);
+    EXPECT_NE(nextShared[0], nextShared[1]);
+}
+
+// The player's weapon is of a level the opponents' weapons skip: the foe takes one of the nearest
+// lower level the design data has, rather than going unarmed.
+TEST(PvPOpponentGenerationTest, WithoutAWeaponOfTheMirroredLevelTheFoeTakesTheNearestLowerOne) {
+    struct Case {
+        const char* name;
+        int spearLevel;       // the player's weapon, of a kind no opponent carries
+        std::string missing;  // a battle weapon taken out of the design data
+        std::string weapon;
+    };
+    const Case cases[] = {
+        {"above every level", 5, "", "id-item-sword-3"},
+        {"a gap in the levels", 2, "id-item-sword-2", "id-item-sword-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PvPWorld w;
+        game::GameDataTables tables = pvptest::PvPTables();
+        std::erase_if(tables.items, [&](const auto& profile) { return profile->Id() == c.missing; });
+        tables.items.push_back(pvptest::Gear(std::make_unique<game::EquipmentItemProfile>(game::ItemType::Weapon), "id-item-spear",
+                                             game::EquipmentType::BattleWeapon1, c.spearLevel, 12.f));
+        w.gameData->SetTables(std::move(tables));
+        w.NewProfile();
+        game::CharacterData* wren = w.logic->GetCharacter("id-character-wren");
+        ASSERT_TRUE(wren);
+        const game::ItemPtr spear =
+            game::ItemInventory::CreateItem(game::Item(w.gameData->GetItemProfile("id-item-spear"), 1), w.gameData);
+        ASSERT_TRUE(wren->Equipment().Equip(spear.get(), w.gameData));
+
+        PvPDataOpponentEnemy enemy;
+        enemy.Generate(5, *w.gameData->GetCharacter("id-character-wren"), *w.logic, *w.gameData);
+        EXPECT_EQ(IdOf(enemy.WeaponItem()), c.weapon);
     }
 }

@@ -206,14 +206,15 @@ TEST(Order2Scheduler, TheSavedOrdersComeBackAndUnreadableRecordsAreWrittenBackUn
     EXPECT_TRUE(log.Contains("Cannot find order class type: Scripts.Common.Data.Orders.Order2Fishing"));
     ASSERT_EQ(s.scheduler.Orders().size(), 1u);
     EXPECT_EQ(s.scheduler.Orders()[0]->Id(), crafting.Id());
-    // Its character stays with the order this build cannot run.
-    EXPECT_EQ(s.scheduler.Actors()[0]->StatusActor(), Order2ActorStatus::InAction);
+    // The order this build cannot run does not hold its character: the waiting one gets it.
+    EXPECT_EQ(s.scheduler.Actors()[0]->StatusActor(), Order2ActorStatus::Free);
     s.scheduler.ConnectFreeActorsForWaitingOrders();
-    EXPECT_EQ(s.scheduler.Orders()[0]->MyActor(), nullptr);
+    ASSERT_NE(s.scheduler.Orders()[0]->MyActor(), nullptr);
+    EXPECT_EQ(s.scheduler.Orders()[0]->MyActor()->ActorId(), "id-character-a");
     std::vector<ServerPlayerOrder2> written = s.scheduler.Serialize();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], unknown);
-    EXPECT_EQ(written[1], craftingRecord);
+    EXPECT_EQ(written[1].Id, craftingRecord.Id);
 }
 
 // A damaged save can hold a running order whose stage never started: a month away must still
