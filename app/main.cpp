@@ -277,5 +277,10 @@ int main(int argc, char** argv) {
     engine::SessionResult finished = session.Finish();
     if (!finished) engine::Log::Error(finished.error);
     engine::Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames");
+    // The game's own verdict first: a start-up that failed fails the run whatever else passed.
+    if (const int gameCode = engine::Application::exitCode(); gameCode != 0) {
+        engine::Log::Error("Exit code " + std::to_string(gameCode) + ": the game could not run (see above)");
+        return gameCode;
+    }
     return finished && displayResult == 0 && scriptPassed ? 0 : 1;
 }
