@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "app/ScriptRunner.h"
 #include "core/RegisterGameComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
@@ -17,6 +19,7 @@
 #include "engine/platform/CrashHook.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/reflect/RegisterEngineComponents.h"
 #include "engine/render/Display.h"
 #include "engine/reflect/Skeleton.h"
@@ -25,6 +28,8 @@
 namespace {
 
 constexpr double kHeadlessDt = 1.0 / 60.0;
+// --size: a screen no display has is a typing mistake.
+constexpr int kMaxScreenSide = 8192;
 
 struct Options {
     bool headless = false;
@@ -36,6 +41,9 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string screenshotPath;  // ./play asks for one; the renderer will write it
+    std::string scriptPath;
+    int width = engine::Screen::kDefaultWidth;
+    int height = engine::Screen::kDefaultHeight;
     std::string skeletonClass;   // print a template stub for this class and exit
 };
 
@@ -52,6 +60,10 @@ void PrintHelp() {
         "  --record FILE       write the session (time steps, clock readings, input) to FILE\n"
         "  --replay FILE       play a recorded session back exactly (its length unless --frames/--seconds)\n"
         "  --screenshot FILE   write what the screen shows after the last frame as a PNG\n"
+        "  --script FILE       play the timed input and checks of FILE (see the README); the run\n"
+        "                      lasts until a second after its last line unless --frames/--seconds\n"
+        "  --size WxH          the screen of a headless run and the window's first size\n"
+        "                      (default: 1280x720; 720x1280 is a portrait phone)\n"
         "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
         "  --help              this text\n"
         "Without --headless or --window the game opens a window when a display is there.");
@@ -60,6 +72,18 @@ void PrintHelp() {
 template <class T> bool ParseWhole(std::string_view text, T& out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// "720x1280"
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 // 0: go on; otherwise the exit code (0 for --help, 2 for a bad command line).
@@ -109,6 +133,16 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         } else if (arg == "--screenshot") {
             if (!needValue()) return 2;
             options.screenshotPath = value;
+        } else if (arg == "--script") {
+            if (!needValue()) return 2;
+            options.scriptPath = value;
+        } else if (arg == "--size") {
+            if (!needValue()) return 2;
+            if (!ParseSize(value, options.width, options.height)) {
+                std::fprintf(stderr, "--size needs WIDTHxHEIGHT in pixels, each from 1 to %d, like 720x1280; not '%s'\n",
+                             kMaxScreenSide, value);
+                return 2;
+            }
         } else if (arg == "--skeleton") {
             if (!needValue()) return 2;
             options.skeletonClass = value;
@@ -123,6 +157,11 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
     }
     if (!options.recordPath.empty() && !options.replayPath.empty()) {
         std::fprintf(stderr, "--record and --replay cannot be used together\n");
+        return 2;
+    }
+    // A replay's input is the recorded input: a script's taps would make it another run.
+    if (!options.scriptPath.empty() && !options.replayPath.empty()) {
+        std::fprintf(stderr, "--script and --replay cannot be used together\n");
         return 2;
     }
     return 0;
@@ -153,6 +192,21 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
+    // The screen exists before the scene: its canvases are laid out for it from the first frame.
+    engine::Screen::SetSize(options.width, options.height);
+
+    // A broken script fails before anything runs, naming its line.
+    std::optional<app::ScriptRunner> script;
+    double scriptLength = 0.0;
+    if (!options.scriptPath.empty()) {
+        app::ScriptParse parsed = app::LoadScript(options.scriptPath);
+        if (!parsed) {
+            engine::Log::Error(parsed.error);
+            return 1;
+        }
+        scriptLength = parsed.script.Length();
+        script.emplace(engine, std::move(parsed.script));
+    }
 
     // folders
     engine::ApplicationFolders folders =
@@ -191,18 +245,42 @@ int main(int argc, char** argv) {
                    : options.window ? engine::DisplayMode::Window
                                     : engine::DisplayMode::Auto;
     display.screenshotPath = options.screenshotPath;
+    display.width = options.width;
+    display.height = options.height;
+    display.keepPixels = script.has_value();  // for the script's screenshots
     display.assetsPath = assets;
     display.frames = options.frames;
     display.seconds = options.seconds;
+    if (script && options.frames < 0 && options.seconds < 0.0) display.seconds = scriptLength;
     display.headlessDt = kHeadlessDt;
     // A replay without a length runs until its recording ends.
     display.runUntilStopped = !options.replayPath.empty();
-    display.runFrame = [&session](double dt) { return session.RunFrame(dt); };
+    display.runFrame = [&session, &script](double dt) {
+        if (script && !script->BeforeFrame()) return false;  // the script failed: stop here
+        if (!session.RunFrame(dt)) return false;
+        if (script) script->AfterFrame(dt);
+        return true;
+    };
     const int displayResult = engine::RunWithDisplay(engine, display);
+    bool scriptPassed = true;
+    if (script && script->failed()) {
+        engine::Log::Error(script->error());
+        scriptPassed = false;
+    } else if (script && script->linesLeft() > 0) {
+        char ended[32];
+        std::snprintf(ended, sizeof ended, "%g", script->now());
+        engine::Log::Warning(std::string("The run ended at ") + ended + " s with " + std::to_string(script->linesLeft()) +
+                             " lines of " + options.scriptPath + " not played");
+    }
 
     engine::Application::Quit();
     engine::SessionResult finished = session.Finish();
     if (!finished) engine::Log::Error(finished.error);
     engine::Log::Info("Ran " + std::to_string(engine.time().frameCount) + " frames");
-    return finished && displayResult == 0 ? 0 : 1;
+    // The game's own verdict first: a start-up that failed fails the run whatever else passed.
+    if (const int gameCode = engine::Application::exitCode(); gameCode != 0) {
+        engine::Log::Error("Exit code " + std::to_string(gameCode) + ": the game could not run (see above)");
+        return gameCode;
+    }
+    return finished && displayResult == 0 && scriptPassed ? 0 : 1;
 }

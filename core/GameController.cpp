@@ -51,7 +51,7 @@ engine::Task<> GameController::StartUp() {
     Inject();
     PermissionsRoot::RequestNotificationsPermission();  // the game runs the same either way
     if (!_loadingManager || !_playerLogic) {
-        engine::Log::Error("The game cannot start: the game controller has no loading screen or player service");
+        StartUpFailed("the game controller has no loading screen or player service");
         co_return;
     }
     std::shared_ptr<GameLoadingOperation> operation = _loadingManager->LoadProcess(0.5f);
@@ -59,7 +59,7 @@ engine::Task<> GameController::StartUp() {
     if (!setup) {
         // The set-up fails only when the game cannot run at all (design data that cannot be
         // read): stop with the loading screen up, before anything builds or saves a profile.
-        engine::Log::Error("The game cannot start: the player service's set-up failed: " + setup.error);
+        StartUpFailed("the player service's set-up failed: " + setup.error);
         co_return;
     }
 
@@ -69,7 +69,7 @@ engine::Task<> GameController::StartUp() {
     if (!_curStage) {
         // Nothing after this point can run without a stage: stop here with the loading screen up
         // rather than fail later and far away.
-        engine::Log::Error("The game cannot start: there is no stage '" + _initStageName + "'");
+        StartUpFailed("there is no stage '" + _initStageName + "'");
         co_return;
     }
 
@@ -78,6 +78,14 @@ engine::Task<> GameController::StartUp() {
     operation->SetProgress(1.f);
     _onLocationOpened.Invoke(true);
     CallLater("GameIsReady", kGameIsReadyDelay, [this] { engine::InvokeMethod(gameObject(), "GameIsReady"); });
+}
+
+void GameController::StartUpFailed(const std::string& reason) {
+    const std::string message = "The game cannot start: " + reason;
+    engine::Log::Error(message);
+    // The player sees why on the loading screen; a run without a window exits with a failure.
+    if (_loadingManager) _loadingManager->ShowError(message);
+    engine::Application::SetExitCode(1);
 }
 
 void GameController::OnChangeStage(std::string newStage) {

@@ -87,6 +87,8 @@ public:
 
 private:
     engine::Task<> StartUp();
+    // Start-up stops for good: logged, shown on the loading screen, and the app exits with 1.
+    void StartUpFailed(const std::string& reason);
     // False (and a warning) while another switch runs: its fader steps would be cut short.
     bool BeginSwitch(const char* what);
     // Through the fader when there is one, else at once.

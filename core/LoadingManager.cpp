@@ -7,8 +7,20 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
+namespace {
+
+// A few lines over the bar: the whole reason, however long (a parser's message), is in the log.
+std::string ShortReason(const std::string& reason) {
+    if (reason.size() <= LoadingManager::kErrorTextBytes) return reason;
+    size_t cut = LoadingManager::kErrorTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return reason.substr(0, cut) + "\u2026";
+}
+
+} // namespace
 
 std::shared_ptr<GameLoadingOperation> LoadingManager::LoadProcess(float startingProgress) {
     _fillTarget = startingProgress;
@@ -32,7 +44,20 @@ void LoadingManager::OnLoadingProgressChange(float progress) {
 }
 
 void LoadingManager::DeactivateCanvas() {
+    if (_showsError) return;  // the reason stays readable: nothing comes after it
     if (_loadingCanvas) _loadingCanvas->SetActive(false);
+}
+
+void LoadingManager::ShowError(const std::string& reason) {
+    _showsError = true;
+    CancelCalls("DeactivateCanvas");
+    if (_loadingCanvas) _loadingCanvas->SetActive(true);
+    if (!_errorText) {
+        engine::Log::Warning("The loading screen has no text to show why the game stopped");
+        return;
+    }
+    _errorText->SetText(ShortReason(reason));
+    _errorText->gameObject().SetActive(true);
 }
 
 void LoadingManager::OnCreate() {
@@ -56,6 +81,7 @@ void LoadingManager::OnUpdate() {
 void LoadingManager::Reflect(engine::Fields& f) {
     f("_loadingCanvas", _loadingCanvas);
     f("_progressFill", _progressFill);
+    f("_errorText", _errorText);
     f("_loadSceneOnAwake", _loadSceneOnAwake);
     f("_sceneNameToLoadOnAwake", _sceneNameToLoadOnAwake);
     f.Method("DeactivateCanvas", &LoadingManager::DeactivateCanvas);

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Image;
+class Text;
 }
 
 namespace game {
@@ -21,12 +22,17 @@ public:
     // A report above this fills the bar and hides the screen kDeactivateDelay seconds later.
     static constexpr float kDoneThreshold = 0.9f;
     static constexpr double kDeactivateDelay = 1.0;
+    // The reason start-up failed is shown up to this many bytes (and an ellipsis).
+    static constexpr size_t kErrorTextBytes = 200;
 
     // start-up
     // Shows the screen with the bar at `startingProgress` (no easing) and hands out the operation
     // it follows from then on.
     std::shared_ptr<GameLoadingOperation> LoadProcess(float startingProgress);
     void DeactivateCanvas();
+    // The game cannot go on: the screen stays up and says why, over the bar.
+    void ShowError(const std::string& reason);
+    bool showsError() const noexcept { return _showsError; }
     void SetFillTarget(float progress) { _fillTarget = progress; }
     float FillTarget() const noexcept { return _fillTarget; }
 
@@ -40,9 +46,11 @@ private:
 
     engine::Ref<engine::GameObject> _loadingCanvas;
     engine::Ref<engine::Image> _progressFill;
+    engine::Ref<engine::Text> _errorText;  // hidden until start-up fails
     bool _loadSceneOnAwake = false;
     std::string _sceneNameToLoadOnAwake;
     float _fillTarget = 0.f;                        // where the bar is heading
+    bool _showsError = false;
     std::shared_ptr<GameLoadingOperation> _operation;  // the one it follows
 };
 

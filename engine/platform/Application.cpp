@@ -219,6 +219,9 @@ std::string Application::deviceUniqueIdentifier() { return State().deviceId(); }
 SystemLanguage Application::systemLanguage() { return State().systemLanguage(); }
 void Application::SetSystemLanguage(SystemLanguage language) { State().SetSystemLanguage(language); }
 
+int Application::exitCode() { return State().exitCode; }
+void Application::SetExitCode(int code) { State().exitCode = code; }
+
 void Application::Quit() {
     Engine& engine = Engine::Current();
     engine.Quit();

@@ -48,6 +48,7 @@ public:
     SystemLanguage systemLanguage();
     void SetSystemLanguage(SystemLanguage language) { _language = language; _languageKnown = true; }
     int targetFrameRate = -1;
+    int exitCode = 0;
 
 private:
     ApplicationFolders _folders;
@@ -84,6 +85,10 @@ public:
     // life
     // Tells every component the game quits, writes pending settings and stops the loop.
     static void Quit();
+    // What the process exits with once the loop ends: 0 unless the game said it cannot run (a
+    // start-up that failed), so a run without a window fails where a script or CI can see it.
+    static int exitCode();
+    static void SetExitCode(int code);
 
 private:
     static ApplicationState& State();

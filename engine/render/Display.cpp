@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/WindowRenderer.h"
@@ -26,7 +27,8 @@ namespace {
 
 long FrameBudget(const DisplayOptions& o, double dt) {
     if (o.frames >= 0) return o.frames;
-    if (o.seconds >= 0.0) return static_cast<long>(std::ceil(o.seconds / dt - kTimeEpsilon));
+    // Capped so an absurd length cannot overflow the count (no run gets near it).
+    if (o.seconds >= 0.0) return static_cast<long>(std::min(std::ceil(o.seconds / dt - kTimeEpsilon), 1e12));
     return -1;
 }
 
@@ -79,8 +81,9 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
         Log::Warning("No window could be opened: running headless");
     }
 
-    // Headless: fixed steps; pixels are drawn only for the screenshot, after the last frame.
-    if (!o.screenshotPath.empty()) {
+    // Headless: fixed steps on a screen of the size asked; pixels are drawn only for screenshots.
+    if (o.width > 0 && o.height > 0) Screen::SetSize(o.width, o.height);
+    if (!o.screenshotPath.empty() || o.keepPixels) {
         renders.SetRenderer(std::make_unique<SoftwareRenderer>(o.assetsPath));
         renders.renderEveryFrame = false;
     }

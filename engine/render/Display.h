@@ -16,6 +16,7 @@ struct DisplayOptions {
     std::string screenshotPath;
     std::string assetsPath;
     std::string title = "Brambleholt";
+    // The window's first size, and the screen of a headless run.
     int width = 1280, height = 720;
     // Run length; without either a window runs until closed, a headless run for 10 s.
     long frames = -1;
@@ -23,6 +24,9 @@ struct DisplayOptions {
     double headlessDt = 1.0 / 60.0;
     // Without a length, run until runFrame says stop (a replay to its end) instead of 10 s.
     bool runUntilStopped = false;
+    // Headless runs draw only for the final screenshot; this keeps a renderer for screenshots
+    // taken during the run (a script's) even without one.
+    bool keepPixels = false;
     // Runs one frame with this time step (the session recorder's step); false stops the run.
     // Engine::RunFrame when empty.
     std::function<bool(double dt)> runFrame;

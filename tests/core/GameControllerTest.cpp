@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;
@@ -117,6 +118,25 @@ TEST_F(StartUp, RunsItsTimelineFromTheEndOfThePlayerServiceSetUp) {
     EXPECT_TRUE(player.operation->IsDone());
     EXPECT_EQ(controller.CurrentState(), GameState::Location);
     EXPECT_EQ(controller.PrevState(), GameState::Location);
+    EXPECT_FALSE(Object("LoadingScreen/LoadingCanvas/ErrorText").activeSelf());
+    EXPECT_EQ(engine::Application::exitCode(), 0);
+}
+
+TEST_F(StartUp, ASetUpThatFailsStopsWithTheReasonOnTheLoadingScreenAndAFailingExitCode) {
+    LogCapture::ExpectError("The game cannot start");
+    ASSERT_TRUE(Load());
+    auto& player = Find<FakePlayerLogic>();
+    player.failWith = "Items.json: is not valid JSON (at byte 202)";
+    world.Step();
+    player.Finish();
+    Timeline t = Watch(4.0);
+
+    auto& text = *Object("LoadingScreen/LoadingCanvas/ErrorText").GetComponent<engine::Text>();
+    EXPECT_TRUE(text.gameObject().activeInHierarchy());
+    EXPECT_EQ(text.text(), "The game cannot start: the player service's set-up failed: Items.json: is not valid JSON (at byte 202)");
+    EXPECT_LT(t.canvasHidden, 0);
+    EXPECT_TRUE(player.stages.empty());  // nothing is built over data that could not be read
+    EXPECT_EQ(engine::Application::exitCode(), 1);
 }
 
 TEST_F(StartUp, ADeniedNotificationPermissionChangesNothing) {
@@ -145,4 +165,8 @@ TEST_F(StartUp, AStageNameWithoutTemplatesStopsWithAnErrorNamingTheStage) {
     EXPECT_LT(t.locationOpened, 0);
     EXPECT_LT(t.gameIsReady, 0);
     EXPECT_LT(t.canvasHidden, 0);  // the loading screen stays up over the covered game
+    // and says why, and a run without a window fails
+    EXPECT_EQ(Object("LoadingScreen/LoadingCanvas/ErrorText").GetComponent<engine::Text>()->text(),
+              "The game cannot start: there is no stage 'Nowhere'");
+    EXPECT_EQ(engine::Application::exitCode(), 1);
 }

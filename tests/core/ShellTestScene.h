@@ -43,10 +43,12 @@ public:
         loadingOperation->SetProgress(0.5f);
         engine::CompletionSource<> done = finish;
         co_await done.Wait();
-        for (float p : {0.75f, 0.85f, 0.89f}) loadingOperation->SetProgress(p);
+        if (failWith.empty()) {
+            for (float p : {0.75f, 0.85f, 0.89f}) loadingOperation->SetProgress(p);
+        }
         setupRunning = false;
         setupEndedAt = engine::Time::time();
-        co_return engine::Result<void>::Ok();
+        co_return failWith.empty() ? engine::Result<void>::Ok() : engine::Result<void>::Fail(failWith);
     }
     void UpdateAfterChangingStage(engine::Ref<game::IGameStage> stage) override {
         stages.push_back(stage);
@@ -61,6 +63,7 @@ public:
     bool setupRunning = false;
     double setupEndedAt = -1.0;
     double stageHandedAt = -1.0;
+    std::string failWith;  // the set-up fails with this reason (design data that cannot be read)
     std::vector<engine::Ref<game::IGameStage>> stages;
 };
 
@@ -148,11 +151,14 @@ inline std::string ShellScene(const SceneOptions& o) {
          "children": [{"name": "GameFader", "id": "fader", "rect": {"anchors": "stretch"},
                        "components": {"CanvasGroup": {"alpha": 1}, "Image": {}, "GameFader": {}}}]},
         {"name": "LoadingScreen", "id": "loading",
-         "components": {"LoadingManager": {"_loadingCanvas": "#loadingCanvas", "_progressFill": "#progressFill"}},
+         "components": {"LoadingManager": {"_loadingCanvas": "#loadingCanvas", "_progressFill": "#progressFill",
+                                           "_errorText": "#loadingError"}},
          "children": [{"name": "LoadingCanvas", "id": "loadingCanvas", "active": false, "rect": {},
                        "components": {"Canvas": {"sortingOrder": 300}},
                        "children": [{"name": "BarFill", "id": "progressFill", "rect": {},
-                                     "components": {"Image": {"type": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}}}]}]})";
+                                     "components": {"Image": {"type": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}}},
+                                    {"name": "ErrorText", "id": "loadingError", "active": false, "rect": {},
+                                     "components": {"Text": {}}}]}]})";
     return "{\"roots\": [\n" + roots + "\n]}";
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game binary boots its scene headless and runs a second of frames without error; it starts the
-# game through its start-up routine; its command line refuses what it does not know, prints
-# template stubs, and a recorded run replays.
+# game through its start-up routine; its command line refuses what it does not know (and screen
+# sizes no display has), prints template stubs, and a recorded run replays.
 set -eu
 bin=$1
 dir=$(mktemp -d)
@@ -39,6 +39,12 @@ expect_exit 2 "$bin" --frames many
 expect_exit 2 "$bin" --record a --replay b
 expect_exit 2 "$bin" --skeleton
 expect_exit 1 "$bin" --skeleton NoSuchClass
+for size in 0x720 1280x 1280x-720 x 1280*720 9000x720 1280x720x1; do
+    expect_exit 2 "$bin" --headless --frames 1 --size "$size"
+done
+expect_exit 2 "$bin" --script
+expect_exit 2 "$bin" --script a --replay b
+expect_exit 1 "$bin" --headless --data-dir "$dir" --script "$dir/no-such.script"
 
 # Without --data-dir the folders follow XDG.
 HOME="$dir/home" XDG_DATA_HOME="$dir/xdg-data" XDG_CACHE_HOME="$dir/xdg-cache" "$bin" --frames 1

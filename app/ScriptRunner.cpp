@@ -1,0 +1,480 @@
+#include "app/ScriptRunner.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Screen.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+using engine::Vector2;
+
+constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump"};
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string PointText(Vector2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
+
+const char* KindName(ScriptStep::Kind kind) {
+    switch (kind) {
+    case ScriptStep::Kind::Tap: return "tap";
+    case ScriptStep::Kind::Hold: return "hold";
+    case ScriptStep::Kind::Drag: return "drag";
+    case ScriptStep::Kind::Key: return "key";
+    case ScriptStep::Kind::Screenshot: return "screenshot";
+    case ScriptStep::Kind::Expect: return "expect";
+    case ScriptStep::Kind::Dump: return "dump";
+    }
+    return "?";
+}
+
+// "A/B/C": names between single slashes, as Scene::Find takes them.
+bool IsScenePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    return path.find("//") == std::string_view::npos;
+}
+
+bool ReadPoint(const Json& value, Vector2& out) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
+    const double x = value[0].get<double>(), y = value[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0 || y < 0.0 || x > 1e6 || y > 1e6) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+bool ReadSeconds(const Json& value, double& out) {
+    if (!value.is_number()) return false;
+    out = value.get<double>();
+    return std::isfinite(out) && out >= 0.0 && out <= kMaxScriptSeconds;
+}
+
+const char* ActionNamed(std::string_view key) {
+    for (const char* action : kActions) {
+        if (key == action) return action;
+    }
+    return nullptr;
+}
+
+// One line's step, or the reason it is not one.
+std::string ParseStep(const Json& j, ScriptStep& step) {
+    if (!j.is_object()) return "a line is one JSON object, like {\"at\": 1, \"tap\": [640, 360]}";
+    const char* action = nullptr;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "at" || key == "for") continue;
+        const char* named = ActionNamed(key);
+        if (!named) return "unknown field \"" + key + "\"";
+        if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
+        action = named;
+    }
+    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump";
+    if (!j.contains("at")) return "\"at\" is missing: the second of the run the line happens at";
+    if (!ReadSeconds(j["at"], step.at)) return "\"at\" must be seconds from 0 to " + Number(kMaxScriptSeconds) + ", not " + j["at"].dump();
+
+    const std::string name = action;
+    const Json& value = j[name];
+    const bool timed = name == "hold" || name == "drag";
+    if (timed) {
+        if (!j.contains("for")) return "\"" + name + "\" needs \"for\": how many seconds it lasts";
+        if (!ReadSeconds(j["for"], step.duration) || step.duration <= 0.0) {
+            return "\"for\" must be seconds above 0 and at most " + Number(kMaxScriptSeconds) + ", not " + j["for"].dump();
+        }
+        if (step.at + step.duration > kMaxScriptSeconds) return "the " + name + " ends past " + Number(kMaxScriptSeconds) + " s";
+    } else if (j.contains("for")) {
+        return "\"for\" belongs to hold and drag only";
+    }
+
+    if (name == "tap" || name == "hold") {
+        step.kind = name == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Hold;
+        if (value.is_string()) {
+            step.path = value.get<std::string>();
+            if (!IsScenePath(step.path)) return "'" + step.path + "' is not a scene path (names between single slashes)";
+        } else if (!ReadPoint(value, step.point)) {
+            return "\"" + name + "\" takes a scene path or a screen point [x, y] (pixels from the top left)";
+        }
+    } else if (name == "drag") {
+        step.kind = ScriptStep::Kind::Drag;
+        if (!value.is_array() || value.size() != 2 || !ReadPoint(value[0], step.point) || !ReadPoint(value[1], step.to)) {
+            return "\"drag\" takes two screen points [[x0, y0], [x1, y1]] (pixels from the top left)";
+        }
+    } else if (name == "key") {
+        step.kind = ScriptStep::Kind::Key;
+        if (!value.is_string()) return "\"key\" takes a key name, like \"Escape\"";
+        std::optional<engine::KeyCode> key = engine::KeyCodeFromName(value.get<std::string>());
+        if (!key || *key == engine::KeyCode::None) return "unknown key '" + value.get<std::string>() + "'";
+        step.key = *key;
+    } else if (name == "screenshot" || name == "dump") {
+        step.kind = name == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Dump;
+        if (!value.is_string() || value.get<std::string>().empty()) return "\"" + name + "\" takes a file name";
+        step.file = value.get<std::string>();
+    } else {  // expect
+        step.kind = ScriptStep::Kind::Expect;
+        if (!value.is_string() || !IsScenePath(value.get<std::string>())) {
+            return "\"expect\" takes a scene path (names between single slashes)";
+        }
+        step.path = value.get<std::string>();
+    }
+    return {};
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 1, ...".
+std::string JsonReason(const std::exception& e) {
+    std::string what = e.what();
+    if (size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos) {
+        what.erase(0, close + 2);
+    }
+    return what;
+}
+
+std::string ClassNameOf(const engine::Component& component) {
+    if (const engine::ClassInfo* info = engine::ClassRegistry::Global().FindFor(component)) return info->name;
+    // A class made in code and never registered: its C++ name without the namespaces.
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : typeid(component).name();
+    if (size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+
+// Why `path` finds no active object: the first name that is missing, or the inactive object.
+std::string WhyNotFound(const engine::Scene& scene, const std::string& path) {
+    if (scene.Find(path, true)) return "'" + path + "' is not active";
+    size_t slash = path.find('/');
+    std::string found = path.substr(0, slash);
+    if (!scene.Find(found, true)) return "no object at '" + path + "': there is no root object '" + found + "'";
+    while (slash != std::string::npos) {
+        const size_t next = path.find('/', slash + 1);
+        const std::string longer = path.substr(0, next);
+        if (!scene.Find(longer, true)) {
+            return "no object at '" + path + "': '" + found + "' has no child '" + path.substr(slash + 1, next - slash - 1) + "'";
+        }
+        found = longer;
+        slash = next;
+    }
+    return "no object at '" + path + "'";
+}
+
+double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+
+} // namespace
+
+// --- parsing -----------------------------------------------------------------------------------
+
+double Script::Length() const {
+    double end = 0.0;
+    for (const ScriptStep& s : steps) end = std::max(end, s.end());
+    return end + 1.0;
+}
+
+ScriptParse ParseScript(std::string_view text, std::string fileName) {
+    ScriptParse out;
+    out.script.fileName = fileName;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors write
+    int lineNumber = 0;
+    double lastAt = 0.0;
+    std::optional<size_t> lastGesture;  // the index of the last step that used the pointer
+    for (size_t pos = 0; pos <= text.size();) {
+        const size_t newline = std::min(text.find('\n', pos), text.size());
+        const std::string line = Trim(text.substr(pos, newline - pos));
+        pos = newline + 1;
+        ++lineNumber;
+        if (line.empty() || line.rfind("//", 0) == 0) continue;
+        auto fail = [&](const std::string& reason) {
+            out.error = fileName + ":" + std::to_string(lineNumber) + ": " + reason;
+            return out;
+        };
+        Json j;
+        try {
+            j = Json::parse(line);
+        } catch (const Json::exception& e) {
+            return fail("not JSON: " + JsonReason(e));
+        }
+        ScriptStep step;
+        step.line = lineNumber;
+        if (std::string reason = ParseStep(j, step); !reason.empty()) return fail(reason);
+        if (step.at < lastAt - engine::kTimeEpsilon) {
+            return fail("\"at\" " + Number(step.at) + " comes before the previous line's " + Number(lastAt) +
+                        ": lines run in the order of their times");
+        }
+        lastAt = step.at;
+        if (step.UsesPointer() && lastGesture) {
+            const ScriptStep& last = out.script.steps[*lastGesture];
+            // A tap ends a few frames after it starts: nothing may press at that same moment.
+            const bool tap = last.kind == ScriptStep::Kind::Tap;
+            const bool overlaps = tap ? step.at <= last.end() + engine::kTimeEpsilon : step.at < last.end() - engine::kTimeEpsilon;
+            if (overlaps) {
+                return fail(std::string("the ") + KindName(step.kind) + " at " + Number(step.at) + " s starts while the " +
+                            KindName(last.kind) + " of line " + std::to_string(last.line) + " still presses the screen" +
+                            (tap ? "" : " (until " + Number(last.end()) + " s)"));
+            }
+        }
+        if (step.UsesPointer()) lastGesture = out.script.steps.size();
+        out.script.steps.push_back(std::move(step));
+    }
+    return out;
+}
+
+ScriptParse LoadScript(const std::string& path) {
+    engine::ReadResult read = engine::ReadFile(path);
+    if (!read.ok()) {
+        ScriptParse out;
+        out.error = read.missing() ? "No script at " + path : read.error;
+        return out;
+    }
+    return ParseScript(read.bytes, path);
+}
+
+// --- where things are on the screen ------------------------------------------------------------
+
+ScreenPlace ScreenPlaceOf(const engine::GameObject& object) {
+    ScreenPlace place;
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    auto* rt = dynamic_cast<const engine::RectTransform*>(&object.transform());
+    engine::Canvas* canvas = rt ? engine::FindCanvasAbove(object) : nullptr;
+    if (rt && canvas) {
+        place.isUI = true;
+        engine::Vector3 world[4];
+        rt->GetWorldCorners(world);
+        const engine::Canvas* root = canvas->rootCanvas();
+        const bool worldSpace = root && root->renderMode() == engine::RenderMode::WorldSpace;
+        engine::WorldToScreenFunction project = worldSpace ? engine::MainCameraWorldToScreen() : nullptr;
+        Vector2 min{0.f, 0.f}, max{0.f, 0.f};
+        for (int i = 0; i < 4; ++i) {
+            Vector2 p{world[i].x, world[i].y};
+            if (worldSpace && (!project || !project(world[i], p))) return place;
+            min = i == 0 ? p : Vector2::Min(min, p);
+            max = i == 0 ? p : Vector2::Max(max, p);
+        }
+        place.visible = true;
+        place.rect = engine::Rect::MinMaxRect(min.x, screenHeight - max.y, max.x, screenHeight - min.y);
+        place.point = place.rect.center();
+        return place;
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return place;
+    const engine::Vector3 p = camera->WorldToScreenPoint(object.transform().position());
+    if (p.z < camera->nearClipPlane()) return place;
+    place.visible = true;
+    place.point = {p.x, screenHeight - p.y};
+    return place;
+}
+
+std::string DumpScene(engine::Engine& engine, double time) {
+    // One object a line, its fields in a fixed order, so a dump reads (and greps) like a list.
+    using Ordered = nlohmann::ordered_json;
+    std::string lines;
+    if (engine.HasScene()) {
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Scene& scene = engine.scene();
+        scene.ForEachObject(
+            [&](engine::GameObject& o) {
+                Ordered entry;
+                const std::string path = o.GetPath();
+                entry["path"] = path;
+                Ordered components = Ordered::array();
+                for (const engine::Component* c : o.GetComponents<engine::Component>()) components.push_back(ClassNameOf(*c));
+                entry["components"] = std::move(components);
+                const ScreenPlace place = ScreenPlaceOf(o);
+                if (!place.visible) {
+                    entry["onScreen"] = false;
+                } else if (place.isUI) {
+                    entry["rect"] = {Round2(place.rect.x), Round2(place.rect.y), Round2(place.rect.width), Round2(place.rect.height)};
+                } else {
+                    entry["point"] = {Round2(place.point.x), Round2(place.point.y)};
+                }
+                if (scene.Find(path, true) != &o) entry["shadowed"] = true;  // an earlier sibling has the name
+                lines += (lines.empty() ? "\n  " : ",\n  ") + entry.dump();
+            },
+            false);
+    }
+    Ordered head;
+    head["time"] = std::round(time * 1000.0) / 1000.0;
+    head["screen"] = {engine::Screen::width(), engine::Screen::height()};
+    std::string text = head.dump();
+    text.pop_back();  // the closing brace: the objects follow
+    return text + ",\"objects\":[" + lines + "\n]}\n";
+}
+
+// --- playing -----------------------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(engine::Engine& engine, Script script) : _engine(engine), _script(std::move(script)) {}
+
+bool ScriptRunner::finished() const { return _next == _script.steps.size() && !_gesture && _keyUps.empty(); }
+
+bool ScriptRunner::Fail(const ScriptStep& step, const std::string& reason) {
+    if (_error.empty()) _error = _script.fileName + ":" + std::to_string(step.line) + ": " + reason;
+    return false;
+}
+
+void ScriptRunner::Press(Vector2 p) {
+    _engine.GetSystem<engine::InputSystem>().Inject(
+        engine::InputEvent::PointerDown(0, {p.x, static_cast<float>(engine::Screen::height()) - p.y}));
+}
+void ScriptRunner::Move(Vector2 p) {
+    _engine.GetSystem<engine::InputSystem>().Inject(
+        engine::InputEvent::PointerMove(0, {p.x, static_cast<float>(engine::Screen::height()) - p.y}));
+}
+void ScriptRunner::Release(Vector2 p) {
+    _engine.GetSystem<engine::InputSystem>().Inject(
+        engine::InputEvent::PointerUp(0, {p.x, static_cast<float>(engine::Screen::height()) - p.y}));
+}
+
+bool ScriptRunner::Resolve(const ScriptStep& step, Vector2& point) {
+    const Vector2 screen = engine::Screen::size();
+    if (step.path.empty()) {
+        point = step.point;
+    } else {
+        const engine::Scene& scene = _engine.scene();
+        const engine::GameObject* object = scene.Find(step.path);
+        if (!object) return Fail(step, WhyNotFound(scene, step.path));
+        engine::Canvas::ForceUpdateCanvases();  // rects as this frame will lay them out
+        const ScreenPlace place = ScreenPlaceOf(*object);
+        if (!place.visible) {
+            return Fail(step, "'" + step.path + "' is not on the screen: " +
+                                  (engine::Camera::main() ? "it is behind the main camera" : "no main camera shows it"));
+        }
+        point = place.point;
+    }
+    if (point.x < 0.f || point.y < 0.f || point.x >= screen.x || point.y >= screen.y) {
+        return Fail(step, (step.path.empty() ? "the point " : "'" + step.path + "' at ") + PointText(point) +
+                              " is off the " + std::to_string(engine::Screen::width()) + "x" +
+                              std::to_string(engine::Screen::height()) + " screen");
+    }
+    return true;
+}
+
+bool ScriptRunner::Run(const ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+    case Kind::Tap:
+    case Kind::Hold:
+    case Kind::Drag: {
+        Vector2 start, end;
+        if (!Resolve(step, start)) return false;
+        if (step.kind == Kind::Drag) {
+            ScriptStep last = step;
+            last.point = step.to;
+            if (!Resolve(last, end)) return false;
+        }
+        Press(start);
+        _gesture = Gesture{&step, start, 0};
+        _releaseNext = false;
+        return true;
+    }
+    case Kind::Key:
+        _engine.GetSystem<engine::InputSystem>().Inject(engine::InputEvent::KeyDown(step.key));
+        _keyUps.push_back({step.key, 0});
+        return true;
+    case Kind::Screenshot: {
+        engine::RenderSystem& renders = _engine.GetSystem<engine::RenderSystem>();
+        if (!renders.renderer()) return Fail(step, "nothing draws this run: no screenshot can be taken");
+        if (!renders.SaveScreenshot(step.file)) return Fail(step, "the screenshot " + step.file + " could not be written");
+        return true;
+    }
+    case Kind::Expect:
+        if (!_engine.scene().Find(step.path)) return Fail(step, "expected '" + step.path + "' to be active: " + WhyNotFound(_engine.scene(), step.path));
+        return true;
+    case Kind::Dump:
+        if (engine::FileResult written = engine::WriteFileAtomic(step.file, DumpScene(_engine, _now)); !written) {
+            return Fail(step, "the dump could not be written: " + written.error);
+        }
+        return true;
+    }
+    return true;
+}
+
+void ScriptRunner::StepGesture() {
+    if (!_gesture) return;
+    const ScriptStep& step = *_gesture->step;
+    const bool due = _now >= step.end() - engine::kTimeEpsilon;
+    switch (step.kind) {
+    case ScriptStep::Kind::Tap:
+        if (_gesture->frames < kTapFrames) return;
+        Release(_gesture->start);
+        break;
+    case ScriptStep::Kind::Hold:
+        if (!due) return;
+        Release(_gesture->start);
+        break;
+    case ScriptStep::Kind::Drag:
+        if (_releaseNext) {
+            Release(step.to);
+            break;
+        }
+        if (due) {
+            Move(step.to);
+            _releaseNext = true;
+        } else {
+            const float t = static_cast<float>((_now - step.at) / step.duration);
+            Move(step.point + (step.to - step.point) * std::clamp(t, 0.f, 1.f));
+        }
+        return;
+    default: break;
+    }
+    _gesture.reset();
+}
+
+bool ScriptRunner::BeforeFrame() {
+    if (failed()) return false;
+    if (!_engine.HasScene()) return true;
+    StepGesture();
+    for (auto it = _keyUps.begin(); it != _keyUps.end();) {
+        if (it->frames < 1) {
+            ++it;
+            continue;
+        }
+        _engine.GetSystem<engine::InputSystem>().Inject(engine::InputEvent::KeyUp(it->key));
+        it = _keyUps.erase(it);
+    }
+    while (_next < _script.steps.size()) {
+        const ScriptStep& step = _script.steps[_next];
+        if (step.at > _now + engine::kTimeEpsilon) break;
+        // A finger still finishing a tap: the next gesture presses once it has let go.
+        if (step.UsesPointer() && _gesture) break;
+        ++_next;
+        if (!Run(step)) return false;
+    }
+    return true;
+}
+
+void ScriptRunner::AfterFrame(double dt) {
+    _now += dt;
+    if (_gesture) ++_gesture->frames;
+    for (PendingKeyUp& k : _keyUps) ++k.frames;
+}
+
+} // namespace app

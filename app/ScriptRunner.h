@@ -1,0 +1,134 @@
+#pragma once
+// Scripted play: a file of timed input (taps, long presses, drags, keys) and checks (expect,
+// screenshot, dump) that the game binary plays through the same input path as a real pointer.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+} // namespace engine
+
+namespace app {
+
+// One line of a script. Points are screen pixels from the top left, y down, as a player (and a
+// screenshot) sees the screen; the input system's y-up space is reached only when injecting.
+struct ScriptStep {
+    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump };
+
+    Kind kind = Kind::Tap;
+    int line = 0;           // in the file, from 1
+    double at = 0.0;        // simulated seconds from the start of the run
+    double duration = 0.0;  // hold and drag ("for")
+    std::string path;       // tap or hold on an object, expect; empty for a tap at a point
+    engine::Vector2 point;  // tap or hold at a point; where a drag starts
+    engine::Vector2 to;     // where a drag ends
+    engine::KeyCode key = engine::KeyCode::None;
+    std::string file;       // screenshot, dump
+
+    bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
+    // When the pointer is free again, as written (a tap takes no time of its own here).
+    double end() const { return at + duration; }
+};
+
+struct Script {
+    std::string fileName;  // for messages: "file:line: reason"
+    std::vector<ScriptStep> steps;
+
+    // Simulated seconds a run needs to play every line and see what the last one did: one second
+    // past the end of the last line.
+    double Length() const;
+};
+
+// What parsing gives: the script, or the first error as "file:line: reason".
+struct ScriptParse {
+    Script script;
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+
+// The longest a script may run or a gesture last: a day of simulated time is far past any flow
+// worth scripting and keeps frame counts well inside their integer type.
+constexpr double kMaxScriptSeconds = 86400.0;
+
+// Reads a script: JSON objects one a line, blank lines and `//` comment lines skipped. Each line
+// has "at" (seconds, never before the previous line's) and one action. Gestures of the pointer
+// may not overlap: a finger cannot start a tap while it still holds or drags.
+ScriptParse ParseScript(std::string_view text, std::string fileName);
+ScriptParse LoadScript(const std::string& path);
+
+// Where a scene object shows on the screen (y down): a UI element's rect (the bounds of its
+// corners, projected through the main camera under a world-space canvas), or a world object's
+// position through the main camera.
+struct ScreenPlace {
+    bool isUI = false;
+    bool visible = false;  // false: no camera shows it, or it is behind the camera
+    engine::Rect rect;     // UI elements
+    engine::Vector2 point; // world objects, and the centre of a UI element's rect
+};
+ScreenPlace ScreenPlaceOf(const engine::GameObject& object);
+
+// The active objects of the scene as JSON, in hierarchy order: each object's path, the class
+// names of its components and its screen place, so a script can be written against what is on
+// the screen. An object a path does not reach (an earlier sibling has its name) says so.
+std::string DumpScene(engine::Engine& engine, double time);
+
+// Plays a script against the running engine, one frame at a time: before each frame it injects
+// the input that is due into the input system (as the window does) and runs the checks that are
+// due on the state the last frame left. The first failure ends the run with its line named.
+class ScriptRunner {
+public:
+    // A tap's release comes this many frames after its press.
+    static constexpr int kTapFrames = 3;
+
+    ScriptRunner(engine::Engine& engine, Script script);
+
+    // False once the script failed (error() says where and why): the run should stop.
+    bool BeforeFrame();
+    // The frame that BeforeFrame prepared ran for `dt` simulated seconds.
+    void AfterFrame(double dt);
+
+    bool failed() const { return !_error.empty(); }
+    const std::string& error() const { return _error; }
+    // Every line ran and every gesture ended.
+    bool finished() const;
+    // Lines that never ran (the run was cut short).
+    size_t linesLeft() const { return _script.steps.size() - _next; }
+    double now() const { return _now; }
+
+private:
+    struct Gesture {
+        const ScriptStep* step = nullptr;
+        engine::Vector2 start;  // y down, resolved when it began
+        long frames = 0;        // frames run since the press
+    };
+    struct PendingKeyUp {
+        engine::KeyCode key;
+        long frames;
+    };
+
+    bool Run(const ScriptStep& step);
+    bool Fail(const ScriptStep& step, const std::string& reason);
+    bool Resolve(const ScriptStep& step, engine::Vector2& point);
+    void Press(engine::Vector2 point);
+    void Move(engine::Vector2 point);
+    void Release(engine::Vector2 point);
+    void StepGesture();
+
+    engine::Engine& _engine;
+    Script _script;
+    size_t _next = 0;
+    double _now = 0.0;
+    std::optional<Gesture> _gesture;
+    bool _releaseNext = false;  // a finished drag lifts its finger the frame after its last move
+    std::vector<PendingKeyUp> _keyUps;
+    std::string _error;
+};
+
+} // namespace app
