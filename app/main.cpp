@@ -15,6 +15,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CrashHook.h"
 #include "engine/platform/Files.h"
@@ -235,6 +236,9 @@ int main(int argc, char** argv) {
         }
     } else if (!options.replayPath.empty()) {
         if (!session.StartReplay(options.replayPath)) return 1;  // the reason is logged
+        // The recorded input goes in where the window's would; the window's own is dropped meanwhile.
+        auto& input = engine.GetSystem<engine::InputSystem>();
+        session.SetReplayInputHandler([&input](const std::string& line) { input.InjectRecorded(line); });
     }
 
     // The one scene: its composition root binds the services, its game controller starts the game.

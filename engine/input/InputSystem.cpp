@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SafeCall.h"
+#include "engine/core/Session.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -53,6 +54,23 @@ std::string SanitizeUtf8(const std::string& in) {
 // --- feeding --------------------------------------------------------------------------------
 
 void InputSystem::Inject(InputEvent e) {
+    // While a recording plays back, its input is the input: what the window reports now is not.
+    if (SessionRecorder::IsReplaying()) return;
+    Accept(std::move(e));
+}
+
+bool InputSystem::InjectRecorded(std::string_view line) {
+    std::string error;
+    std::optional<InputEvent> event = InputEvent::FromLine(line, &error);
+    if (!event) {
+        Log::Error("Recorded input cannot be read: " + error);
+        return false;
+    }
+    Accept(std::move(*event));
+    return true;
+}
+
+void InputSystem::Accept(InputEvent e) {
     if (e.IsPointer() && (!FiniteVector(e.position) || e.pointerId < 0)) {
         Log::Error("Input event dropped: pointer " + std::to_string(e.pointerId) +
                    " needs an id of 0 or more and a position that is a number");
@@ -68,6 +86,8 @@ void InputSystem::Inject(InputEvent e) {
         return;
     }
     if (e.type == InputEventType::Text) e.text = SanitizeUtf8(e.text);
+    // A recording keeps the events as they were accepted, so its replay repeats them exactly.
+    SessionRecorder::RecordInput(e.ToLine());
 
     // A copy of the list: an observer may remove itself while it is told.
     auto observers = _observers;

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -19,7 +20,12 @@ namespace engine {
 class InputSystem : public EngineSystem {
 public:
     // feeding
+    // A live event (the window, a script, a test). Every accepted event goes into the session's
+    // recording when one is being made; while one plays back, live events are dropped.
     void Inject(InputEvent event);
+    // An event line of a recording being played back (InputEvent::ToLine); false, with a logged
+    // error, when the line is not one.
+    bool InjectRecorded(std::string_view line);
     // Every injected event, as injected (after clean-up), e.g. for the session recorder.
     using Observer = std::function<void(const InputEvent&)>;
     int AddObserver(Observer observer);
@@ -65,6 +71,7 @@ private:
         return i < bits.size() && bits[i];
     }
 
+    void Accept(InputEvent event);
     void BeginFrame();
     // False when the event must wait for the next frame.
     bool Apply(const InputEvent& e);

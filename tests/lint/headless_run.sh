@@ -56,3 +56,9 @@ grep -q '^end 60$' "$dir/run.session"
 "$bin" --data-dir "$dir" --replay "$dir/run.session"
 printf 'not a recording\n' > "$dir/bad.session"
 expect_exit 1 "$bin" --data-dir "$dir" --replay "$dir/bad.session"
+
+# Input is part of a recording: a scripted tap is written as input lines and plays back.
+printf '{"at": 1, "tap": [640, 360]}\n' > "$dir/tap.script"
+"$bin" --headless --data-dir "$dir" --record "$dir/tap.session" --script "$dir/tap.script"
+grep -q '^input ' "$dir/tap.session"
+"$bin" --headless --data-dir "$dir" --replay "$dir/tap.session"

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "TestWorld.h"
 #include "engine/core/Session.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Component.h"
 
@@ -179,4 +180,53 @@ TEST(Session, MalformedReplayFileIsAClearError) {
     SessionResult missing = world.engine().GetSystem<Session>().StartReplay(world.TempDir() + "/none.session");
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("none.session"), std::string::npos);
+}
+
+namespace {
+
+// Notes the frames in which the primary pointer went down, as the game's taps see them.
+struct PressWatcher : Component {
+    std::vector<uint64_t> pressFrames;
+    void OnUpdate() override {
+        if (Engine::Current().GetSystem<InputSystem>().primaryDown()) pressFrames.push_back(Time::frameCount());
+    }
+};
+
+} // namespace
+
+TEST(Session, RecordedPointerInputReplaysInItsFramesAndLiveInputIsIgnoredMeanwhile) {
+    TestWorld holder;
+    const std::string file = holder.TempDir() + "/taps.session";
+    std::vector<uint64_t> recorded;
+    {
+        TestWorld world;
+        auto& watcher = world.CreateWith<PressWatcher>("Watcher");
+        auto& input = world.engine().GetSystem<InputSystem>();
+        auto& session = world.engine().GetSystem<Session>();
+        ASSERT_TRUE(session.StartRecording(file, 7));
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 10 || frame == 25) input.Inject(InputEvent::PointerDown(0, {100.f + frame, 200.f}));
+            if (frame == 12 || frame == 27) input.Inject(InputEvent::PointerUp(0, {100.f + frame, 200.f}));
+            session.RunFrame(1.0 / 60.0);
+        }
+        ASSERT_TRUE(session.Finish());
+        recorded = watcher.pressFrames;
+    }
+    ASSERT_EQ(recorded.size(), 2u);
+
+    TestWorld world;
+    auto& watcher = world.CreateWith<PressWatcher>("Watcher");
+    auto& input = world.engine().GetSystem<InputSystem>();
+    auto& session = world.engine().GetSystem<Session>();
+    session.SetReplayInputHandler([&input](const std::string& line) { input.InjectRecorded(line); });
+    ASSERT_TRUE(session.StartReplay(file));
+    for (int frame = 0; session.RunFrame(1.0 / 60.0); ++frame) {
+        if (frame == 5) input.Inject(InputEvent::PointerDown(0, {5.f, 5.f}));  // a live press: not the recording's
+        if (frame == 6) input.Inject(InputEvent::PointerUp(0, {5.f, 5.f}));
+    }
+    ASSERT_TRUE(session.Finish());
+    EXPECT_EQ(watcher.pressFrames, recorded);
+
+    LogCapture::ExpectError("Recorded input cannot be read");
+    EXPECT_FALSE(input.InjectRecorded("jump 0 1 2"));
 }
