@@ -131,13 +131,17 @@ public:
     OfferData* AddOfferContent(const OfferInfo& offerInfo) override;
 
     // coins
-    // A negative amount takes coins; nothing clamps the balance.
+    // A negative amount takes coins. The balance stops at the largest 32-bit value; a take
+    // larger than the balance is refused (logged, nothing changes, no save).
     void AddCoins(int coins) override;
-    // False (nothing changes) when the balance is below the price shown.
+    // The price is the shop record's; false (nothing changes) when the price shown is another
+    // one or the balance is below it.
     bool BuyOrderSlot(int coins) override;
     // The price of the next line of slots of that storage: one step more per line bought.
     int GetStorageSlotsLinePrice(int storageIndex) const override;
-    // One item of that id into the storage for the price; saved with the next save.
+    // One item of that id into the storage for the price; saved with the next save. A deal of
+    // the shop's table costs the table's price: false when the price shown is another one. False
+    // (nothing changes) for a negative price, too few coins or a storage without room for it.
     bool BuyResources(std::string_view itemId, int hardCoinsPrice) override;
     // The shop's current free item (coins go to the balance), the queue moves on, and the
     // reminder of the next one is scheduled.
@@ -260,6 +264,11 @@ private:
     std::string NewPlayerName() const;
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
+    // Adds to the balance (saturating) or takes from it; false (logged) for a take larger than
+    // the balance. Does not save.
+    bool ChangeCoins(int coins);
+    // The coins the shop's daily deals ask for the item; none when no deal sells it.
+    std::optional<int> DealPrice(std::string_view itemId) const;
     CharacterData* FindCharacter(std::string_view charId) const;
     // The first custom-object record with that id, or null.
     CustomObjectData* FindCustomObject(std::string_view id) const;
