@@ -146,8 +146,8 @@ public:
     // The shop's current free item (coins go to the balance), the queue moves on, and the
     // reminder of the next one is scheduled.
     void BuyFreeItem() override;
-    // Copies of the items into the storage (coin and storage-slot entries are skipped), each
-    // counted when it is equipment.
+    // Copies of the items into the stock (coin and storage-slot entries are skipped), each
+    // counted when it is equipment; what the storage has no slot for is kept in the inventory.
     void AddItems(const DesignItems& items, bool needSave) override;
     void AddOrderSlots(int slotsCount) override;
     void AddStorageSlots(int slotsCount) override;
@@ -276,7 +276,8 @@ private:
     void SetupPhaseB();
     // A save that is on disk when the call returns (quit, focus lost); nothing for an empty profile.
     void SaveBeforeLeaving();
-    // A new item like `item` (same profile, amount and unique id) into the default storage.
+    // A new item like `item` (same profile, amount and unique id) granted into the stock: the
+    // default storage, or the inventory alone when the storage has no room.
     void CopyIntoDefaultStorage(const IItem& item);
     // Drops the tutorial opponent or the first active opponent at that point.
     void RemovePvPOpponent(std::string_view poiId);

@@ -148,8 +148,7 @@ void PlayerLogic::AddStorageSlots(int slotsCount) {
 
 void PlayerLogic::CopyIntoDefaultStorage(const IItem& item) {
     ItemPtr copy = ItemInventory::CreateItem(item, _gameData.Get());   // logs an item without a profile
-    Storage* storage = _inventory->DefaultStorage();
-    if (copy && storage) storage->AddToStack(copy, true);
+    if (copy) _inventory->GrantItem(copy);
 }
 
 } // namespace game

@@ -56,14 +56,11 @@ void PlayerLogic::AddExperience(int exp) {
 
 void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
     const IGameData* design = _gameData.Get();
-    Storage* storage = _inventory->DefaultStorage();
+    // A reward is never refused: what finds no slot is kept in the inventory.
     for (const auto& rewardItem : row.Reward()) {
         if (!rewardItem) continue;
         ItemPtr item = ItemInventory::CreateItem(*rewardItem, design);   // logs an item without a profile
-        if (!item) continue;
-        if (!storage || !storage->AddToStack(item, true)) {
-            engine::Log::Error("The reward of level " + std::to_string(row.Level()) + " does not fit the storage");
-        }
+        if (item) _inventory->GrantItem(item);
     }
 
     // The characters that join take the next profiles of the design data's list, after those the

@@ -46,8 +46,9 @@ void PlayerLogic::DropMyPvPLootIntoInventory(const std::string& charId) {
             engine::Log::Error("No default storage for the loot of " + charId);
             return;
         }
+        // Loot is never refused: what finds no slot is kept in the inventory.
         for (const ItemPtr& item : loot->Items()) {
-            if (item) storage->AddToStack(item, true);
+            if (item) _inventory->GrantItem(item);
         }
         _pvpData->ClearMyLoot(charId);
         break;

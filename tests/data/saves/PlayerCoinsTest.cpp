@@ -124,6 +124,28 @@ TEST_F(PlayerCoinsTest, GrantedItemsSkipCoinsAndStorageSlots) {
     EXPECT_EQ(recording.saved.size(), 2u);   // the axe's count, then the grant
 }
 
+// Grants are never refused: what the storage has no slot for stays counted in the inventory,
+// and what fits is laid out in the storage.
+TEST_F(PlayerCoinsTest, GrantsIntoAFullStorageAreKeptInTheInventory) {
+    Start(0, 1);
+    ASSERT_TRUE(logic->BuyResources(kWood, 0));   // the one slot holds a piece of wood now
+    logic->AddItems({DesignItem(kWood, 45), DesignItem(kAxe, 1)}, true);
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), 46);
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->Slots().at(0)->Amount(), 40) << "the slot is topped up";
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kAxe), 1);
+
+    logic->BuyFreeItem();   // 100 coins
+    logic->BuyFreeItem();   // 3 wood
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), 49);
+    EXPECT_EQ(logic->Coins().Value(), 100);
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->OccupiedSlots(), 1);
+
+    // Laid out again with room, everything is there.
+    logic->AddStorageSlots(5);
+    logic->Inventory().RegroupAllItems();
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->OccupiedSlots(), 3);   // 40 and 9 wood, the axe
+}
+
 TEST_F(PlayerCoinsTest, FreeItemsComeInTableOrderAndCoinsGoToTheBalance) {
     logic->BuyFreeItem();
     EXPECT_EQ(logic->Coins().Value(), 100);

@@ -126,6 +126,21 @@ TEST_F(PlayerProgressTest, NoExperienceChangesNothingAndSavesNothing) {
     EXPECT_TRUE(recording.saved.empty());
 }
 
+TEST_F(PlayerProgressTest, ALevelRewardWithoutRoomInTheStorageIsKeptInTheInventory) {
+    ServerPlayer record = logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 0;
+    logic->Deserialize(record, SerializerParams{});
+    recording.saved.clear();
+    logic->AddExperience(100);
+    EXPECT_EQ(logic->Level().Value(), 2);
+    EXPECT_EQ(Wood(), 5);
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->OccupiedSlots(), 0);
+    world.Step();
+    ASSERT_EQ(recording.saved.size(), 1u);
+    ASSERT_EQ(recording.saved[0].Inventory.Items.size(), 1u);
+    EXPECT_EQ(recording.saved[0].Inventory.Items[0].Amount, 5);
+}
+
 TEST_F(PlayerProgressTest, QuestIsMetWhenEveryTargetIsThereAndMet) {
     // Episode 0 with quest 0 (two targets) and quest 1 (none), under the design data's object.
     engine::GameObject& episode = world.Create("Episode1", &gameData->gameObject());

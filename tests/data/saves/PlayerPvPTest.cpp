@@ -98,6 +98,22 @@ TEST(PlayerPvPTest, LootDeliveredCharacterByCharacter) {
     listening.Dispose();
 }
 
+// Loot is never refused: a storage without room keeps it counted in the inventory.
+TEST(PlayerPvPTest, LootIntoAFullStorageIsKeptInTheInventory) {
+    PvPWorld w;
+    game::ServerPlayer record = w.logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 0;
+    w.logic->Deserialize(record, game::SerializerParams{});
+    const game::ItemProfile* stone = w.gameData->GetItemProfile("id-item-stone");
+    auto wren = std::make_shared<game::PvPStealItemsByChar>();
+    wren->Setup("id-character-wren", {game::ItemInventory::CreateItem(game::Item(stone, 4), w.gameData)});
+    w.Pvp().ChangeBattleState(PvPBattleState::RewardToStorage, std::vector{wren});
+
+    w.logic->DropMyPvPLootIntoInventory("id-character-wren");
+    EXPECT_EQ(w.logic->Inventory().GetItemAmount("id-item-stone"), 4);
+    EXPECT_EQ(w.Pvp().BattleState(), PvPBattleState::NoBattle);
+}
+
 TEST(PlayerPvPTest, ScanForANewOpponent) {
     PvPWorld w;
     MapMessages messages;
