@@ -283,7 +283,7 @@ private:
     void RemovePvPOpponent(std::string_view poiId);
     // The camp character of a record that just joined, from the factory; the record takes its place.
     void SpawnCharacterView(CharacterData& record, const CharacterProfile& profile);
-    // The items and characters a level row grants when the player leaves that level.
+    // The items, order slots and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
     void UpdateItemsAndRegroup();

@@ -47,8 +47,12 @@ void PlayerLogic::AddExperience(int exp) {
 
     if (level > levelBefore) {
         _level.SetValue(level);
-        // Only the row of the level just left pays out; rows passed over in one gain pay nothing.
-        if (design) GrantLevelReward(design->GetLevelInfo(level - 1));
+        // Every level left pays out, in order: a gain over several levels loses none of them.
+        // Rows beyond the table grant nothing, so the walk stops at its end.
+        if (design) {
+            const int lastRow = std::min(level - 1, static_cast<int>(design->PlayerLevelsInfo().LevelInfos().size()));
+            for (int left = levelBefore; left <= lastRow; ++left) GrantLevelReward(design->GetLevelInfo(left));
+        }
     }
     _experience.SetValue(static_cast<int>(std::min<int64_t>(experience, std::numeric_limits<int>::max())));
     StartSave();
@@ -76,6 +80,12 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
         CharacterData* record = FindCharacter(profile->Id());
         if (!record) record = _characters.emplace_back(std::make_unique<CharacterData>(*profile)).get();
         SpawnCharacterView(*record, *profile);
+    }
+
+    // The row's order slots; saved with the experience.
+    if (row.OrderSlots() > 0) {
+        _orderSlots.SetValue(static_cast<int>(
+            std::min<int64_t>(static_cast<int64_t>(_orderSlots.Value()) + row.OrderSlots(), std::numeric_limits<int>::max())));
     }
 }
 
