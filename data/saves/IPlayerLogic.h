@@ -165,6 +165,7 @@ public:
     // battles and player-versus-player play
     // Raised after every mob battle (the offers re-evaluate on it).
     virtual engine::Event<>& OnBattleEnded() = 0;
+    // Counts the battle, raises OnBattleEnded, applies the hit points the battle left, saves.
     virtual void OnBattleEnd(bool isWin) = 0;
     // The rating after a fight against that opponent, whose camp then leaves the map.
     virtual void RemovePvPPoint(const PvPDataOpponent* pvpOppData, bool win) = 0;

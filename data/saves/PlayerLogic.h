@@ -218,7 +218,8 @@ public:
     std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }
-    // After a battle: a dead character's order waits for another, a living one's takes the damage.
+    // After a battle: a dead character's order waits for another, a living one's takes the damage;
+    // a character without an order takes its after-battle hit points at once.
     void SetupDamageAfterBattle();
     // IOrderData
     const IItemProfiles* OrderItemProfiles() const override;
@@ -270,6 +271,8 @@ private:
     // The coins the shop's daily deals ask for the item; none when no deal sells it.
     std::optional<int> DealPrice(std::string_view itemId) const;
     CharacterData* FindCharacter(std::string_view charId) const;
+    // The camp character of that id re-reads its record (switched off and on again).
+    void RefreshCharacterView(std::string_view charId);
     // The first custom-object record with that id, or null.
     CustomObjectData* FindCustomObject(std::string_view id) const;
     // The scene set-up's second phase: the story and the offers start a second or two later.

@@ -19,6 +19,9 @@ namespace game {
 void PlayerLogic::OnBattleEnd(bool /*isWin*/) {
     ++_battlesCount;
     _onBattleEnded.Invoke();
+    // The hit points the battle left take effect now (or ride with a running order), so the
+    // save below keeps them.
+    SetupDamageAfterBattle();
     StartSave();
 }
 
