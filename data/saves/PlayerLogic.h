@@ -95,8 +95,9 @@ public:
     void RemoveRizezevuIfNotFinishedCastleBattle() override;
 
     // equipment and tools
-    // The item goes on the character (the piece it replaces back to the storage unless worn out)
-    // and one piece of it leaves the storage. False when there is no such character.
+    // The item goes on the character (the piece it replaces back to the stock unless worn out)
+    // and one piece of it leaves the storage. False, and nothing changes, when there is no such
+    // character or the item cannot be worn (no equipment, or equipment of no slot).
     bool EquipItem(std::string_view charId, const ItemPtr& item) override;
     // Wears the tool in that slot; anything else there, or nothing, is left alone.
     void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) override;
