@@ -56,8 +56,8 @@ public:
     virtual void UpdateAfterChangingStage(engine::Ref<IGameStage> stage) = 0;
 
     // progress
-    // Experience from a finished quest: levels gained carry the rest over; the row of the level
-    // just left grants its reward. Below 1: nothing at all.
+    // Experience from a finished quest: levels gained carry the rest over; the row of every level
+    // left, in order, grants its reward and order slots. Below 1: nothing at all.
     virtual void AddExperience(int exp) = 0;
     virtual void SetScenarioStep(int step) = 0;
     virtual void StartQuest(int epIndex, int qIndex) = 0;
@@ -165,6 +165,7 @@ public:
     // battles and player-versus-player play
     // Raised after every mob battle (the offers re-evaluate on it).
     virtual engine::Event<>& OnBattleEnded() = 0;
+    // Counts the battle, raises OnBattleEnded, applies the hit points the battle left, saves.
     virtual void OnBattleEnd(bool isWin) = 0;
     // The rating after a fight against that opponent, whose camp then leaves the map.
     virtual void RemovePvPPoint(const PvPDataOpponent* pvpOppData, bool win) = 0;

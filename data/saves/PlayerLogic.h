@@ -95,8 +95,9 @@ public:
     void RemoveRizezevuIfNotFinishedCastleBattle() override;
 
     // equipment and tools
-    // The item goes on the character (the piece it replaces back to the storage unless worn out)
-    // and one piece of it leaves the storage. False when there is no such character.
+    // The item goes on the character (the piece it replaces back to the stock unless worn out)
+    // and one piece of it leaves the storage. False, and nothing changes, when there is no such
+    // character or the item cannot be worn (no equipment, or equipment of no slot).
     bool EquipItem(std::string_view charId, const ItemPtr& item) override;
     // Wears the tool in that slot; anything else there, or nothing, is left alone.
     void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) override;
@@ -131,19 +132,23 @@ public:
     OfferData* AddOfferContent(const OfferInfo& offerInfo) override;
 
     // coins
-    // A negative amount takes coins; nothing clamps the balance.
+    // A negative amount takes coins. The balance stops at the largest 32-bit value; a take
+    // larger than the balance is refused (logged, nothing changes, no save).
     void AddCoins(int coins) override;
-    // False (nothing changes) when the balance is below the price shown.
+    // The price is the shop record's; false (nothing changes) when the price shown is another
+    // one or the balance is below it.
     bool BuyOrderSlot(int coins) override;
     // The price of the next line of slots of that storage: one step more per line bought.
     int GetStorageSlotsLinePrice(int storageIndex) const override;
-    // One item of that id into the storage for the price; saved with the next save.
+    // One item of that id into the storage for the price; saved with the next save. A deal of
+    // the shop's table costs the table's price: false when the price shown is another one. False
+    // (nothing changes) for a negative price, too few coins or a storage without room for it.
     bool BuyResources(std::string_view itemId, int hardCoinsPrice) override;
     // The shop's current free item (coins go to the balance), the queue moves on, and the
     // reminder of the next one is scheduled.
     void BuyFreeItem() override;
-    // Copies of the items into the storage (coin and storage-slot entries are skipped), each
-    // counted when it is equipment.
+    // Copies of the items into the stock (coin and storage-slot entries are skipped), each
+    // counted when it is equipment; what the storage has no slot for is kept in the inventory.
     void AddItems(const DesignItems& items, bool needSave) override;
     void AddOrderSlots(int slotsCount) override;
     void AddStorageSlots(int slotsCount) override;
@@ -214,7 +219,8 @@ public:
     std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }
-    // After a battle: a dead character's order waits for another, a living one's takes the damage.
+    // After a battle: a dead character's order waits for another, a living one's takes the damage;
+    // a character without an order takes its after-battle hit points at once.
     void SetupDamageAfterBattle();
     // IOrderData
     const IItemProfiles* OrderItemProfiles() const override;
@@ -260,20 +266,28 @@ private:
     std::string NewPlayerName() const;
     // Starts a save without waiting for it (the repository logs a failure).
     void StartSave();
+    // Adds to the balance (saturating) or takes from it; false (logged) for a take larger than
+    // the balance. Does not save.
+    bool ChangeCoins(int coins);
+    // The coins the shop's daily deals ask for the item; none when no deal sells it.
+    std::optional<int> DealPrice(std::string_view itemId) const;
     CharacterData* FindCharacter(std::string_view charId) const;
+    // The camp character of that id re-reads its record (switched off and on again).
+    void RefreshCharacterView(std::string_view charId);
     // The first custom-object record with that id, or null.
     CustomObjectData* FindCustomObject(std::string_view id) const;
     // The scene set-up's second phase: the story and the offers start a second or two later.
     void SetupPhaseB();
     // A save that is on disk when the call returns (quit, focus lost); nothing for an empty profile.
     void SaveBeforeLeaving();
-    // A new item like `item` (same profile, amount and unique id) into the default storage.
+    // A new item like `item` (same profile, amount and unique id) granted into the stock: the
+    // default storage, or the inventory alone when the storage has no room.
     void CopyIntoDefaultStorage(const IItem& item);
     // Drops the tutorial opponent or the first active opponent at that point.
     void RemovePvPOpponent(std::string_view poiId);
     // The camp character of a record that just joined, from the factory; the record takes its place.
     void SpawnCharacterView(CharacterData& record, const CharacterProfile& profile);
-    // The items and characters a level row grants when the player leaves that level.
+    // The items, order slots and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
     void UpdateItemsAndRegroup();

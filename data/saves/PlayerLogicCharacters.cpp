@@ -82,7 +82,8 @@ void PlayerLogic::FeedCharacter(std::string_view charId, const std::shared_ptr<I
     piece->UseNow(gain);
 
     if (split) {
-        if (piece->UsingValue() > 0 && storage) storage->AddToStack(piece, true);
+        // Split off the stack, the piece is the player's own: kept even when no slot is free.
+        if (piece->UsingValue() > 0) _inventory->GrantItem(piece);
     } else if (piece->UsingValue() <= 0 && storage) {
         storage->RemoveFromStack(piece, 1, false, true);
     }

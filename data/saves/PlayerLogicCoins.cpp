@@ -1,5 +1,9 @@
 // Coins, and what coins buy without a screen in between: order and storage slots, resources,
 // and the grants offers and rewards reuse.
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include "core/Constants.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -7,19 +11,39 @@
 #include "data/items/ItemProfile.h"
 #include "data/items/Storage.h"
 #include "data/records/ShopData.h"
+#include "data/records/ShopDataProfile.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 
 namespace game {
 
 void PlayerLogic::AddCoins(int coins) {
-    _coins.SetValue(_coins.Value() + coins);
-    StartSave();
+    if (ChangeCoins(coins)) StartSave();
+}
+
+bool PlayerLogic::ChangeCoins(int coins) {
+    const long long balance = _coins.Value();
+    const long long after = balance + coins;
+    if (coins < 0 && after < 0) {
+        engine::Log::Error("Taking " + std::to_string(-static_cast<long long>(coins)) + " coins from a balance of " +
+                           std::to_string(balance) + " is refused");
+        return false;
+    }
+    // A balance at the top stays there instead of wrapping round into debt.
+    _coins.SetValue(static_cast<int>(std::min<long long>(after, std::numeric_limits<int>::max())));
+    return true;
 }
 
 bool PlayerLogic::BuyOrderSlot(int coins) {
-    if (_coins.Value() < coins) return false;
-    AddCoins(-coins);
+    // The slot costs what the shop's record says; the price the screen showed must be that one.
+    const int price = _shopData->OrderSlotPrice();
+    if (coins != price) {
+        engine::Log::Error("An order slot is offered for " + std::to_string(price) + " coins, not " +
+                           std::to_string(coins) + ": the purchase is refused");
+        return false;
+    }
+    if (_coins.Value() < price) return false;
+    AddCoins(-price);
     AddOrderSlots(1);
     _shopData->OrderSlotIncrementPrice();
     StartSave();
@@ -38,16 +62,49 @@ int PlayerLogic::GetStorageSlotsLinePrice(int storageIndex) const {
     return linesBought * Constants::PURCHASE_SLOTS_PRICE + Constants::PURCHASE_SLOTS_PRICE;
 }
 
+std::optional<int> PlayerLogic::DealPrice(std::string_view itemId) const {
+    if (!_gameData) return std::nullopt;
+    const auto& sets = _gameData->ShopDataProfile().DealSets;
+    // The shop shows the first set only.
+    if (sets.empty()) return std::nullopt;
+    for (const DealItem& deal : sets.front().DealItems) {
+        if (deal.Item && deal.Item->Id() == itemId) return deal.Cost;
+        if (deal.ItemNext && deal.ItemNext->Id() == itemId) return deal.CostNext;
+    }
+    return std::nullopt;
+}
+
 bool PlayerLogic::BuyResources(std::string_view itemId, int hardCoinsPrice) {
-    if (_coins.Value() < hardCoinsPrice) return false;
+    // A deal's price is the design table's; the one the screen showed must be that one. An item
+    // the table does not sell keeps the shown price, which must not be a gift of coins.
+    const std::optional<int> dealPrice = DealPrice(itemId);
+    if (dealPrice && *dealPrice != hardCoinsPrice) {
+        engine::Log::Error("The deal " + std::string(itemId) + " costs " + std::to_string(*dealPrice) + " coins, not " +
+                           std::to_string(hardCoinsPrice) + ": the purchase is refused");
+        return false;
+    }
+    const int price = dealPrice.value_or(hardCoinsPrice);
+    if (price < 0) {
+        engine::Log::Error("A purchase of " + std::string(itemId) + " for a negative price (" + std::to_string(price) +
+                           " coins) is refused");
+        return false;
+    }
+    if (_coins.Value() < price) return false;
     const ItemProfile* profile = _gameData ? _gameData->GetItemProfile(itemId) : nullptr;
     if (!profile) {
         engine::Log::Error("There is no item " + std::string(itemId) + " to buy");
         return false;
     }
-    CopyIntoDefaultStorage(Item(profile, 1));
+    // Paid for, the item must have a place: a full storage takes no coins.
+    ItemPtr item = ItemInventory::CreateItem(Item(profile, 1), _gameData.Get());   // logs an item without a profile
+    Storage* storage = _inventory->DefaultStorage();
+    const ItemPtr bought[] = {item};
+    if (!item || !storage || !storage->CanAdd(bought) || !storage->AddToStack(item, true)) {
+        engine::Log::Info("The storage has no room for " + std::string(itemId) + " (text-id-info-storage-is-full)");
+        return false;
+    }
     // The shop saves with its next change; nothing is written here.
-    _coins.SetValue(_coins.Value() - hardCoinsPrice);
+    ChangeCoins(-price);
     return true;
 }
 
@@ -91,8 +148,7 @@ void PlayerLogic::AddStorageSlots(int slotsCount) {
 
 void PlayerLogic::CopyIntoDefaultStorage(const IItem& item) {
     ItemPtr copy = ItemInventory::CreateItem(item, _gameData.Get());   // logs an item without a profile
-    Storage* storage = _inventory->DefaultStorage();
-    if (copy && storage) storage->AddToStack(copy, true);
+    if (copy) _inventory->GrantItem(copy);
 }
 
 } // namespace game

@@ -27,15 +27,14 @@ bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
         return false;
     }
     CharacterEquipment& equipment = character->Equipment();
-    Storage* storage = _inventory->DefaultStorage();
-    // The piece worn until now goes back to the storage first, unless it is worn out: then it is
-    // simply replaced.
+    // The piece worn until now goes back to the stock, unless it is worn out: then it is simply
+    // replaced. It is taken before equipping, which replaces it.
     const EquipmentType type = profile->EquipmentType();
-    if (equipment.HasEquipment(type, true)) {
-        if (ItemPtr old = equipment.GetEquipment(type); old && storage) storage->AddToStack(old, true);
-    }
-    equipment.Equip(item.get(), _gameData.Get());
-    if (storage) storage->RemoveFromStack(item, 1, false, true);
+    const ItemPtr old = equipment.HasEquipment(type, true) ? equipment.GetEquipment(type) : nullptr;
+    // An item the character cannot wear stays where it is, and so does the worn piece.
+    if (!equipment.Equip(item.get(), _gameData.Get())) return false;   // logged
+    if (old) _inventory->GrantItem(old);
+    if (Storage* storage = _inventory->DefaultStorage()) storage->RemoveFromStack(item, 1, false, true);
     RecalculateBattlePower();
     StartSave();
     return true;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/CommonHelper.h"
+#include "core/ICharacterView.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
@@ -13,6 +14,8 @@
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace game {
 
@@ -91,6 +94,7 @@ void PlayerLogic::SetupDamageAfterBattle() {
         auto it = byActor.find(ch->Id());
         if (it == byActor.end()) {
             ch->ApplyBattleHP();
+            RefreshCharacterView(ch->Id());
             continue;
         }
         // The battle's result is still pending on the record: a character killed there has
@@ -101,6 +105,18 @@ void PlayerLogic::SetupDamageAfterBattle() {
             it->second->SetUnitDamage(ch->GetDamageAfterBattle());
             ch->ResetBattleHP();
         }
+    }
+}
+
+void PlayerLogic::RefreshCharacterView(std::string_view charId) {
+    if (!hasGameObject()) return;
+    // Switched off and at once on again, the camp character reads its record anew.
+    for (ICharacterView* view : scene().FindAll<ICharacterView>(false)) {
+        auto* component = dynamic_cast<engine::Component*>(view);
+        if (!component || view->Id() != charId) continue;
+        engine::GameObject& object = component->gameObject();
+        object.SetActive(false);
+        object.SetActive(true);
     }
 }
 

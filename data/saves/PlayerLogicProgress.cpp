@@ -47,8 +47,12 @@ void PlayerLogic::AddExperience(int exp) {
 
     if (level > levelBefore) {
         _level.SetValue(level);
-        // Only the row of the level just left pays out; rows passed over in one gain pay nothing.
-        if (design) GrantLevelReward(design->GetLevelInfo(level - 1));
+        // Every level left pays out, in order: a gain over several levels loses none of them.
+        // Rows beyond the table grant nothing, so the walk stops at its end.
+        if (design) {
+            const int lastRow = std::min(level - 1, static_cast<int>(design->PlayerLevelsInfo().LevelInfos().size()));
+            for (int left = levelBefore; left <= lastRow; ++left) GrantLevelReward(design->GetLevelInfo(left));
+        }
     }
     _experience.SetValue(static_cast<int>(std::min<int64_t>(experience, std::numeric_limits<int>::max())));
     StartSave();
@@ -56,14 +60,11 @@ void PlayerLogic::AddExperience(int exp) {
 
 void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
     const IGameData* design = _gameData.Get();
-    Storage* storage = _inventory->DefaultStorage();
+    // A reward is never refused: what finds no slot is kept in the inventory.
     for (const auto& rewardItem : row.Reward()) {
         if (!rewardItem) continue;
         ItemPtr item = ItemInventory::CreateItem(*rewardItem, design);   // logs an item without a profile
-        if (!item) continue;
-        if (!storage || !storage->AddToStack(item, true)) {
-            engine::Log::Error("The reward of level " + std::to_string(row.Level()) + " does not fit the storage");
-        }
+        if (item) _inventory->GrantItem(item);
     }
 
     // The characters that join take the next profiles of the design data's list, after those the
@@ -79,6 +80,12 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
         CharacterData* record = FindCharacter(profile->Id());
         if (!record) record = _characters.emplace_back(std::make_unique<CharacterData>(*profile)).get();
         SpawnCharacterView(*record, *profile);
+    }
+
+    // The row's order slots; saved with the experience.
+    if (row.OrderSlots() > 0) {
+        _orderSlots.SetValue(static_cast<int>(
+            std::min<int64_t>(static_cast<int64_t>(_orderSlots.Value()) + row.OrderSlots(), std::numeric_limits<int>::max())));
     }
 }
 

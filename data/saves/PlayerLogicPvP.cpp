@@ -19,6 +19,9 @@ namespace game {
 void PlayerLogic::OnBattleEnd(bool /*isWin*/) {
     ++_battlesCount;
     _onBattleEnded.Invoke();
+    // The hit points the battle left take effect now (or ride with a running order), so the
+    // save below keeps them.
+    SetupDamageAfterBattle();
     StartSave();
 }
 
@@ -46,8 +49,9 @@ void PlayerLogic::DropMyPvPLootIntoInventory(const std::string& charId) {
             engine::Log::Error("No default storage for the loot of " + charId);
             return;
         }
+        // Loot is never refused: what finds no slot is kept in the inventory.
         for (const ItemPtr& item : loot->Items()) {
-            if (item) storage->AddToStack(item, true);
+            if (item) _inventory->GrantItem(item);
         }
         _pvpData->ClearMyLoot(charId);
         break;

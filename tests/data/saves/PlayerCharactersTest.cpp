@@ -79,6 +79,24 @@ TEST_F(PlayerCharactersTest, FeedingEatsOnePieceAsFarAsTheCharacterHasRoom) {
     EXPECT_EQ(recording.saved.size(), 1u);
 }
 
+// A stack the storage had no slot for is fed from all the same, and the piece split off it that
+// is left over stays the player's.
+TEST_F(PlayerCharactersTest, APieceSplitOffIsKeptWhenTheStorageHasNoRoom) {
+    ServerPlayer record = logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 0;
+    logic->Deserialize(record, SerializerParams{});
+    auto food = std::make_shared<ItemFood>(stew, 3);
+    food->UseNow(food->UsingValue() - 20);
+    logic->Inventory().GrantItem(food);
+    ASSERT_EQ(logic->Inventory().GetItemAmount(kStew), 3);
+    SetEnergy(40.f);
+
+    logic->FeedCharacter(kWren, food);
+    EXPECT_EQ(Wren().Energy().Value(), 50.f);
+    EXPECT_EQ(food->Amount(), 2);
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kStew), 3) << "two whole pieces and the one eaten from";
+}
+
 TEST_F(PlayerCharactersTest, WoundsAndHealingStayWithinFullHealth) {
     int mapUpdates = 0;
     auto listening = CommonHelper::ListenEvent(ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI,

@@ -2,8 +2,10 @@
 // crafted-tool counts.
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "data/items/EquipmentItemProfile.h"
+#include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
@@ -75,6 +77,46 @@ TEST_F(PlayerEquipmentTest, EquippingTakesOnePieceFromTheStorageAndReturnsTheOld
     EXPECT_FALSE(logic->EquipItem("id-character-nobody", StockAxe()));
     world.Step();
     EXPECT_EQ(recording.saved.size(), 3u);
+}
+
+// Equipment of no slot, or an item that is no equipment, cannot be worn: it stays in the storage
+// and what the character wears stays on.
+TEST_F(PlayerEquipmentTest, AnItemThatCannotBeWornStaysWhereItWas) {
+    ItemPtr worn = StockAxe();
+    ASSERT_TRUE(logic->EquipItem(kWren, worn));
+    world.Step();
+    recording.saved.clear();
+
+    EquipmentItemProfile noSlot(ItemType::Tool);
+    noSlot.SetId("id-item-odd-tool");
+    noSlot.SetClass(std::string(RecordClassNames::ItemTool));
+    noSlot.SetEquipmentType(EquipmentType::Nothing);
+    const ItemProfile* wood = gameData->GetItemProfile("id-item-wood");
+    testsupport::LogCapture::ExpectError("no equipment");
+    for (ItemPtr item : {ItemPtr(std::make_shared<ItemTool>(&noSlot, 1)), ItemPtr(std::make_shared<Item>(wood, 1))}) {
+        SCOPED_TRACE(item->ItemProfile()->Id());
+        ASSERT_TRUE(logic->Inventory().DefaultStorage()->AddToStack(item, true));
+        EXPECT_FALSE(logic->EquipItem(kWren, item));
+        EXPECT_EQ(logic->Inventory().GetItemAmount(item->ItemProfile()->Id()), 1);
+        EXPECT_EQ(logic->Inventory().DefaultStorage()->FindSlotsFor(*item, true, true).size(), 1u);
+        ASSERT_NE(WornAxe(), nullptr);
+        EXPECT_EQ(WornAxe()->UniqId(), worn->UniqId());
+        EXPECT_EQ(StockAxes(), 0) << "the worn axe is not given back";
+    }
+    world.Step();
+    EXPECT_TRUE(recording.saved.empty());
+}
+
+// The piece taken off is the player's all the same when the storage has no slot for it.
+TEST_F(PlayerEquipmentTest, ThePieceTakenOffIsKeptWhenTheStorageIsFull) {
+    ServerPlayer record = logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 1;
+    logic->Deserialize(record, SerializerParams{});
+    ASSERT_TRUE(logic->EquipItem(kWren, StockAxe()));
+    ItemPtr second = StockAxe();   // in the one slot
+    ASSERT_TRUE(logic->EquipItem(kWren, second));
+    EXPECT_EQ(WornAxe()->UniqId(), second->UniqId());
+    EXPECT_EQ(StockAxes(), 1);
 }
 
 TEST_F(PlayerEquipmentTest, RequiredToolIsLookedForOnTheCharactersThenInTheStock) {

@@ -2,6 +2,8 @@
 // parameters, custom-object states and map-tile progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LogCapture.h"
 #include "core/CommonHelper.h"
 #include "core/MessageBase.h"
@@ -50,7 +52,8 @@ public:
 class PlayerProgressTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerProgressTest() {
-        // Three level rows: 100, 200 and 50 experience; each pays wood, the second a character.
+        // Three level rows: 100, 200 and 50 experience; each pays wood, the second a character,
+        // the first and the third order slots.
         GameDataTables tables = FixtureTables();
         const ItemProfile* wood = nullptr;
         for (const auto& item : tables.items) {
@@ -62,10 +65,12 @@ public:
         tables.characters.push_back(std::move(mira));
         const int limits[] = {100, 200, 50};
         const int woodReward[] = {5, 7, 11};
+        const int orderSlots[] = {1, 0, 2};
         for (int i = 0; i < 3; ++i) {
             LevelInfo row(i + 1, limits[i]);
             row.SetReward({std::make_shared<const Item>(wood, woodReward[i])});
             row.SetUnits(i == 1 ? 1 : 0);
+            row.SetOrderSlots(orderSlots[i]);
             tables.levels.AddLevel(row);
         }
         gameData->SetTables(std::move(tables));
@@ -76,6 +81,7 @@ public:
         ServerPlayer record = logic->Serialize();
         record.Level = level;
         record.Experience = experience;
+        record.Characters.resize(std::min<size_t>(record.Characters.size(), 2));   // the first two only
         logic->Deserialize(record, SerializerParams{});
         recording.saved.clear();
     }
@@ -85,36 +91,41 @@ public:
 
 } // namespace
 
-TEST_F(PlayerProgressTest, ExperienceCarriesOverLevelsAndOnlyTheLevelJustLeftPays) {
+TEST_F(PlayerProgressTest, ExperienceCarriesOverLevelsAndEveryLevelLeftPaysInOrder) {
     struct Case {
         const char* what;
         int level, experience, gain;
-        int expectLevel, expectExperience, expectWood;
+        int expectLevel, expectExperience, expectWood, expectOrderSlots;
         size_t expectJoined;
     };
     const Case cases[] = {
-        {"inside a level", 1, 0, 99, 1, 99, 0, 0},
-        {"exactly to the limit", 1, 90, 10, 2, 0, 5, 0},
-        {"over two levels", 1, 90, 250, 3, 40, 7, 1},   // the second row's wood and character only
-        {"beyond the table", 4, 0, 10001, 5, 1, 0, 0},  // limit 10000, no reward
+        {"inside a level", 1, 0, 99, 1, 99, 0, 0, 0},
+        {"exactly to the limit", 1, 90, 10, 2, 0, 5, 1, 0},
+        {"over two levels", 1, 90, 250, 3, 40, 5 + 7, 1, 1},
+        {"through the whole table", 1, 0, 355, 4, 5, 5 + 7 + 11, 1 + 2, 1},
+        {"from the middle", 2, 0, 250, 4, 0, 7 + 11, 2, 1},
+        {"beyond the table", 4, 0, 10001, 5, 1, 0, 0, 0},   // limit 10000, no reward
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         logic->ResetPlayerProfile();
+        StartAt(c.level, c.experience);
         const int woodBefore = Wood();
         const size_t charactersBefore = logic->Characters().size();
-        StartAt(c.level, c.experience);
         logic->AddExperience(c.gain);
         EXPECT_EQ(logic->Level().Value(), c.expectLevel);
         EXPECT_EQ(logic->Experience().Value(), c.expectExperience);
         EXPECT_EQ(Wood() - woodBefore, c.expectWood);
-        EXPECT_EQ(logic->Characters().size() - charactersBefore, c.expectJoined);
+        EXPECT_EQ(logic->OrderSlots().Value() - 4, c.expectOrderSlots);
+        ASSERT_EQ(logic->Characters().size() - charactersBefore, c.expectJoined);
+        // The character who joins is the next of the design data's list.
+        if (c.expectJoined > 0) {
+            EXPECT_EQ(logic->Characters().back()->Id(), "id-character-mira");
+        }
         world.Step();
-        EXPECT_EQ(recording.saved.size(), 1u);
+        ASSERT_EQ(recording.saved.size(), 1u);
+        EXPECT_EQ(recording.saved[0].OrderSlots, logic->OrderSlots().Value());
     }
-    // The character who joined is the next of the design data's list.
-    ASSERT_EQ(logic->Characters().size(), 3u);
-    EXPECT_EQ(logic->Characters()[2]->Id(), "id-character-mira");
 }
 
 TEST_F(PlayerProgressTest, NoExperienceChangesNothingAndSavesNothing) {
@@ -124,6 +135,21 @@ TEST_F(PlayerProgressTest, NoExperienceChangesNothingAndSavesNothing) {
     EXPECT_EQ(logic->Level().Value(), 1);
     EXPECT_EQ(logic->Experience().Value(), 90);
     EXPECT_TRUE(recording.saved.empty());
+}
+
+TEST_F(PlayerProgressTest, ALevelRewardWithoutRoomInTheStorageIsKeptInTheInventory) {
+    ServerPlayer record = logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 0;
+    logic->Deserialize(record, SerializerParams{});
+    recording.saved.clear();
+    logic->AddExperience(100);
+    EXPECT_EQ(logic->Level().Value(), 2);
+    EXPECT_EQ(Wood(), 5);
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->OccupiedSlots(), 0);
+    world.Step();
+    ASSERT_EQ(recording.saved.size(), 1u);
+    ASSERT_EQ(recording.saved[0].Inventory.Items.size(), 1u);
+    EXPECT_EQ(recording.saved[0].Inventory.Items[0].Amount, 5);
 }
 
 TEST_F(PlayerProgressTest, QuestIsMetWhenEveryTargetIsThereAndMet) {

@@ -3,9 +3,11 @@
 #include "LogCapture.h"
 #include "core/CommonHelper.h"
 #include "core/DateTimeHelper.h"
+#include "core/ICharacterView.h"
 #include "core/MessageBase.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
+#include "data/records/CharacterData.h"
 #include "map/PvPData.h"
 #include "map/PvPRatingsData.h"
 #include "tests/map/PvPFixture.h"
@@ -30,17 +32,50 @@ struct Listener : engine::Component {
     int heard = 0;
 };
 
+// A camp character's view that counts how often it became active.
+struct CharacterViewProbe : engine::Component, game::ICharacterView {
+    const std::string& Id() const override { return id; }
+    void Setup(game::IPlayerData*, game::IGameData*, game::IPlayerLogic*) override {}
+    void SetStatusPopup(game::BasePopup*) override {}
+    void OnActivate() override { ++activations; }
+    std::string id;
+    int activations = 0;
+};
+
 } // namespace
 
-TEST(PlayerPvPTest, BattleEndCountsRaisesAndSaves) {
+// The battle stores each fighter's remaining hit points on its record; the end of the battle
+// makes them the characters' own (none of them works on an order here), refreshes their camp
+// views and saves them.
+TEST(PlayerPvPTest, BattleEndCountsRaisesAppliesTheHitPointsLeftAndSaves) {
     PvPWorld w;
     auto& listener = w.world.CreateWith<Listener>("Offers");
     w.logic->OnBattleEnded().Add(&listener, &Listener::Heard);
+    auto& wrenView = w.world.CreateWith<CharacterViewProbe>("Wren");
+    wrenView.id = "id-character-wren";
+    auto& oskarView = w.world.CreateWith<CharacterViewProbe>("Oskar");
+    oskarView.id = "id-character-oskar";
+    w.world.Step();
+    game::CharacterData* wren = w.logic->GetCharacter("id-character-wren");
+    game::CharacterData* oskar = w.logic->GetCharacter("id-character-oskar");
+    wren->SetAfterBattleHP(350.f);
+    oskar->SetAfterBattleHP(0.f);
+
     w.logic->OnBattleEnd(false);
     EXPECT_EQ(w.logic->BattlesCount(), 1);
     EXPECT_EQ(listener.heard, 1);
+    EXPECT_EQ(wren->Hp().Value(), 350.f);
+    EXPECT_EQ(oskar->Hp().Value(), 0.f);
+    EXPECT_EQ(w.logic->GetFirstWoundedCharacter(), oskar);
+    EXPECT_EQ(wrenView.activations, 2) << "switched off and on again";
+    EXPECT_EQ(oskarView.activations, 2);
     ASSERT_EQ(w.recording.saved.size(), 1u);
-    EXPECT_EQ(w.recording.saved[0].BattlesCount, 1);
+    const game::ServerPlayer& saved = w.recording.saved[0];
+    EXPECT_EQ(saved.BattlesCount, 1);
+    ASSERT_EQ(saved.Characters.size(), 2u);
+    EXPECT_EQ(saved.Characters[0].Hp, 350.f);
+    EXPECT_FALSE(saved.Characters[0].AfterBattleHPIsActual);
+    EXPECT_EQ(saved.Characters[1].Hp, 0.f);
 }
 
 TEST(PlayerPvPTest, FoughtOpponentLeavesWithTheRatingChanged) {
@@ -96,6 +131,22 @@ TEST(PlayerPvPTest, LootDeliveredCharacterByCharacter) {
     EXPECT_EQ(saveRequests, 1) << "the state change asks for the save";
     EXPECT_EQ(w.recording.saved.size(), 2u) << "and the service does not save a second time";
     listening.Dispose();
+}
+
+// Loot is never refused: a storage without room keeps it counted in the inventory.
+TEST(PlayerPvPTest, LootIntoAFullStorageIsKeptInTheInventory) {
+    PvPWorld w;
+    game::ServerPlayer record = w.logic->Serialize();
+    record.Inventory.Storages.at(0).OpenSlots = 0;
+    w.logic->Deserialize(record, game::SerializerParams{});
+    const game::ItemProfile* stone = w.gameData->GetItemProfile("id-item-stone");
+    auto wren = std::make_shared<game::PvPStealItemsByChar>();
+    wren->Setup("id-character-wren", {game::ItemInventory::CreateItem(game::Item(stone, 4), w.gameData)});
+    w.Pvp().ChangeBattleState(PvPBattleState::RewardToStorage, std::vector{wren});
+
+    w.logic->DropMyPvPLootIntoInventory("id-character-wren");
+    EXPECT_EQ(w.logic->Inventory().GetItemAmount("id-item-stone"), 4);
+    EXPECT_EQ(w.Pvp().BattleState(), PvPBattleState::NoBattle);
 }
 
 TEST(PlayerPvPTest, ScanForANewOpponent) {
