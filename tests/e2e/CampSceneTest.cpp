@@ -2,6 +2,7 @@
 // through the input system, past whatever the screens put in front.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,4 +160,18 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
     camp.input().Inject(InputEvent::PointerCancel(2, c + Vector2{500.f, 0.f}));
     camp.world.StepSeconds(2.0);
     EXPECT_NEAR(rig->GetCurrentZoom(), rig->MinMaxZoom().x, 1e-2f);
+}
+
+TEST(ShippedCamp, TheResourcesKeepTheIdsTheProfileRemembersTakenOnesBy) {
+    ShippedCamp camp;
+    std::map<std::string, std::string> ids;
+    for (const char* kind : {"Tree", "Rock", "Bush", "Branch"}) {
+        for (engine::GameObject* r : camp.Resources(kind)) ids[r->GetName()] = r->GetComponent<game::ResourceView>()->Id();
+    }
+    // A change to the camp's scene that gives one of these a new id (a rename, a move to another
+    // parent or place among its siblings) brings a taken resource back in every saved camp.
+    const std::map<std::string, std::string> pinned{
+#include "CampResourceIds.inc"
+    };
+    EXPECT_EQ(ids, pinned);
 }
