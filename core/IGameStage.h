@@ -26,7 +26,7 @@ public:
     // The game controller starts and ends a stage.
     virtual void StartStage() = 0;
     virtual void EndStage() = 0;
-    // Keeps the scene part and takes its camera rig.
+    // Keeps the scene part and takes its camera rig and its object selector.
     virtual void SetStage3d(Stage3d* stage3d) = 0;
     // Raises OnStageFinished(nextStage), then destroys both parts.
     virtual void GoToStage(std::string nextStage) = 0;

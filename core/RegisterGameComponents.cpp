@@ -7,6 +7,7 @@
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
 #include "core/BaseTapEventsSender.h"
+#include "core/Constants.h"
 #include "core/Contact2DMessages.h"
 #include "core/CustomEventDispatcher.h"
 #include "core/GameContextRoot.h"
@@ -19,6 +20,8 @@
 #include "core/LocalizeSprite.h"
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"
+#include "core/ObjectSelectorAdventureMap.h"
+#include "core/ObjectSelectorLocation.h"
 #include "core/ShortLongTapsSender.h"
 #include "core/StageBase.h"
 #include "core/SwipeSender.h"
@@ -130,11 +133,16 @@
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/SpawnZone.h"
 #include "story/HintPointer.h"
+#include "engine/physics/LayerMask.h"
 #include "story/hints/HintSystem.h"
 
 namespace game {
 
 void RegisterGameComponents(engine::ClassRegistry& registry) {
+    // the layers the game's templates put objects on, the same in every engine
+    engine::LayerMask::SetProjectLayers(
+        {std::string(Constants::GROUND_LAYER_NAME), std::string(Constants::LAYER_MASK_NAME_CHARACTER),
+         std::string(Constants::ADVMAP_TILE_LAYER_NAME), std::string(Constants::LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT)});
     // shell
     registry.Register<GameContextRoot>("GameContextRoot").CompositionRoot();
     registry.Register<GameController>("GameController");
@@ -265,6 +273,9 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CameraController2>("CameraController2");
     registry.Register<CameraBounderMinMax>("CameraBounderMinMax");
     registry.Register<CameraBounderSetBoxColliders>("CameraBounderSetBoxColliders");
+    // object selection
+    registry.Register<ObjectSelectorLocation>("ObjectSelectorLocation");
+    registry.Register<ObjectSelectorAdventureMap>("ObjectSelectorAdventureMap");
     // camera, animation and back-key helpers
     registry.Register<CameraFollowSimple>("CameraFollowSimple");
     registry.Register<CameraMoveAndZoomController>("CameraMoveAndZoomController");

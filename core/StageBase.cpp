@@ -3,6 +3,7 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
+#include "core/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/standins/Stage3d.h"
 #include "data/items/IGameData.h"
@@ -26,10 +27,26 @@ Stage3d* StageBase::GetStage3d() const { return _stage3d.Get(); }
 
 CameraController2* StageBase::GetCameraController() const { return _cameraController.Get(); }
 
+ObjectSelectorLocation* StageBase::GetObjectSelectorLocation() const { return _objectSelector.Get(); }
+
 void StageBase::SetStage3d(Stage3d* stage3d) {
     _stage3d = stage3d;
-    // The scene part's stage camera: the rig anywhere in the part, switched on or not.
-    _cameraController = stage3d ? stage3d->gameObject().GetComponentInChildren<CameraController2>(true) : nullptr;
+    // The scene part's stage camera and selector: anywhere in the part, switched on or not.
+    engine::GameObject* part = stage3d ? &stage3d->gameObject() : nullptr;
+    _cameraController = part ? part->GetComponentInChildren<CameraController2>(true) : nullptr;
+    _objectSelector = part ? part->GetComponentInChildren<ObjectSelectorLocation>(true) : nullptr;
+}
+
+void StageBase::StartStage() {
+    Inject();
+    // Taps select through the rig's camera; presses and drags on the selector's surface pan the
+    // rig, which stays inside the bounds its part sets.
+    CameraController2* rig = _cameraController.Get();
+    ObjectSelectorLocation* selector = _objectSelector.Get();
+    if (!rig || !selector) return;
+    rig->Setup(selector);
+    selector->Setup(rig);
+    if (Stage3d* part = _stage3d.Get()) rig->SetupMoveBounds(&part->transform());
 }
 
 void StageBase::GoToStage(std::string nextStage) {

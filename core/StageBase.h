@@ -19,9 +19,10 @@ public:
     // stage
     engine::Event<std::string>& OnStageFinished() override { return _onStageFinished; }
     Stage3d* GetStage3d() const override;
-    ObjectSelectorLocation* GetObjectSelectorLocation() const override { return nullptr; }
+    ObjectSelectorLocation* GetObjectSelectorLocation() const override;
     CameraController2* GetCameraController() const override;
-    void StartStage() override { Inject(); }
+    // Also sets the scene part's camera rig and object selector up for each other.
+    void StartStage() override;
     void EndStage() override {}
     void SetStage3d(Stage3d* stage3d) override;
     void GoToStage(std::string nextStage) override;
@@ -38,6 +39,7 @@ protected:
     engine::Ref<IUISystem> _uiSystem;
     engine::Ref<Stage3d> _stage3d;
     engine::Ref<CameraController2> _cameraController;
+    engine::Ref<ObjectSelectorLocation> _objectSelector;  // the camp's, when the scene part has one
 
 private:
     engine::Event<std::string> _onStageFinished;

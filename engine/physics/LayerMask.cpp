@@ -11,27 +11,40 @@ namespace {
 
 using LayerNameTable = std::array<std::string, LayerMask::kMaxLayers>;
 
-LayerNameTable BuiltInLayerNames() {
+std::vector<std::string>& ProjectLayerNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+// The built-in layers and the program's own.
+LayerNameTable StartingLayerNames() {
     LayerNameTable names;
     names[LayerMask::kDefault] = "Default";
     names[LayerMask::kTransparentFX] = "TransparentFX";
     names[LayerMask::kIgnoreRaycast] = "Ignore Raycast";
     names[LayerMask::kWater] = "Water";
     names[LayerMask::kUI] = "UI";
+    size_t layer = LayerMask::kFirstUserLayer;
+    for (const std::string& name : ProjectLayerNames()) {
+        if (layer >= names.size()) break;
+        names[layer++] = name;
+    }
     return names;
 }
 
 // One engine's layer names, so names a test adds never leak into the next test.
 struct LayerNames : EngineSystem {
-    LayerNameTable names = BuiltInLayerNames();
+    LayerNameTable names = StartingLayerNames();
 };
 
 const LayerNameTable& ReadNames() {
-    static const LayerNameTable builtIns = BuiltInLayerNames();
     Engine* e = Engine::CurrentOrNull();
-    if (!e) return builtIns;
-    if (auto* s = e->FindSystem<LayerNames>()) return s->names;
-    return builtIns;
+    if (e) {
+        if (auto* s = e->FindSystem<LayerNames>()) return s->names;
+    }
+    static LayerNameTable starting;
+    starting = StartingLayerNames();
+    return starting;
 }
 
 template <class Names>
@@ -72,6 +85,15 @@ void LayerMask::Reflect(Fields& f) {
     f("value", value);
     f("names", names);
     if (f.GetMode() == Fields::Mode::Read && !names.empty()) value = GetMask(names);
+}
+
+void LayerMask::SetProjectLayers(std::vector<std::string> names) {
+    const size_t room = static_cast<size_t>(kMaxLayers - kFirstUserLayer);
+    if (names.size() > room) {
+        Log::Error("Only " + std::to_string(room) + " layers can be named; the rest are left out");
+        names.resize(room);
+    }
+    ProjectLayerNames() = std::move(names);
 }
 
 int LayerMask::AddLayer(std::string_view name) {

@@ -39,6 +39,10 @@ struct LayerMask {
     static int GetMask(const std::vector<std::string>& names);
     // Names a new layer (or returns the one that already has the name); -1 when all are taken.
     static int AddLayer(std::string_view name);
+    // The layers every engine of this program starts with, from kFirstUserLayer up in the order
+    // given. A game names the layers its templates use once at start-up, as it registers its
+    // classes, so a template that names one parses in any engine: the game's, a test's, a tool's.
+    static void SetProjectLayers(std::vector<std::string> names);
 
     // A mask field in a template: {"names": ["Ground", "Character"]} or {"value": 768}; names,
     // when given, replace the value.

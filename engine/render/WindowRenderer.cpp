@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/InputSystem.h"
+#include "engine/input/MousePinch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
@@ -26,17 +27,7 @@ struct WindowRenderer::Impl {
     bool screenSaverOff = false;
 
     // The pinch a right-drag or the wheel makes with two fingers of their own.
-    static constexpr int kPinchFingerA = 1, kPinchFingerB = 2;
-    static constexpr float kPinchStartHalfSpan = 100.f;
-    static constexpr float kPinchPixelsPerWheelStep = 15.f;
-    enum class WheelPinch { None, Begin, Move, End };
-    bool rightPinch = false;
-    WheelPinch wheelPinch = WheelPinch::None;
-    float wheelSpread = 0.f;
-    Vector2 pinchCentre;
-    float pinchHalfSpan = kPinchStartHalfSpan;
-    void PinchFingers(InputSystem& input, InputEventType type);
-    void StepWheelPinch(InputSystem& input);
+    MousePinch pinch;
 
     ~Impl() {
         if (textInput) SDL_StopTextInput();
@@ -163,48 +154,13 @@ KeyCode MapKey(SDL_Keycode k) {
 
 } // namespace
 
-void WindowRenderer::Impl::PinchFingers(InputSystem& input, InputEventType type) {
-    const Vector2 offset(pinchHalfSpan, 0.f);
-    const int ids[2] = {kPinchFingerA, kPinchFingerB};
-    const Vector2 at[2] = {pinchCentre - offset, pinchCentre + offset};
-    for (int i = 0; i < 2; ++i) {
-        InputEvent e;
-        e.type = type;
-        e.pointerId = ids[i];
-        e.position = at[i];
-        input.Inject(e);
-    }
-}
-
-void WindowRenderer::Impl::StepWheelPinch(InputSystem& input) {
-    // One step a frame, so each phase of the two fingers is seen in a frame of its own.
-    if (wheelPinch == WheelPinch::None) return;
-    if (wheelPinch == WheelPinch::Begin) {
-        PinchFingers(input, InputEventType::PointerDown);
-        wheelPinch = WheelPinch::Move;
-    } else if (wheelPinch == WheelPinch::Move) {
-        pinchHalfSpan = std::max(10.f, pinchHalfSpan + wheelSpread);
-        wheelSpread = 0.f;
-        PinchFingers(input, InputEventType::PointerMove);
-        wheelPinch = WheelPinch::End;
-    } else {
-        if (wheelSpread != 0.f) {  // more ticks came meanwhile: keep pinching
-            wheelPinch = WheelPinch::Move;
-            StepWheelPinch(input);
-            return;
-        }
-        PinchFingers(input, InputEventType::PointerUp);
-        wheelPinch = WheelPinch::None;
-    }
-}
-
 bool WindowRenderer::PumpEvents() {
     if (!isOpen()) return false;
     Engine* engine = Engine::CurrentOrNull();
     if (!engine) return false;
     InputSystem& input = engine->GetSystem<InputSystem>();
     Impl& w = *_impl;
-    w.StepWheelPinch(input);
+    w.pinch.StepFrame(input);
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -220,15 +176,12 @@ bool WindowRenderer::PumpEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN: {
             Vector2 p = Impl::ToScreen(e.button.x, e.button.y);
-            if (e.button.button == SDL_BUTTON_LEFT && !w.rightPinch) {
+            if (e.button.button == SDL_BUTTON_LEFT && !w.pinch.rightHeld()) {
                 w.leftDown = true;
                 input.Inject(InputEvent::PointerDown(0, p));
-            } else if (e.button.button == SDL_BUTTON_RIGHT && !w.leftDown && w.wheelPinch == Impl::WheelPinch::None) {
+            } else if (e.button.button == SDL_BUTTON_RIGHT && !w.leftDown) {
                 // Two fingers either side of the pointer; dragging up spreads them, down pinches.
-                w.rightPinch = true;
-                w.pinchCentre = p;
-                w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
-                w.PinchFingers(input, InputEventType::PointerDown);
+                w.pinch.RightDown(input, p);
             }
             break;
         }
@@ -237,16 +190,14 @@ bool WindowRenderer::PumpEvents() {
             if (e.button.button == SDL_BUTTON_LEFT && w.leftDown) {
                 w.leftDown = false;
                 input.Inject(InputEvent::PointerUp(0, p));
-            } else if (e.button.button == SDL_BUTTON_RIGHT && w.rightPinch) {
-                w.rightPinch = false;
-                w.PinchFingers(input, InputEventType::PointerUp);
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                w.pinch.RightUp(input);
             }
             break;
         }
         case SDL_MOUSEMOTION:
-            if (w.rightPinch) {
-                w.pinchHalfSpan = std::max(10.f, w.pinchHalfSpan - static_cast<float>(e.motion.yrel));
-                w.PinchFingers(input, InputEventType::PointerMove);
+            if (w.pinch.rightHeld()) {
+                w.pinch.RightDrag(input, -static_cast<float>(e.motion.yrel));
             } else {
                 input.Inject(InputEvent::PointerMove(0, Impl::ToScreen(e.motion.x, e.motion.y)));
             }
@@ -260,13 +211,8 @@ bool WindowRenderer::PumpEvents() {
             GameObject* over = events ? events->RaycastTopmost(p) : nullptr;
             if (GetEventHandler<IScrollHandler>(over)) {
                 input.Inject(InputEvent::Wheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}));
-            } else if (!w.leftDown && !w.rightPinch) {
-                if (w.wheelPinch == Impl::WheelPinch::None) {
-                    w.wheelPinch = Impl::WheelPinch::Begin;
-                    w.pinchCentre = p;
-                    w.pinchHalfSpan = Impl::kPinchStartHalfSpan;
-                }
-                w.wheelSpread += static_cast<float>(e.wheel.y) * Impl::kPinchPixelsPerWheelStep;
+            } else if (!w.leftDown) {
+                w.pinch.Wheel(input, p, static_cast<float>(e.wheel.y));
             }
             break;
         }

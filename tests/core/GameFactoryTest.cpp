@@ -1,10 +1,12 @@
 #include "LogCapture.h"
 #include "ShellTestScene.h"
 #include "core/GameFactory.h"
+#include "core/ObjectSelectorLocation.h"
 #include "core/StageBase.h"
 #include "core/camera/CameraController2.h"
 #include "core/standins/Stage3d.h"
 #include "core/popups/UISystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace game;
@@ -121,4 +123,42 @@ TEST_F(Stage, TakesTheCameraRigOfItsScenePartAndHasNoSelectorOfItsOwn) {
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetCameraController(), Object("Stage3DRoot/Location_3d/Rig").GetComponent<CameraController2>());
     EXPECT_EQ(stage->GetObjectSelectorLocation(), nullptr);
+}
+
+TEST_F(Stage, StartingSetsItsRigAndSelectorUpSoADragPansInsideTheBounds) {
+    WriteTemplate("Location_3d", R"({"components": {"Stage3d": {}}, "children": [
+        {"name": "Rig", "transform": {"rotation": [50, 0, 0]},
+         "components": {"CameraController2": {"myCamera": "#cam", "_groundLayer": {"names": ["Ground"]}}},
+         "children": [{"name": "Cam", "id": "cam", "transform": {"position": [0, 0, -15]}, "components": {"Camera": {}}}]},
+        {"name": "Input", "rect": {}, "components": {"Canvas": {}, "GraphicRaycaster": {}},
+         "children": [{"name": "Selector", "rect": {"anchors": "stretch"},
+                       "components": {"Image": {}, "ObjectSelectorLocation": {}, "BaseTapEventsSender": {}}}]},
+        {"name": "Camp", "children": [
+            {"name": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
+             "components": {"BoxCollider": {"size": [100, 1, 100]}}},
+            {"name": "Bounds", "components": {"CameraBounderMinMax": {"_minPositionTr": "#min", "_maxPositionTr": "#max"}},
+             "children": [{"name": "Min", "id": "min", "transform": {"position": [-2, 0, -2]}},
+                          {"name": "Max", "id": "max", "transform": {"position": [2, 0, 2]}}]}]}]})");
+    ASSERT_TRUE(Load());
+    IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
+    ASSERT_NE(stage, nullptr);
+    auto* selector = Object("Stage3DRoot/Location_3d/Input/Selector").GetComponent<ObjectSelectorLocation>();
+    EXPECT_EQ(stage->GetObjectSelectorLocation(), selector);
+    stage->StartStage();
+    CameraController2* rig = stage->GetCameraController();
+    EXPECT_EQ(selector->CameraController(), rig);
+
+    // A long drag to the left pulls the rig far to the right: it stops at the bounds. (The fader
+    // that covers the start goes first, as start-up takes it away.)
+    world.scene().Destroy(Object("FaderCanvas"));
+    world.Step();
+    auto& input = world.engine().GetSystem<engine::InputSystem>();
+    input.Inject(engine::InputEvent::PointerDown(0, {900.f, 300.f}));
+    world.Step();
+    input.Inject(engine::InputEvent::PointerMove(0, {100.f, 300.f}));
+    world.Step();
+    input.Inject(engine::InputEvent::PointerUp(0, {100.f, 300.f}));
+    world.StepSeconds(2.0);
+    EXPECT_NEAR(rig->transform().position().x, 2.f, 1e-3f);
+    EXPECT_NEAR(rig->transform().position().z, 0.f, 1e-3f);
 }

@@ -4,6 +4,8 @@
 
 #include "LogCapture.h"
 #include "PhysicsFixture.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
 
 using namespace engine;
 using physicstest::NameOf;
@@ -283,4 +285,22 @@ TEST(LayerMask, NamesMasksAndTheirLimits) {
     }
     PhysicsWorldFixture fresh;
     EXPECT_EQ(LayerMask::NameToLayer("Ground"), -1);  // names never leak from one engine to the next
+}
+
+TEST(LayerMask, TheProgramsOwnLayersAreNamedInEveryEngineAndInTemplates) {
+    LayerMask::SetProjectLayers({"Ground", "Character"});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        PhysicsWorldFixture w;
+        EXPECT_EQ(LayerMask::NameToLayer("Ground"), LayerMask::kFirstUserLayer);
+        EXPECT_EQ(LayerMask::NameToLayer("Character"), LayerMask::kFirstUserLayer + 1);
+        EXPECT_EQ(LayerMask::AddLayer("Water"), LayerMask::kWater);
+        EXPECT_EQ(LayerMask::AddLayer("Extra"), LayerMask::kFirstUserLayer + 2);  // after the program's
+        auto asset = TemplateAsset::Parse(R"({"name": "Field", "layer": "Ground"})", "Test/Field", "Field.json");
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(Instantiate(*asset)->layer(), LayerMask::kFirstUserLayer);
+    }
+    LayerMask::SetProjectLayers({});
+    PhysicsWorldFixture after;
+    EXPECT_EQ(LayerMask::NameToLayer("Ground"), -1);
 }
