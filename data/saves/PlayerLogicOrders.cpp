@@ -30,7 +30,7 @@ constexpr std::string_view kStorageBuildingObjectName = "Building_Storage";
 
 // The parameter at `index` as a T; a missing one, or one of another type, is T's default.
 template <class T>
-T OrderParam(const std::vector<std::any>& prms, size_t index) {
+T CreateOrderParam(const std::vector<std::any>& prms, size_t index) {
     if (index >= prms.size()) return T{};
     const T* value = std::any_cast<T>(&prms[index]);
     return value ? *value : T{};
@@ -38,9 +38,9 @@ T OrderParam(const std::vector<std::any>& prms, size_t index) {
 
 // A camp object by its interface, given as a pointer to it or to its const.
 template <class T>
-T* OrderObjectParam(const std::vector<std::any>& prms, size_t index) {
-    if (T* view = OrderParam<T*>(prms, index)) return view;
-    return const_cast<T*>(OrderParam<const T*>(prms, index));
+T* CreateOrderObjectParam(const std::vector<std::any>& prms, size_t index) {
+    if (T* view = CreateOrderParam<T*>(prms, index)) return view;
+    return const_cast<T*>(CreateOrderParam<const T*>(prms, index));
 }
 
 } // namespace
@@ -57,7 +57,7 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
     std::unique_ptr<Order2Base> order;
     switch (type) {
     case Order2Type::Mining:
-        if (auto* resource = OrderObjectParam<IResourceView>(prms, 0)) {
+        if (auto* resource = CreateOrderObjectParam<IResourceView>(prms, 0)) {
             auto mining = std::make_unique<Order2Mining>(this);
             mining->Setup(resource, storagePos);
             order = std::move(mining);
@@ -65,16 +65,16 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     case Order2Type::Building:
     case Order2Type::UpgradeBuilding:
-        if (auto* building = OrderObjectParam<IBuildingOrderView>(prms, 0)) {
+        if (auto* building = CreateOrderObjectParam<IBuildingOrderView>(prms, 0)) {
             std::unique_ptr<Order2Building> work = type == Order2Type::Building ? std::make_unique<Order2Building>(this)
                                                                                 : std::make_unique<Order2BuildingUpgrade>(this);
-            work->Setup(building, OrderParam<std::vector<ItemPtr>>(prms, 1));
+            work->Setup(building, CreateOrderParam<std::vector<ItemPtr>>(prms, 1));
             order = std::move(work);
         }
         break;
     case Order2Type::Crafting: {
-        auto* building = OrderObjectParam<ICraftBuildingView>(prms, 0);
-        const CraftRecipe* recipe = OrderObjectParam<CraftRecipe>(prms, 1);
+        auto* building = CreateOrderObjectParam<ICraftBuildingView>(prms, 0);
+        const CraftRecipe* recipe = CreateOrderObjectParam<CraftRecipe>(prms, 1);
         if (building && recipe) {
             auto crafting = std::make_unique<Order2Crafting>(this);
             crafting->Setup(building, recipe, storagePos);
@@ -83,8 +83,8 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     }
     case Order2Type::CustomAnimation: {
-        auto* object = OrderObjectParam<ICustomObjectView>(prms, 0);
-        const CustomObjectStateInfo* state = OrderObjectParam<CustomObjectStateInfo>(prms, 1);
+        auto* object = CreateOrderObjectParam<ICustomObjectView>(prms, 0);
+        const CustomObjectStateInfo* state = CreateOrderObjectParam<CustomObjectStateInfo>(prms, 1);
         if (object && state) {
             auto work = std::make_unique<Order2CustomAnimation>(this);
             work->Setup(object, *state);
@@ -93,11 +93,11 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     }
     case Order2Type::VanUpgrade:
-        if (auto* van = OrderObjectParam<ICustomObjectView>(prms, 0)) {
-            std::string icon = OrderParam<std::string>(prms, 3);
-            if (icon.empty()) icon = OrderParam<engine::SpriteRef>(prms, 3).path;
+        if (auto* van = CreateOrderObjectParam<ICustomObjectView>(prms, 0)) {
+            std::string icon = CreateOrderParam<std::string>(prms, 3);
+            if (icon.empty()) icon = CreateOrderParam<engine::SpriteRef>(prms, 3).path;
             auto work = std::make_unique<Order2VanUpgrade>(this);
-            work->Setup(van, OrderParam<std::vector<ItemPtr>>(prms, 1), OrderParam<float>(prms, 2), std::move(icon));
+            work->Setup(van, CreateOrderParam<std::vector<ItemPtr>>(prms, 1), CreateOrderParam<float>(prms, 2), std::move(icon));
             order = std::move(work);
         }
         break;
