@@ -234,6 +234,8 @@ engine::GameObject* GameFactory::CreateCharacter(CharacterData& charData, const 
     if (!object) {
         object = engine::Instantiate(charProfile.Template().Load(), _charactersRoot.Get());
         if (!object) return nullptr;  // logged by the template load
+        // Named for the character, so scripts and bug reports can tell the characters apart.
+        object->SetName(charProfile.Id());
         view = object->GetComponent<ICharacterView>();
     }
 
@@ -241,6 +243,7 @@ engine::GameObject* GameFactory::CreateCharacter(CharacterData& charData, const 
     object->transform().SetPositionAndRotation(first ? charProfile.FirstSpawnPoint() : charData.Pos(),
                                                engine::Quaternion::Euler(first ? charProfile.FirstSpawnPointRot() : charData.Rot()));
     if (view) {
+        view->SetProfile(charProfile);
         view->Setup(pd, gd, dynamic_cast<IPlayerLogic*>(pd));
     } else {
         engine::Log::Error("The template of character '" + charData.Id() + "' has no character view");

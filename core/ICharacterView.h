@@ -4,6 +4,7 @@
 namespace game {
 
 class BasePopup;
+class CharacterProfile;
 class IGameData;
 class IPlayerData;
 class IPlayerLogic;
@@ -16,6 +17,9 @@ public:
 
     // The id of the character's profile; also the key of its status popup.
     virtual const std::string& Id() const = 0;
+    // The design record the character stands for; the factory gives it before Setup, so one
+    // template can serve every character.
+    virtual void SetProfile(const CharacterProfile& profile) = 0;
     // Takes the character's record from the player service (by the profile id).
     virtual void Setup(IPlayerData* pd, IGameData* gd, IPlayerLogic* pl) = 0;
     // Closes the status popup the character still has, then keeps the new one.

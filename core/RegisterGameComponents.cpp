@@ -6,6 +6,16 @@
 #include "characters/CharacterIdleAnimationState.h"
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
+#include "characters/CharacterStateBuildBuilding.h"
+#include "characters/CharacterStateCollectResource.h"
+#include "characters/CharacterStateCraft.h"
+#include "characters/CharacterStateCustomAnimation.h"
+#include "characters/CharacterStateIdle.h"
+#include "characters/CharacterStateMoveToTarget.h"
+#include "characters/CharacterStateReturnToStorage.h"
+#include "characters/CharacterStateTakePvPLootToStorage.h"
+#include "characters/CharacterStateUpgradeBuilding.h"
+#include "characters/CharacterView.h"
 #include "core/BaseTapEventsSender.h"
 #include "core/Constants.h"
 #include "core/Contact2DMessages.h"
@@ -298,6 +308,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<AnimationRandomActionTrigger>("AnimationRandomActionTrigger");
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<CharacterPropActivator>("CharacterPropActivator");
+    registry.Register<CharacterView>("CharacterView");
+    registry.Register<CharacterStateIdle>("CharacterStateIdle");
+    registry.Register<CharacterStateMoveToTarget>("CharacterStateMoveToTarget");
+    registry.Register<CharacterStateCollectResource>("CharacterStateCollectResource");
+    registry.Register<CharacterStateBuildBuilding>("CharacterStateBuildBuilding");
+    registry.Register<CharacterStateReturnToStorage>("CharacterStateReturnToStorage");
+    registry.Register<CharacterStateUpgradeBuilding>("CharacterStateUpgradeBuilding");
+    registry.Register<CharacterStateCraft>("CharacterStateCraft");
+    registry.Register<CharacterStateCustomAnimation>("CharacterStateCustomAnimation");
+    registry.Register<CharacterStateTakePvPLootToStorage>("CharacterStateTakePvPLootToStorage");
     // camp resources, spawn zones and scene utilities
     registry.Register<ResourceView>("ResourceView");
     registry.Register<ResourcesAroundDestroyer>("ResourcesAroundDestroyer");

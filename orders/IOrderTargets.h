@@ -89,6 +89,8 @@ public:
     virtual engine::Transform* ContactTr() const = 0;
     // The order-process title of the object's current state; "" when the state has none.
     virtual std::string ActualOrderProcessTitleTextId() const = 0;
+    // The object's own look of being worked on (dust, sparks), on while a character works it.
+    virtual void SetActionEffects(bool on) = 0;
 };
 
 } // namespace game

@@ -24,7 +24,12 @@ constexpr float kMinBackgroundMoveSpeed = 0.04f;
 
 Order2ActorInBackground::Order2ActorInBackground(CharacterData* charData, ItemInventory* inventory)
     : characterData(charData), _inventory(inventory) {
-    if (charData) _actorId = charData->Id();
+    // It stands where the character last stood: a first walk timed from the world's origin
+    // would be too long or too short, and a camp character taking over would jump there.
+    if (charData) {
+        _actorId = charData->Id();
+        _position = charData->Pos();
+    }
 }
 
 void Order2ActorInBackground::ClearStatus() {

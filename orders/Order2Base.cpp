@@ -128,6 +128,8 @@ void Order2Base::ReplaceActor(IOrder2Actor* newActor) {
         newActor->ApplyStateFrom(*_myActor);
         _myActor = newActor;
         for (auto& stage : stages) stage->ReplaceActor(newActor);
+        // The same character as the previous actor too: the old object may be about to go.
+        if (_myPrevActor && _myPrevActor->ActorId() == newActor->ActorId()) _myPrevActor = newActor;
     } else if (_myPrevActor && _myPrevActor->ActorId() == newActor->ActorId()) {
         newActor->ApplyStateFrom(*_myPrevActor);
         _myPrevActor = newActor;

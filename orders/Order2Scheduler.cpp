@@ -294,6 +294,32 @@ void Order2Scheduler::AddActor(IOrder2Actor* actor, bool replaceIfExist) {
     actors.push_back(actor);
 }
 
+void Order2Scheduler::RemoveActor(IOrder2Actor* actor) {
+    if (!actor) return;
+    std::erase(actors, actor);
+    Order2ActorInBackground* standIn = nullptr;
+    auto release = [&](Order2Base& order) {
+        if (order.MyActor() != actor && order.MyPrevActor() != actor) return;
+        if (!standIn) {
+            if (CharacterData* ch = CharacterOf(*actor)) {
+                _backgroundActors.push_back(std::make_unique<Order2ActorInBackground>(ch, &_data.OrderInventory()));
+                standIn = _backgroundActors.back().get();
+            }
+        }
+        if (standIn) {
+            order.ReplaceActor(standIn);
+        } else if (order.MyActor() == actor) {
+            engine::Log::Warning("Order " + order.Id() + " lost its character " + actor->ActorId() + "; it waits for another");
+            order.SetActor(nullptr);
+        }
+    };
+    for (Entry& e : _entries) {
+        if (e.order) release(*e.order);
+    }
+    // The return popup may still read the orders done with.
+    for (auto& retired : _retired) release(*retired);
+}
+
 void Order2Scheduler::CreateDefaultActorsFromCharacters() {
     actors.clear();
     // Background actors that no order holds any more go; the others stay until replaced.

@@ -57,6 +57,10 @@ public:
     void ConnectFreeActorsForWaitingOrders();
     void CompleteAllFullStorageOrders();
     void AddActor(IOrder2Actor* actor, bool replaceIfExist);
+    // The actor leaves the list. An order that still holds it (as its actor or its previous one)
+    // gets a background actor of the same character in its place; without the character's
+    // record the order lets its actor go and waits for another.
+    void RemoveActor(IOrder2Actor* actor);
     void CreateDefaultActorsFromCharacters();
     void ReplaceRealActorsToDefaultActors();
     float OrdersTotalLastActionTime() const;

@@ -44,6 +44,9 @@ void BaseStateMachine::InitStates() {
             continue;
         }
         auto* s = dynamic_cast<IStateMachineState*>(component);
+        // A template's "#id" of a state's object lands on its first component (the transform):
+        // the object's state is the one meant.
+        if (!s) s = component->gameObject().GetComponent<IStateMachineState>();
         if (!s) continue;  // not a state: it takes no number
         states.emplace_back(s);
         SetStateActive(*s, false);

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
 namespace game {
@@ -42,6 +44,9 @@ public:
     float FirstHPValue() const { return _firstHPValue; }
     float FirstEnergyValue() const { return _firstEnergyValue; }
     int BattlePower() const { return _battlePower; }
+    // The shirt the character wears in the camp, so each is told apart at a glance; none keeps
+    // the body's own colour.
+    std::optional<engine::Color> ShirtColor() const { return _shirtColor; }
 
     // filled by the design-data loader
     void SetId(std::string value) { _id = std::move(value); }
@@ -56,6 +61,7 @@ public:
     void SetFirstHPValue(float value) { _firstHPValue = value; }
     void SetFirstEnergyValue(float value) { _firstEnergyValue = value; }
     void SetBattlePower(int value) { _battlePower = value; }
+    void SetShirtColor(std::optional<engine::Color> value) { _shirtColor = value; }
 
 private:
     std::string _id;
@@ -70,6 +76,7 @@ private:
     float _firstHPValue = 1000.f;
     float _firstEnergyValue = 50.f;
     int _battlePower = 0;
+    std::optional<engine::Color> _shirtColor;
 };
 
 } // namespace game

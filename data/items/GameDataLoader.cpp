@@ -1,5 +1,8 @@
 #include "data/items/GameDataLoader.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/Converter.h"
@@ -13,11 +16,29 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/assets/Assets.h"
+#include "engine/math/Color.h"
 #include "engine/platform/Files.h"
 
 namespace game {
 
 namespace {
+
+// "#RRGGBB" or "#RRGGBBAA"; none for anything else.
+std::optional<engine::Color> DesignHexColor(std::string_view text) {
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        int value = 0;
+        for (char c : text.substr(i + 1, 2)) {
+            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + digit;
+        }
+        bytes[i / 2] = static_cast<uint8_t>(value);
+    }
+    return engine::Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
 
 // Id -> record of one table while the files are read; a repeated id takes its last record, as the
 // game data's lookups do.
@@ -181,6 +202,13 @@ private:
             int power = 0;
             n.Read("BattlePower", power);
             profile->SetBattlePower(power);
+            std::string shirt;
+            n.Read("ShirtColor", shirt);
+            if (!shirt.empty()) {
+                std::optional<engine::Color> color = DesignHexColor(shirt);
+                if (color) profile->SetShirtColor(color);
+                else n.Error("ShirtColor", "'" + shirt + "' is not a colour (#RRGGBB or #RRGGBBAA)");
+            }
             n.Finish();
             _characters.Add(n, id, profile.get());
             _tables.characters.push_back(std::move(profile));

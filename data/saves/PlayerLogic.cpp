@@ -94,13 +94,16 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
     co_return engine::Result<void>::Ok();
 }
 
-void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
+void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
     // Two frames later the stage's objects have woken: phase A, then two frames after it phase B.
-    // The camp's own steps (characters, buildings, location, custom objects, the orders' actors
-    // and the return popup) join with the camp and the orders.
-    CallAfterFrames("SetupPhaseA", 2, [this] {
+    // The camp's other steps (buildings, location, custom objects and the return popup) join
+    // with the camp.
+    CallAfterFrames("SetupPhaseA", 2, [this, stage] {
         RemoveRizezevuIfNotFinishedCastleBattle();
         HealingCharactersRecalcHP();
+        // Until the camp's own scene part lands, the player service hands its roots to the factory.
+        SetCampRoots(stage.Get());
+        CreateCharacterObjects(stage.Get());
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
         // The one-second tick runs to the end of the scene.
         CallRepeating("Tick", 1.0, 1.0, [this] {
@@ -113,6 +116,8 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
 }
 
 void PlayerLogic::SetupPhaseB() {
+    // The camp's characters take over the orders from their stand-ins.
+    RestoreActorsInActionOrders();
     // A profile saved before its player-versus-player state was set up gets a fresh one.
     if (_pvpData->CanScanOpponents() == 0 && _pvpData->LastTimeScanOpponent() == 0) PvPFirstSetup();
     // The story waits a little longer for a player who is already into it.

@@ -10,6 +10,7 @@
 #include "data/saves/PlayerData.h"
 #include "engine/rx/Disposable.h"
 #include "engine/reflect/Fields.h"
+#include "location/IBuilding.h"
 #include "orders/IOrderData.h"
 #include "orders/Order2Scheduler.h"
 
@@ -216,9 +217,14 @@ public:
 
     // work orders (PlayerLogicOrders.cpp)
     Order2Scheduler& OrderScheduler();
-    std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
+    std::vector<IOrder2*> Orders() const override { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
+    // Refused (null) when every slot is busy, or logged and refused when the parameters name no
+    // object to work on: such an order could never be carried out and would hold its slot.
+    IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override;
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
-    void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }
+    void CompleteAllFullStorageOrders() override { OrderScheduler().CompleteAllFullStorageOrders(); }
+    // The storage building by its object name, else the building of the storage's type.
+    IBuilding* GetStorageBuilding(const std::vector<ItemPtr>* items) override;
     // After a battle: a dead character's order waits for another, a living one's takes the damage;
     // a character without an order takes its after-battle hit points at once.
     void SetupDamageAfterBattle();
@@ -237,6 +243,13 @@ public:
     void ShowOrderPanelIsFull() override;
     void SendOrderEvent(std::string_view eventName, const IOrder2& order) override;
     void RunAfterFrames(int frames, std::function<void()> fn) override;
+
+    // order actors: the camp's characters (PlayerLogicActors.cpp)
+    void AddActor(IOrder2Actor* actor, bool replaceIfExist) override { OrderScheduler().AddActor(actor, replaceIfExist); }
+    void RemoveActor(IOrder2Actor* actor) override;
+    // Every character of the camp scene, in order of its id, becomes the actor of its orders
+    // again and takes up the stage it was in.
+    void RestoreActorsInActionOrders();
 
     // life cycle
     // Lost: the profile is written before the call returns; regained: the come-back reminder.
@@ -285,8 +298,13 @@ private:
     void CopyIntoDefaultStorage(const IItem& item);
     // Drops the tutorial opponent or the first active opponent at that point.
     void RemovePvPOpponent(std::string_view poiId);
-    // The camp character of a record that just joined, from the factory; the record takes its place.
+    // The camp character of a record that just joined, from the factory; the record takes its
+    // place and the character takes orders.
     void SpawnCharacterView(CharacterData& record, const CharacterProfile& profile);
+    // The camp's scene part hands the factory its roots of resources, characters and buildings.
+    void SetCampRoots(IGameStage* stage);
+    // One camp character per record through the factory; the camera rig looks at the first.
+    void CreateCharacterObjects(IGameStage* stage);
     // The items, order slots and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
     // Re-stacks the inventory when the storage's level changed the stack limits.
@@ -324,6 +342,7 @@ private:
     void OnStockRemovedForOrders(ItemPtr, int) { CompleteFullStorageOrdersSoon(); }
     void CompleteFullStorageOrdersSoon();
     std::unique_ptr<Order2Scheduler> _orders;
+    engine::Ref<IBuilding> _storageBuilding;   // found on first use
 };
 
 } // namespace game

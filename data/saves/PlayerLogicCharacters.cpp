@@ -170,6 +170,14 @@ void PlayerLogic::AddCharacterRizezevuWithFullEquip() {
 void PlayerLogic::RemoveCharacterRizezevuWithFullEquip() {
     if (!_gameData || !_gameData->GetCharacter(Constants::CHARACTER_RIZEZEVU_ID)) return;
     std::erase_if(_characters, [](const std::unique_ptr<CharacterData>& c) { return c->Id() == Constants::CHARACTER_RIZEZEVU_ID; });
+    // The record goes first: an order the hero held then waits for another character instead
+    // of keeping a stand-in for a record that is gone.
+    if (!_orders) return;
+    std::vector<IOrder2Actor*> heroes;
+    for (IOrder2Actor* actor : _orders->Actors()) {
+        if (actor && actor->ActorId() == Constants::CHARACTER_RIZEZEVU_ID) heroes.push_back(actor);
+    }
+    for (IOrder2Actor* actor : heroes) _orders->RemoveActor(actor);
 }
 
 void PlayerLogic::RemoveRizezevuIfNotFinishedCastleBattle() {

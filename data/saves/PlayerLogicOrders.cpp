@@ -7,17 +7,133 @@
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
+#include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "orders/IOrderTargets.h"
+#include "orders/Order2Building.h"
+#include "orders/Order2Crafting.h"
+#include "orders/Order2CustomAnimation.h"
+#include "orders/Order2Mining.h"
 
 namespace game {
+
+namespace {
+
+// The object the camp's storage building carries in every camp scene.
+constexpr std::string_view kStorageBuildingObjectName = "Building_Storage";
+
+// The parameter at `index` as a T; a missing one, or one of another type, is T's default.
+template <class T>
+T CreateOrderParam(const std::vector<std::any>& prms, size_t index) {
+    if (index >= prms.size()) return T{};
+    const T* value = std::any_cast<T>(&prms[index]);
+    return value ? *value : T{};
+}
+
+// A camp object by its interface, given as a pointer to it or to its const.
+template <class T>
+T* CreateOrderObjectParam(const std::vector<std::any>& prms, size_t index) {
+    if (T* view = CreateOrderParam<T*>(prms, index)) return view;
+    return const_cast<T*>(CreateOrderParam<const T*>(prms, index));
+}
+
+} // namespace
+
+IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& prms) {
+    Order2Scheduler& scheduler = OrderScheduler();
+    // Checked before anything is set up: a refused order must not touch the scene or the stock.
+    if (static_cast<int>(scheduler.Orders().size()) >= OrderSlotsCount()) {
+        ShowOrderPanelIsFull();
+        return nullptr;
+    }
+    const IBuilding* storage = GetStorageBuilding(nullptr);
+    const engine::Vector3 storagePos = storage ? storage->Transform().position() : engine::Vector3::zero();
+    std::unique_ptr<Order2Base> order;
+    switch (type) {
+    case Order2Type::Mining:
+        if (auto* resource = CreateOrderObjectParam<IResourceView>(prms, 0)) {
+            auto mining = std::make_unique<Order2Mining>(this);
+            mining->Setup(resource, storagePos);
+            order = std::move(mining);
+        }
+        break;
+    case Order2Type::Building:
+    case Order2Type::UpgradeBuilding:
+        if (auto* building = CreateOrderObjectParam<IBuildingOrderView>(prms, 0)) {
+            std::unique_ptr<Order2Building> work = type == Order2Type::Building ? std::make_unique<Order2Building>(this)
+                                                                                : std::make_unique<Order2BuildingUpgrade>(this);
+            work->Setup(building, CreateOrderParam<std::vector<ItemPtr>>(prms, 1));
+            order = std::move(work);
+        }
+        break;
+    case Order2Type::Crafting: {
+        auto* building = CreateOrderObjectParam<ICraftBuildingView>(prms, 0);
+        const CraftRecipe* recipe = CreateOrderObjectParam<CraftRecipe>(prms, 1);
+        if (building && recipe) {
+            auto crafting = std::make_unique<Order2Crafting>(this);
+            crafting->Setup(building, recipe, storagePos);
+            order = std::move(crafting);
+        }
+        break;
+    }
+    case Order2Type::CustomAnimation: {
+        auto* object = CreateOrderObjectParam<ICustomObjectView>(prms, 0);
+        const CustomObjectStateInfo* state = CreateOrderObjectParam<CustomObjectStateInfo>(prms, 1);
+        if (object && state) {
+            auto work = std::make_unique<Order2CustomAnimation>(this);
+            work->Setup(object, *state);
+            order = std::move(work);
+        }
+        break;
+    }
+    case Order2Type::VanUpgrade:
+        if (auto* van = CreateOrderObjectParam<ICustomObjectView>(prms, 0)) {
+            std::string icon = CreateOrderParam<std::string>(prms, 3);
+            if (icon.empty()) icon = CreateOrderParam<engine::SpriteRef>(prms, 3).path;
+            auto work = std::make_unique<Order2VanUpgrade>(this);
+            work->Setup(van, CreateOrderParam<std::vector<ItemPtr>>(prms, 1), CreateOrderParam<float>(prms, 2), std::move(icon));
+            order = std::move(work);
+        }
+        break;
+    }
+    if (!order) {
+        engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) +
+                           " order: its parameters name nothing to work on");
+        return nullptr;
+    }
+    return scheduler.AddNewOrder(std::move(order));
+}
+
+IBuilding* PlayerLogic::GetStorageBuilding(const std::vector<ItemPtr>*) {
+    if (IBuilding* kept = _storageBuilding.Get()) return kept;
+    const std::vector<IBuilding*> buildings = scene().FindAll<IBuilding>(true);
+    for (IBuilding* building : buildings) {
+        auto* component = dynamic_cast<engine::Component*>(building);
+        if (component && component->gameObject().GetName() == kStorageBuildingObjectName) {
+            _storageBuilding = building;
+            return building;
+        }
+    }
+    // A camp whose storage is named otherwise still has one: the building of the storage's type.
+    for (IBuilding* building : buildings) {
+        const BuildingProfile* profile = building->BuildingProfile();
+        if (profile && profile->Id() == kStorageBuildingTypeId) {
+            _storageBuilding = building;
+            return building;
+        }
+    }
+    return nullptr;
+}
 
 Order2Scheduler& PlayerLogic::OrderScheduler() {
     if (!_orders) _orders = std::make_unique<Order2Scheduler>(*this, *this);

@@ -89,14 +89,6 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
     }
 }
 
-void PlayerLogic::SpawnCharacterView(CharacterData& record, const CharacterProfile& profile) {
-    // Without a factory (tools, tests) the record keeps its spawn point until the camp is built.
-    if (!gameFactory) return;
-    engine::GameObject* view = gameFactory->CreateCharacter(record, profile, this, _gameData.Get());
-    if (view) record.ApplyDataFrom(view->transform().position());
-    // The view becomes an order actor when the camp's actors are next rebuilt.
-}
-
 void PlayerLogic::SetScenarioStep(int step) {
     _gameScenarioStep.SetValue(step);
     StartSave();

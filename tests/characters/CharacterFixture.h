@@ -6,6 +6,7 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
+#include "characters/CharacterView.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
@@ -35,11 +36,13 @@ struct CampCharacterWorld {
         character = Spawn({0.f, 0.f, 0.f});
     }
 
+    // These tests drive the body's parts by hand: the character's own states stay off.
     engine::GameObject* Spawn(engine::Vector3 at) {
         engine::Placement placement;
         placement.position = at;
         engine::GameObject* made = engine::Instantiate(engine::Assets::LoadTemplate("Characters/CampCharacter"), placement);
         EXPECT_NE(made, nullptr);
+        if (auto* view = made ? made->GetComponent<game::CharacterView>() : nullptr) view->SetEnabled(false);
         return made;
     }
 

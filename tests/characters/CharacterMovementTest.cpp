@@ -176,6 +176,8 @@ TEST(CharacterMovement, StepAsideMovesAnIdleCharacterOneUnitSideways) {
         CampCharacterWorld w;
         if (c.wallOnMinusX) Building(w, {-5.f, 0.f, 2.f}, {1.f, 1.f, 1.f});
         engine::GameObject* other = w.Spawn(c.other);
+        // The fake answers in place of the character's own view.
+        w.world.scene().DestroyNow(*other->GetComponent<CharacterView>());
         auto* fake = other->AddComponent<FakeCampCharacter>();
         fake->looting = c.looting;
         fake->waiting = c.waiting;

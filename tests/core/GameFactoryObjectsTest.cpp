@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "ShellTestScene.h"
+#include "characters/CraftingType.h"
 #include "core/Constants.h"
 #include "core/GameFactory.h"
 #include "core/IBuildingView.h"
@@ -29,6 +30,7 @@ const auto kNoTool = static_cast<CharacterStatusType>(1);
 class TestCharacterView : public engine::Component, public ICharacterView {
 public:
     const std::string& Id() const override { return id; }
+    void SetProfile(const CharacterProfile& profile) override { profileId = profile.Id(); }
     void Setup(IPlayerData*, IGameData*, IPlayerLogic*) override { ++setups; }
     void SetStatusPopup(BasePopup* popup) override {
         if (BasePopup* earlier = statusPopup.Get()) earlier->OnPressedClosePopup();
@@ -37,6 +39,7 @@ public:
     void Reflect(engine::Fields& f) override { f("id", id); }
 
     std::string id;
+    std::string profileId;
     int setups = 0;
     engine::Ref<BasePopup> statusPopup;
 };
@@ -56,6 +59,16 @@ public:
     const engine::Transform& Transform() const override { return transform(); }
     const std::string& BuildingPopupPath() const override { return popupPath; }
     bool IsEnabledToMove() const override { return true; }
+    // What a character working here would ask; the factory never does.
+    BasePopup* BuildingProcessPopup() const override { return processPopup.Get(); }
+    void SetBuildingProcessVfxVisible(bool) override {}
+    void SetBuildingProcessView(bool, bool) override {}
+    void SetBuilt(bool built) override { isBuilt = built; }
+    void Upgrade(bool) override {}
+    game::CraftingType CraftingType() const override { return game::CraftingType::None; }
+    void SetIsEnabledToMove(bool) override {}
+    void SetCraftActionActive(CharacterView*, bool) override {}
+    IBuildingAction* BuildingCraftAction() override { return nullptr; }
 
     engine::Ref<BasePopup> processPopup;
     int setupLevel = -1;
@@ -160,6 +173,9 @@ TEST_F(FactoryObjects, ACharacterIsMadeOnceThenFoundByIdPlacedAgainAndHiddenWhil
     engine::GameObject* made = factory->CreateCharacter(data, hero, nullptr, nullptr);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->transform().parent(), &Object("Camp/Characters").transform());
+    // One template serves every character: the object is named for the one it stands for.
+    EXPECT_EQ(made->GetName(), "id-character-hero");
+    EXPECT_EQ(made->GetComponent<TestCharacterView>()->profileId, "id-character-hero");
     ExpectNear(made->transform().position(), {1.f, 0.f, 2.f});
     ExpectNear(made->transform().eulerAngles(), {0.f, 90.f, 0.f});
     EXPECT_TRUE(made->activeSelf());

@@ -73,6 +73,7 @@ struct CharacterDouble : engine::Component, ICharacterView, SelectableCounts {
     const std::string& Id() const override { return id; }
     void Setup(IPlayerData*, IGameData*, IPlayerLogic*) override {}
     void SetStatusPopup(BasePopup*) override {}
+    void SetProfile(const CharacterProfile&) override {}
 };
 
 struct CustomObjectDouble : engine::Component, ICustomObjectView, SelectableCounts {
@@ -81,6 +82,7 @@ struct CustomObjectDouble : engine::Component, ICustomObjectView, SelectableCoun
     engine::Transform* ObjectTransform() const override { return &transform(); }
     engine::Transform* ContactTr() const override { return &transform(); }
     std::string ActualOrderProcessTitleTextId() const override { return ""; }
+    void SetActionEffects(bool) override {}
 };
 
 // The scene part of a stage as the shipped one lays it out: a rig pitched down over the ground

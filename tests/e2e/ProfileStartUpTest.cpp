@@ -12,7 +12,11 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "characters/CharacterState.h"
+#include "characters/CharacterView.h"
 #include "core/MessageBase.h"
+#include "data/items/CharacterProfile.h"
+#include "data/records/CharacterData.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
 #include "data/saves/SaveJson.h"
@@ -20,6 +24,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/Scene.h"
 #include "tests/data/saves/ProfileFixture.h"
@@ -256,4 +261,55 @@ TEST(ProfileStartUp, DesignDataThatCannotBeReadLeavesASavedProfileAsItIs) {
     EXPECT_EQ(ReadBytes(folder.Profile()), saved);
     EXPECT_TRUE(folder.Kept().empty());
     EXPECT_FALSE(fs::exists(engine::BackupPath(folder.Profile())));
+}
+
+namespace {
+
+// The camp character of that id, where the start-up puts it.
+CharacterView* CampCharacter(GameRun& run, const std::string& id) {
+    engine::GameObject* body = run.world.scene().Find("Stage3DRoot/Location_3d/Camp/Characters/" + id);
+    return body ? body->GetComponent<CharacterView>() : nullptr;
+}
+
+void ExpectAt(const engine::Transform& t, engine::Vector3 at) {
+    EXPECT_NEAR(t.position().x, at.x, 1e-3f);
+    EXPECT_NEAR(t.position().y, at.y, 1e-3f);
+    EXPECT_NEAR(t.position().z, at.z, 1e-3f);
+}
+
+} // namespace
+
+TEST(ProfileStartUp, TheCampsCharactersStandWhereTheirRecordsSayReadyForWork) {
+    DataFolder folder;
+    {
+        GameRun first(folder);
+        ASSERT_EQ(first.logic->Characters().size(), 2u);
+        const std::vector<IOrder2Actor*>& actors = first.logic->OrderScheduler().Actors();
+        for (CharacterData* record : first.logic->Characters()) {
+            SCOPED_TRACE(record->Id());
+            CharacterView* view = CampCharacter(first, record->Id());
+            ASSERT_NE(view, nullptr);
+            // A new profile's characters stand at their profiles' spawn points, turned as they say.
+            ExpectAt(view->transform(), record->Profile()->FirstSpawnPoint());
+            EXPECT_NEAR(view->transform().eulerAngles().y,
+                        engine::Quaternion::Euler(record->Profile()->FirstSpawnPointRot()).eulerAngles().y, 0.01f);
+            EXPECT_EQ(view->Data(), record);
+            EXPECT_EQ(view->CurrentState(), CharacterState::Idle);
+            EXPECT_NE(std::find(actors.begin(), actors.end(), view), actors.end()) << "the scheduler gives it work";
+            // Each in the shirt of its own record.
+            auto* shirt = view->gameObject().Find("Model/Shirt")->GetComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(record->Profile()->ShirtColor().has_value());
+            EXPECT_EQ(shirt->color(), *record->Profile()->ShirtColor());
+        }
+        first.logic->UpdateCharacterPos("id-character-gustav", {4.f, 0.f, 2.f});
+        first.logic->OnAppQuit();
+    }
+    GameRun second(folder);
+    CharacterView* gustav = CampCharacter(second, "id-character-gustav");
+    CharacterView* fabricia = CampCharacter(second, "id-character-fabricia");
+    ASSERT_NE(gustav, nullptr);
+    ASSERT_NE(fabricia, nullptr);
+    ExpectAt(gustav->transform(), {4.f, 0.f, 2.f});
+    ExpectAt(fabricia->transform(), fabricia->Data()->Profile()->FirstSpawnPoint());
+    EXPECT_EQ(gustav->CurrentState(), CharacterState::Idle);
 }

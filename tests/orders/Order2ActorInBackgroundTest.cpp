@@ -127,6 +127,18 @@ TEST(Order2ActorInBackground, TakesOverAnotherActorOfTheSameCharacter) {
     EXPECT_EQ(dst.Position(), engine::Vector3(4.f, 0.f, 4.f));
 }
 
+TEST(Order2ActorInBackground, StartsWhereItsCharacterLastStoodSoTheFirstWalkIsTimedFromThere) {
+    Camp camp;
+    CharacterData& ch = camp.Character("id-character-a");
+    ch.SetPosition({0.f, 0.f, 19.53f});
+    Order2ActorInBackground actor(&ch);
+    EXPECT_EQ(actor.Position(), engine::Vector3(0.f, 0.f, 19.53f));
+    // 4.94 units to the target at 2.47 a second: 2 s, not the 10 s from the world's origin.
+    TestOrder order(&camp, {0.f, 0.f, 24.47f}, {});
+    order.SetActor(&actor);
+    EXPECT_NEAR(order.CurStageLastActionTime(), 2.f, 1e-3f);
+}
+
 // An order saved while a background actor carries it must load bound to that character again.
 TEST(Order2ActorInBackground, WritesTheActorRecordItsOrderNeedsToComeBack) {
     Camp camp;

@@ -252,6 +252,20 @@ TEST(Order2Base, ReplacingTheActorKeepsItsPlaceInTheWork) {
     EXPECT_EQ(s.order.StageIndex(), 1);
 }
 
+TEST(Order2Base, ReplacingTheActorAlsoReplacesTheSameCharacterAsThePreviousActor) {
+    // Freed and given the order again, the character is both its actor and its previous one; the
+    // old object may be about to go, so neither may keep pointing at it.
+    OneOrder s;
+    s.order.SetActor(&s.actor);
+    s.order.SetActor(nullptr);
+    s.order.SetActor(&s.actor);
+    ASSERT_EQ(s.order.MyPrevActor(), &s.actor);
+    Order2ActorInBackground again(&s.ch);
+    s.order.ReplaceActor(&again);
+    EXPECT_EQ(s.order.MyActor(), &again);
+    EXPECT_EQ(s.order.MyPrevActor(), &again);
+}
+
 // --- save records -----------------------------------------------------------------------------
 
 TEST(Order2Base, ARunningOrderComesBackFromItsRecordBoundToItsCharacter) {

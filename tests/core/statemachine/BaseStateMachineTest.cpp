@@ -251,6 +251,22 @@ TEST(BaseStateMachine, AddStateAcceptsOnlyStates) {
     EXPECT_EQ(s.log, (Log{"end S0", "start Extra", "change 0 1"}));
 }
 
+TEST(BaseStateMachine, ARootNamingAStatesObjectRatherThanTheStateTakesThatObjectsState) {
+    // A template's "#id" lands on an object's first component, its transform.
+    MachineScene s(2, true, [](MachineScene& m) {
+        for (size_t i = 0; i < m.states.size(); ++i) m.machine->roots()[i] = &m.states[i]->gameObject().transform();
+    });
+    s.Settle();
+    EXPECT_EQ(s.machine->StatesCount(), 2);
+    EXPECT_EQ(s.machine->GetState(0), s.states[0]);
+    EXPECT_EQ(s.machine->GetState(1), s.states[1]);
+    s.machine->SetState(1, {});
+    s.world.Step();
+    EXPECT_EQ(s.machine->State(), 1);
+    EXPECT_TRUE(s.states[1]->gameObject().activeSelf());
+    EXPECT_FALSE(s.states[0]->gameObject().activeSelf());
+}
+
 TEST(BaseStateMachine, ADestroyedMachineDropsItsPendingRequest) {
     MachineScene s(2);
     s.Settle();

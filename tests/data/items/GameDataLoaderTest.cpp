@@ -122,6 +122,8 @@ TEST_F(BrokenGameData, EachFaultIsAnErrorNamingTheFileAndTheKey) {
          "Items.json: Items[0].MaxAmountInSlots: is not a known field"},
         {"a missing id", [&] { Edit("Characters.json", [](Json& j) { j["Characters"][1].erase("Id"); }); },
          "Characters.json: Characters[1].Id: is missing"},
+        {"a shirt colour that is none", [&] { Edit("Characters.json", [](Json& j) { j["Characters"][0]["ShirtColor"] = "#C0503"; }); },
+         "Characters.json: Characters[0].ShirtColor: '#C0503' is not a colour (#RRGGBB or #RRGGBBAA)"},
         {"an unknown recipe",
          [&] { Edit("Buildings.json", [](Json& j) { j["Buildings"][1]["BuildingLevels"][0]["CraftRecipes"][0] = "id-recipe-none"; }); },
          "Buildings.json: Buildings[1].BuildingLevels[0].CraftRecipes[0]: 'id-recipe-none' is not a recipe id"},

@@ -37,6 +37,7 @@ struct CharacterViewProbe : engine::Component, game::ICharacterView {
     const std::string& Id() const override { return id; }
     void Setup(game::IPlayerData*, game::IGameData*, game::IPlayerLogic*) override {}
     void SetStatusPopup(game::BasePopup*) override {}
+    void SetProfile(const game::CharacterProfile&) override {}
     void OnActivate() override { ++activations; }
     std::string id;
     int activations = 0;

@@ -1,0 +1,97 @@
+#include "characters/CharacterStateCollectResource.h"
+
+#include <algorithm>
+
+#include "characters/AnimationActionHandler.h"
+#include "characters/CharacterAnimationController.h"
+#include "characters/CharacterPropActivator.h"
+#include "characters/CharacterView.h"
+#include "engine/async/Task.h"
+#include "engine/core/Time.h"
+#include "location/ResourceView.h"
+
+namespace game {
+
+void CharacterStateCollectResource::OnStartState(IStateMachine* machine, const StateArgs& args) {
+    CharacterStateBase::OnStartState(machine, args);
+    ResourceView* resource = Arg<ResourceView*>(args, 0);
+    _resource = resource;
+    _collectTime = resource ? resource->CollectTime() : 0.f;
+    _takedItems = Arg<std::vector<ItemPtr>>(args, 1);
+    // However long the stage, the work fills it: the mining part is all but the collecting.
+    _durationLast = std::max(Arg<float>(args, 2) - _collectTime, 0.f);
+    _miningType = resource ? resource->MiningType() : MiningType::TakeFromGround;
+    if (CharacterPropActivator* props = Props()) props->ActivateCookingProps(false);
+
+    CharacterView* character = Character();
+    const int run = _run;
+    auto begin = [this, run] {
+        if (run != _run) return;
+        if (ResourceView* r = _resource.Get()) r->ActivateAnimator(true);
+        CharacterView* c = Character();
+        AnimationActionHandler* handler = c ? c->ActionHandler() : nullptr;
+        if (handler && !_listensToStrokes) {
+            handler->OnAction.Add(this, &CharacterStateCollectResource::OnMiningAction);
+            _listensToStrokes = true;
+        }
+        StartWork(_durationLast);
+    };
+    if (resource && character) resource->PrepareForMining(character->transform(), begin);
+    else begin();
+}
+
+void CharacterStateCollectResource::StartWork(float mining) {
+    if (_routine) StopRoutine(_routine);
+    _startTime = engine::Time::time();
+    _routine = StartRoutine(Work(engine::Ref<CharacterStateCollectResource>(this), _miningType, mining, _collectTime));
+}
+
+engine::Task<void> CharacterStateCollectResource::Work(engine::Ref<CharacterStateCollectResource> self, MiningType miningType,
+                                                       float mining, float collect) {
+    if (mining > 0.f) {
+        if (CharacterAnimationController* animation = self->Animation()) animation->PlayResourceMiningAnimation(miningType, mining);
+        co_await engine::WaitSeconds(mining);
+        if (!self) co_return;
+    }
+    if (CharacterAnimationController* animation = self->Animation()) animation->PlayCollectAnimation();
+    co_await engine::WaitSeconds(kCollectStep);
+    if (!self) co_return;
+    // The resource leaves the world (an animal is left to its own end) and what it gave flies
+    // to the character.
+    if (ResourceView* resource = self->_resource.Get()) {
+        if (miningType != MiningType::Hunting) resource->Remove();
+        if (CharacterView* character = self->Character()) {
+            resource->ShowCollectedResources(*character->ResourceCollectPoint(), self->_takedItems);
+        }
+    }
+    self->_resource = nullptr;
+    co_await engine::WaitSeconds(kCollectStep);
+    if (!self) co_return;
+    const double rest = std::max(static_cast<double>(collect) - 2.0 * kCollectStep, 0.0);
+    if (rest > 0.0) {
+        co_await engine::WaitSeconds(rest);
+        if (!self) co_return;
+    }
+    if (CharacterView* character = self->Character()) character->CompleteCurrentStage();
+}
+
+void CharacterStateCollectResource::OnChangeLastTime(float seconds) {
+    _durationLast = std::max(seconds, 0.f);
+    StartWork(_durationLast);
+}
+
+void CharacterStateCollectResource::OnMiningAction() {
+    if (ResourceView* resource = _resource.Get()) resource->Interact();
+}
+
+void CharacterStateCollectResource::OnEndState() {
+    CharacterStateBase::OnEndState();
+    if (_routine) StopRoutine(_routine);
+    CharacterView* character = Character();
+    AnimationActionHandler* handler = character ? character->ActionHandler() : nullptr;
+    if (handler && _listensToStrokes) handler->OnAction.Remove(this, &CharacterStateCollectResource::OnMiningAction);
+    _listensToStrokes = false;
+    if (CharacterAnimationController* animation = Animation()) animation->StopMiningAnimation();
+}
+
+} // namespace game
