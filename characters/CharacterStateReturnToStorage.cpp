@@ -51,7 +51,7 @@ void CharacterStateReturnToStorage::OnStartState(IStateMachine* machine, const S
     }
 
     IPlayerLogic* logic = _playerLogic.Get();
-    storageBuilding = logic ? logic->GetStorageBuilding(nullptr) : nullptr;
+    storageBuilding = logic ? logic->GetStorageBuilding() : nullptr;
     disp.Dispose();
     if (CharacterData* data = character ? character->Data() : nullptr) {
         disp = data->Energy().Subscribe([this](const float&) { Walk(); });

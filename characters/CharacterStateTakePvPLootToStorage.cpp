@@ -39,7 +39,7 @@ void CharacterStateTakePvPLootToStorage::OnStartState(IStateMachine* machine, co
     }
 
     IPlayerLogic* logic = _playerLogic.Get();
-    storageBuilding = logic ? logic->GetStorageBuilding(nullptr) : nullptr;
+    storageBuilding = logic ? logic->GetStorageBuilding() : nullptr;
     CharacterMovement* movement = Movement();
     if (!movement) return;
     movement->Stop(nullptr, nullptr);

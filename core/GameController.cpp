@@ -211,6 +211,11 @@ void GameController::EnableSelection(bool enableSelection) {
     if (IAdventureMapController* map = MapController()) map->SetCanSelect(enableSelection);
 }
 
+void GameController::SetUiVisible(bool /*visible*/, bool /*enableSelection*/) {
+    // Only the camp stage has a screen UI and a selector to switch; it answers this when it
+    // lands. Until then the camp has neither, and there is nothing to show or hide.
+}
+
 void GameController::CloseCurrentState() {
     switch (_currentState) {
         case GameState::Location: CloseLocation(); break;

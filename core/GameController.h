@@ -60,6 +60,7 @@ public:
     engine::Disposable AddInteractedWithPoiListener(PoiListener listener) override;
     engine::Disposable AddVisitedPoiListener(PoiListener listener) override;
     void EnableSelection(bool enableSelection) override;
+    void SetUiVisible(bool visible, bool enableSelection) override;
     void OpenBattlePvP(engine::Component* pvpPoi);
     // Closes the current state: hides the camp stage, or closes the map.
     void CloseCurrentState();

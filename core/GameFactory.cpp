@@ -107,6 +107,12 @@ BasePopup* GameFactory::CreateBuildingProcessPopup(engine::GameObject& building)
     return popup;
 }
 
+BasePopup* GameFactory::CreateHealingProcessPopup(engine::GameObject& building, CharacterData& charData) {
+    BasePopup* popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(Constants::HEALING_PROCESS_POPUP, PopupArgs{&charData}) : nullptr;
+    if (popup) Follow(popup->gameObject(), building.transform());
+    return popup;
+}
+
 void GameFactory::CreateInfoPopup(const std::string& infoText) {
     if (InfoPopup* popup = uiSystem ? uiSystem->OpenPopup<InfoPopup>(Constants::INFO_POPUP) : nullptr) popup->Setup(infoText);
 }

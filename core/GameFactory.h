@@ -49,6 +49,7 @@ public:
                                   const std::string& bId, bool showBuildingProcessingPopup) override;
     engine::GameObject* CreateHintPointer(engine::Transform& objectTransform) override;
     BasePopup* CreateBuildingProcessPopup(engine::GameObject& building) override;
+    BasePopup* CreateHealingProcessPopup(engine::GameObject& building, CharacterData& charData) override;
     void CreateInfoPopup(const std::string& infoText) override;
     ICharacterStatusPopup* CreateCharacterStatusPopup(ICharacterView* character, CharacterStatusType statusType,
                                                      Callback callback, bool ignoreCharacterStatusIcon) override;

@@ -4,7 +4,7 @@
 namespace game {
 
 class BasePopup;
-class CharacterView;
+class ICharacterView;
 enum class CraftingType;
 
 // The working look of a building's current level (a saw that moves, sparks that fly): a
@@ -39,7 +39,7 @@ public:
     virtual bool IsEnabledToMove() const = 0;
     virtual void SetIsEnabledToMove(bool enabled) = 0;
     // The working look on or off, with the prop the working look hands the character.
-    virtual void SetCraftActionActive(CharacterView* character, bool active) = 0;
+    virtual void SetCraftActionActive(ICharacterView* character, bool active) = 0;
     // The current level's working look; none when the level has none.
     virtual IBuildingAction* BuildingCraftAction() = 0;
 };

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] virtual engine::Disposable AddVisitedPoiListener(PoiListener listener) = 0;
     // On the map: whether taps on it select anything (in the camp and the battles: nothing yet).
     virtual void EnableSelection(bool enableSelection) = 0;
+    // In the camp: shows or hides the camp's screen UI, and lets taps select or not (a building
+    // being placed hides both).
+    virtual void SetUiVisible(bool visible, bool enableSelection) = 0;
 };
 
 } // namespace game

@@ -68,6 +68,8 @@ public:
     virtual engine::GameObject* CreateHintPointer(engine::Transform& objectTransform) = 0;
     // The construction-progress bubble over a building.
     virtual BasePopup* CreateBuildingProcessPopup(engine::GameObject& building) = 0;
+    // The healing bubble of one character over the building that heals it.
+    virtual BasePopup* CreateHealingProcessPopup(engine::GameObject& building, CharacterData& charData) = 0;
     // A short message that fades out and removes itself.
     virtual void CreateInfoPopup(const std::string& infoText) = 0;
 

@@ -137,8 +137,19 @@
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
 #include "location/Billboard.h"
+#include "location/BuildingAction.h"
+#include "location/BuildingCraft.h"
+#include "location/BuildingDynamicTitleController.h"
+#include "location/BuildingDynamicTitleView.h"
+#include "location/BuildingHealing.h"
+#include "location/BuildingSystem.h"
+#include "location/BuildingView.h"
 #include "location/CinematicTrunkTag.h"
 #include "location/ClosestFreeSpace.h"
+#include "location/ObjectDrag.h"
+#include "location/PlaceableCell.h"
+#include "location/PlaceableObject.h"
+#include "location/PlaceableObjectMultParts.h"
 #include "location/ResourceView.h"
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/SpawnZone.h"
@@ -327,6 +338,18 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CompositeSpawnZone>("CompositeSpawnZone");
     registry.Register<Billboard>("Billboard");
     registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
+    // camp buildings and the placement grid
+    registry.Register<BuildingSystem>("BuildingSystem");
+    registry.Register<BuildingView>("BuildingView");
+    registry.Register<BuildingAction>("BuildingAction");
+    registry.Register<BuildingCraft>("BuildingCraft");
+    registry.Register<BuildingHealing>("BuildingHealing");
+    registry.Register<BuildingDynamicTitleController>("BuildingDynamicTitleController");
+    registry.Register<BuildingDynamicTitleView>("BuildingDynamicTitleView");
+    registry.Register<PlaceableObject>("PlaceableObject");
+    registry.Register<PlaceableObjectMultParts>("PlaceableObjectMultParts");
+    registry.Register<PlaceableCell>("PlaceableCell");
+    registry.Register<ObjectDrag>("ObjectDrag");
     // hints
 }
 

@@ -35,7 +35,9 @@ class IOrder2Actor;
 class IResource;
 class ItemProfile;
 class GameLoadingOperation;
+class IBuilding;
 class IGameStage;
+class IOrder2Actor;
 
 // The castle's button on the adventure-map screen.
 enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
@@ -151,7 +153,19 @@ public:
 
     // buildings, castle and van
     virtual void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) = 0;
+    // A record in the engine's JSON text (the save file's form of one building).
+    virtual void AddCreatedBuilding(const std::string& newBuildingInfo) = 0;
     virtual void UpgradeBuilding(const BuildingData& bData) = 0;
+    virtual void UpgradeBuilding(const std::string& newBuildingInfo) = 0;
+    virtual void UpgradeBuilding(const IBuilding& bView) = 0;
+    // The camp's buildings as the records say: a scene building with the record's id is set up
+    // from it, a missing one is made by the factory. Records shown another way are left alone.
+    virtual void RestoreCreatedBuildings(const std::vector<BuildingData*>& records) = 0;
+    // The building's record (a new one when it has none) takes its place in the camp; saves.
+    virtual void UpdateBuildingPos(const IBuilding& buildingView) = 0;
+    // The camp's storage building (the scene object "Building_Storage"), found once and kept;
+    // null when the camp has none. The items are not looked at.
+    virtual IBuilding* GetStorageBuilding(const std::vector<ItemPtr>& items = {}) = 0;
     virtual CastleButtonState GetCastleButtonState() const = 0;
     virtual bool RepairCastleByOneItem(int resIndex, int amount) = 0;
     virtual void SetVanState(int vanState, int adventureMapIndex) = 0;
@@ -199,9 +213,6 @@ public:
     virtual void RemoveActor(IOrder2Actor* actor) = 0;
     // Orders whose character waits at a full storage complete once their items fit.
     virtual void CompleteAllFullStorageOrders() = 0;
-    // The camp's storage building ("Building_Storage"), found on first use; none in a camp
-    // without one. The items are not looked at.
-    virtual IBuilding* GetStorageBuilding(const std::vector<ItemPtr>* items) = 0;
 
     // purchases the hints offer (either callback may be empty)
     // Enough coins: they are taken and onSuccess runs at once. Too few: the shop is offered, and

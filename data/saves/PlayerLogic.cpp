@@ -96,13 +96,14 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
 
 void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
     // Two frames later the stage's objects have woken: phase A, then two frames after it phase B.
-    // The camp's other steps (buildings, location, custom objects and the return popup) join
-    // with the camp.
+    // The camp's other steps (location, custom objects and the return popup) join with the camp.
     CallAfterFrames("SetupPhaseA", 2, [this, stage] {
         RemoveRizezevuIfNotFinishedCastleBattle();
         HealingCharactersRecalcHP();
         // Until the camp's own scene part lands, the player service hands its roots to the factory.
         SetCampRoots(stage.Get());
+        FirstPlayerDataSetupPhase2({GetStorageBuilding()});
+        RestoreCreatedBuildings(Buildings());
         CreateCharacterObjects(stage.Get());
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
         // The one-second tick runs to the end of the scene.

@@ -154,10 +154,22 @@ public:
     void AddOrderSlots(int slotsCount) override;
     void AddStorageSlots(int slotsCount) override;
 
-    // buildings, castle and van
+    // buildings, castle and van (PlayerLogicBuildings.cpp)
+    static constexpr std::string_view BUILDING_STORAGE_SCENE_OBJECT_NAME = "Building_Storage";
     void AddCreatedBuilding(std::shared_ptr<BuildingData> bData) override;
+    // Text that is not a building record adds nothing (logged).
+    void AddCreatedBuilding(const std::string& newBuildingInfo) override;
     // The stored record with that building's id goes up a level.
     void UpgradeBuilding(const BuildingData& bData) override;
+    void UpgradeBuilding(const std::string& newBuildingInfo) override;
+    void UpgradeBuilding(const IBuilding& bView) override;
+    void RestoreCreatedBuildings(const std::vector<BuildingData*>& records) override;
+    void UpdateBuildingPos(const IBuilding& buildingView) override;
+    IBuilding* GetStorageBuilding(const std::vector<ItemPtr>& items = {}) override;
+    // The scene set-up's records of the camp: the storage record takes the id and place of the
+    // storage building, and each building that stands in the camp without a record gets one, so
+    // its moves and upgrades are kept. Saves when it changed anything.
+    void FirstPlayerDataSetupPhase2(const std::vector<IBuilding*>& storages);
     using CastleButtonState = game::CastleButtonState;
     // Enabled once the boss was met, disabled once a stump attacking the castle was, else hidden.
     CastleButtonState GetCastleButtonState() const override;
@@ -190,6 +202,8 @@ public:
 
     // services
     void Inject();
+    // Tests and tools: the factory Inject would take from the container.
+    void SetGameFactory(engine::Ref<IGameFactory> factory) { gameFactory = factory; }
 
     // local notifications: one scheduled per kind at most, each replacing the previous of its kind
     enum class NotificationType { FinishedOrders = 0, CharacterHealed = 1, TomorrowRemember = 2, FreeItemUnlocked = 3 };
@@ -223,8 +237,6 @@ public:
     IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override;
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() override { OrderScheduler().CompleteAllFullStorageOrders(); }
-    // The storage building by its object name, else the building of the storage's type.
-    IBuilding* GetStorageBuilding(const std::vector<ItemPtr>* items) override;
     // After a battle: a dead character's order waits for another, a living one's takes the damage;
     // a character without an order takes its after-battle hit points at once.
     void SetupDamageAfterBattle();

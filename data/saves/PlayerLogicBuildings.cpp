@@ -1,7 +1,9 @@
 // The camp's buildings, the castle's repair and the van, as the profile keeps them; and the
 // player's progress over the adventure map.
 #include <algorithm>
+#include <optional>
 
+#include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
@@ -10,17 +12,56 @@
 #include "data/records/CastleDataProfile.h"
 #include "data/records/RepairPhaseInfo.h"
 #include "data/saves/PlayerLogic.h"
+#include "core/IGameFactory.h"
+#include "core/IBuildingView.h"
 #include "core/MessageBase.h"
+#include "data/records/StorageData.h"
+#include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "location/BuildingView.h"
 
 namespace game {
 
 // --- buildings -----------------------------------------------------------------------------------
 
+namespace {
+
+// A building record from the save file's JSON form of one building; none (logged) for text that
+// is not one.
+std::optional<BuildingData> ReadBuildingInfo(const std::string& info, const IRecordProfiles* profiles) {
+    RecordReadResult<ServerPlayerBuilding> read = ReadRecordJson<ServerPlayerBuilding>(info);
+    if (!read.success) {
+        engine::Log::Error("Cannot read the building record '" + info + "': " + read.error);
+        return std::nullopt;
+    }
+    BuildingData data;
+    SerializerParams prms;
+    prms.recordProfiles = profiles;
+    data.Deserialize(read.record, prms);
+    return data;
+}
+
+} // namespace
+
 void PlayerLogic::AddCreatedBuilding(std::shared_ptr<BuildingData> bData) {
     if (bData) _buildings.push_back(std::move(bData));
 }
+
+void PlayerLogic::AddCreatedBuilding(const std::string& newBuildingInfo) {
+    if (std::optional<BuildingData> data = ReadBuildingInfo(newBuildingInfo, OrderRecordProfiles())) {
+        AddCreatedBuilding(std::make_shared<BuildingData>(std::move(*data)));
+    }
+}
+
+void PlayerLogic::UpgradeBuilding(const std::string& newBuildingInfo) {
+    if (std::optional<BuildingData> data = ReadBuildingInfo(newBuildingInfo, OrderRecordProfiles())) UpgradeBuilding(*data);
+}
+
+void PlayerLogic::UpgradeBuilding(const IBuilding& bView) { UpgradeBuilding(BuildingData(&bView, BuildingViewMode::Normal)); }
 
 void PlayerLogic::UpgradeBuilding(const BuildingData& bData) {
     auto it = std::find_if(_buildings.begin(), _buildings.end(),
@@ -32,6 +73,116 @@ void PlayerLogic::UpgradeBuilding(const BuildingData& bData) {
     (*it)->LevelUpNow();
     // A bigger storage holds bigger stacks.
     UpdateItemsAndRegroup();
+}
+
+IBuilding* PlayerLogic::GetStorageBuilding(const std::vector<ItemPtr>& /*items*/) {
+    // Looked for again only when the one found is gone (the camp was rebuilt).
+    if (IBuilding* kept = _storageBuilding.Get()) return kept;
+    const std::vector<IBuilding*> buildings = scene().FindAll<IBuilding>(true);
+    for (IBuilding* building : buildings) {
+        auto* component = dynamic_cast<engine::Component*>(building);
+        if (component && component->gameObject().GetName() == BUILDING_STORAGE_SCENE_OBJECT_NAME) {
+            _storageBuilding = building;
+            return building;
+        }
+    }
+    // A camp whose storage is named otherwise still has one: the building of the storage's type.
+    for (IBuilding* building : buildings) {
+        const BuildingProfile* profile = building->BuildingProfile();
+        if (profile && profile->Id() == kStorageBuildingTypeId) {
+            _storageBuilding = building;
+            return building;
+        }
+    }
+    return nullptr;
+}
+
+void PlayerLogic::FirstPlayerDataSetupPhase2(const std::vector<IBuilding*>& storages) {
+    bool changed = false;
+    auto storageFor = [&](const BuildingData& record) -> const IBuilding* {
+        for (const IBuilding* building : storages) {
+            if (building && building->BuildingProfile() && building->BuildingProfile()->Id() == record.TypeId()) return building;
+        }
+        return nullptr;
+    };
+    // A storage record not yet tied to its building takes the storage's id and place. The one in
+    // the buildings list is completed too, should it be a copy (a profile saved before this).
+    std::vector<BuildingData*> records;
+    for (StorageData* storage : Storages()) records.push_back(storage);
+    for (BuildingData* building : Buildings()) records.push_back(building);
+    for (BuildingData* record : records) {
+        if (!record->Id().empty() || record->TypeId() != kStorageBuildingTypeId) continue;
+        if (const IBuilding* storage = storageFor(*record)) {
+            record->Setup(storage, BuildingViewMode::Normal);
+            changed = true;
+        }
+    }
+    const bool hasStorage = std::any_of(_buildings.begin(), _buildings.end(), [](const std::shared_ptr<BuildingData>& b) {
+        return b->TypeId() == kStorageBuildingTypeId;
+    });
+    if (!hasStorage) {
+        for (const auto& storage : _storages) {
+            if (storage->TypeId() == kStorageBuildingTypeId) {
+                _buildings.push_back(storage);
+                changed = true;
+                break;
+            }
+        }
+    }
+    // The camp's own buildings (the shipped camp stands with more than its storage) join the
+    // profile the first time they are seen; a building still being placed or built is recorded
+    // by its order when it is done.
+    for (BuildingView* view : scene().FindAll<BuildingView>(true)) {
+        if (view->Id().empty() || !view->BuildingProfile() || !view->IsBuilt() || view->IsInPlacingProcess()) continue;
+        const bool known = std::any_of(_buildings.begin(), _buildings.end(),
+                                       [&](const std::shared_ptr<BuildingData>& b) { return b->Id() == view->Id(); });
+        if (known) continue;
+        _buildings.push_back(std::make_shared<BuildingData>(view, BuildingViewMode::Normal));
+        changed = true;
+    }
+    if (changed) StartSave();
+}
+
+void PlayerLogic::RestoreCreatedBuildings(const std::vector<BuildingData*>& records) {
+    std::vector<BuildingView*> views = scene().FindAll<BuildingView>(true);
+    for (BuildingData* record : records) {
+        if (!record || record->ViewMode() != BuildingViewMode::Normal) continue;
+        const BuildingProfile* profile = record->Profile();
+        if (!profile) {
+            // Kept in the profile as it was read; the tables no longer know how to show it.
+            engine::Log::Warning("Building " + record->Id() + " of the unknown kind '" + record->TypeId() + "' is not built");
+            continue;
+        }
+        if (record->Id().empty()) {
+            engine::Log::Warning("A building record of " + record->TypeId() + " has no id; it cannot be matched and is not built");
+            continue;
+        }
+        auto found = std::find_if(views.begin(), views.end(), [&](const BuildingView* view) {
+            return view->Id() == record->Id() && view->BuildingProfile() && view->BuildingProfile()->Id() == profile->Id();
+        });
+        BuildingView* view = found != views.end() ? *found : nullptr;
+        if (!view && gameFactory) {
+            IBuildingView* made = gameFactory->CreateBuilding(profile, nullptr, true, record->Level(), record->Id(), true);
+            view = dynamic_cast<BuildingView*>(made);
+            // A second record with the same id (a damaged save) finds this one.
+            if (view) views.push_back(view);
+        }
+        if (!view) continue;
+        view->SetupFromData(*record);
+        view->ClearNearSmallResources(0.f, 0.f);
+    }
+}
+
+void PlayerLogic::UpdateBuildingPos(const IBuilding& buildingView) {
+    auto it = std::find_if(_buildings.begin(), _buildings.end(),
+                           [&](const std::shared_ptr<BuildingData>& b) { return b->Id() == buildingView.Id(); });
+    BuildingData* record = it != _buildings.end() ? it->get() : nullptr;
+    if (!record) {
+        _buildings.push_back(std::make_shared<BuildingData>(&buildingView, BuildingViewMode::Normal));
+        record = _buildings.back().get();
+    }
+    record->SetPos(buildingView.Transform().position());
+    StartSave();
 }
 
 // --- castle ------------------------------------------------------------------------------------

@@ -29,9 +29,6 @@ namespace game {
 
 namespace {
 
-// The object the camp's storage building carries in every camp scene.
-constexpr std::string_view kStorageBuildingObjectName = "Building_Storage";
-
 // The parameter at `index` as a T; a missing one, or one of another type, is T's default.
 template <class T>
 T CreateOrderParam(const std::vector<std::any>& prms, size_t index) {
@@ -56,7 +53,7 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         ShowOrderPanelIsFull();
         return nullptr;
     }
-    const IBuilding* storage = GetStorageBuilding(nullptr);
+    const IBuilding* storage = GetStorageBuilding();
     const engine::Vector3 storagePos = storage ? storage->Transform().position() : engine::Vector3::zero();
     std::unique_ptr<Order2Base> order;
     switch (type) {
@@ -112,27 +109,6 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         return nullptr;
     }
     return scheduler.AddNewOrder(std::move(order));
-}
-
-IBuilding* PlayerLogic::GetStorageBuilding(const std::vector<ItemPtr>*) {
-    if (IBuilding* kept = _storageBuilding.Get()) return kept;
-    const std::vector<IBuilding*> buildings = scene().FindAll<IBuilding>(true);
-    for (IBuilding* building : buildings) {
-        auto* component = dynamic_cast<engine::Component*>(building);
-        if (component && component->gameObject().GetName() == kStorageBuildingObjectName) {
-            _storageBuilding = building;
-            return building;
-        }
-    }
-    // A camp whose storage is named otherwise still has one: the building of the storage's type.
-    for (IBuilding* building : buildings) {
-        const BuildingProfile* profile = building->BuildingProfile();
-        if (profile && profile->Id() == kStorageBuildingTypeId) {
-            _storageBuilding = building;
-            return building;
-        }
-    }
-    return nullptr;
 }
 
 Order2Scheduler& PlayerLogic::OrderScheduler() {

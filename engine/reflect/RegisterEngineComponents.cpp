@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Grid.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -74,6 +75,7 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<TileMap>("TileMap");
+    registry.Register<Grid>("Grid");
     // nav
     registry.Register<GridGraphSettings>("GridGraphSettings");
     registry.Register<DynamicObstacle>("DynamicObstacle");

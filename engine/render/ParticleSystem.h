@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// A simple emitter: particles leave the object in random directions within a cone around its up
+// A simple emitter: particles leave the object (or a rectangle around it) in random directions within a cone around its up
 // axis, fall with gravity and fade out; drawn as dots. Its random numbers are its own, so
 // effects never disturb the game's shared sequence.
 class ParticleSystem : public RenderComponent {
@@ -32,6 +32,9 @@ public:
     float startSpeed = 1.f;
     float startSize = 0.1f;
     float coneAngle = 25.f;      // degrees around the up axis
+    // Particles start anywhere in a rectangle this big in the object's XZ plane (x and y of the
+    // vector give its sides); zero is a point.
+    Vector3 shapeScale;
     float gravityModifier = 0.f;
     Color startColor = Color::white();
 

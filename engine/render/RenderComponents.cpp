@@ -207,6 +207,10 @@ void ParticleSystem::Spawn() {
     Vector3 localDir(std::sin(polar) * std::cos(around), std::cos(polar), std::sin(polar) * std::sin(around));
     Particle p;
     p.position = transform().position();
+    if (shapeScale.x > 0.f || shapeScale.y > 0.f) {
+        const Vector3 offset(_random.Range(-0.5f, 0.5f) * shapeScale.x, 0.f, _random.Range(-0.5f, 0.5f) * shapeScale.y);
+        p.position = transform().TransformPoint(offset);
+    }
     p.velocity = transform().TransformDirection(localDir) * startSpeed;
     p.lifetime = std::max(0.01f, startLifetime);
     _particles.push_back(p);
@@ -318,6 +322,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("startSpeed", startSpeed);
     f("startSize", startSize);
     f("coneAngle", coneAngle);
+    f("shapeScale", shapeScale);
     f("gravityModifier", gravityModifier);
     f("startColor", startColor);
     f.Method("Play", &ParticleSystem::Play);

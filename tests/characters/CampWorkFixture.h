@@ -113,7 +113,7 @@ public:
     game::CraftingType CraftingType() const override { return game::CraftingType::General; }
     bool IsEnabledToMove() const override { return movable; }
     void SetIsEnabledToMove(bool enabled) override { movable = enabled; }
-    void SetCraftActionActive(game::CharacterView* character, bool active) override {
+    void SetCraftActionActive(game::ICharacterView* character, bool active) override {
         working = active;
         workedBy = character;
     }
@@ -125,7 +125,7 @@ public:
     engine::Transform* craftPoint = nullptr;
     bool movable = true;
     bool working = false;
-    game::CharacterView* workedBy = nullptr;
+    game::ICharacterView* workedBy = nullptr;
     int strokes = 0;
 };
 
@@ -156,6 +156,7 @@ public:
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
     void CreateInfoPopup(const std::string&) override {}
+    game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
     game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView* character, game::CharacterStatusType type,
                                                            Callback callback, bool) override {
         auto* view = dynamic_cast<game::CharacterView*>(character);

@@ -67,7 +67,7 @@ public:
     void Upgrade(bool) override {}
     game::CraftingType CraftingType() const override { return game::CraftingType::None; }
     void SetIsEnabledToMove(bool) override {}
-    void SetCraftActionActive(CharacterView*, bool) override {}
+    void SetCraftActionActive(ICharacterView*, bool) override {}
     IBuildingAction* BuildingCraftAction() override { return nullptr; }
 
     engine::Ref<BasePopup> processPopup;

@@ -60,6 +60,20 @@ struct BuildingDouble : engine::Component, IBuilding, SelectableCounts, IPlaceab
     const engine::Transform& Transform() const override { return transform(); }
     const std::string& BuildingPopupPath() const override { return popup; }
     bool IsEnabledToMove() const override { return true; }
+    // The ghost's other duties are the placement grid's; the selector only drags it.
+    bool IsPlaced() const override { return false; }
+    bool CanBePlaced() const override { return true; }
+    engine::Vector3Int Size() const override { return {1, 1, 1}; }
+    Vector3 GetStartPosition() const override { return transform().position(); }
+    std::vector<PlaceableCell*> PlaceableCells() const override { return {}; }
+    Vector3 CellSnapOffset() override { return {}; }
+    engine::Event<bool>& OnBecamePlaceable() override { return placeable; }
+    void Setup() override {}
+    void SetupForBuildingMove(BuildingView&, engine::Color, engine::Color, engine::Color) override {}
+    void SetSize(engine::Vector3Int) override {}
+    void Place() override {}
+    void Cancel() override {}
+    engine::Event<bool> placeable;
     // Dragged, it stands where the finger is on the ground.
     void OnStartDrag(Vector3 worldPosition) override { startDrags.push_back(worldPosition); }
     void OnDrag(Vector3 worldPosition) override {

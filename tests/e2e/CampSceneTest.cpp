@@ -128,8 +128,10 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
     ASSERT_NE(tree, nullptr);
     camp.Tap(crown);
     EXPECT_EQ(selector->SelectedObject(), static_cast<game::ISelectable*>(tree));
-    // The middle of the clearing is empty ground: the tree is let go.
-    camp.Tap({640.f, 300.f});
+    // Empty ground between the buildings and the trees: the tree is let go.
+    Vector2 ground;
+    ASSERT_TRUE(camp.OnScreen({-3.f, 0.f, -7.5f}, &ground));
+    camp.Tap(ground);
     EXPECT_EQ(selector->SelectedObject(), nullptr);
 
     // Dragging the ground to the left takes the camera to the right; far drags stop at the camp's edge.

@@ -106,7 +106,12 @@ void ExpectNewProfile(const ServerPlayer& p, const std::string& deviceId) {
     EXPECT_EQ(p.Experience, 0);
     ASSERT_EQ(p.Storages.size(), 1u);
     EXPECT_EQ(p.Storages[0].TypeId, "id-building-storage");
-    EXPECT_EQ(p.Buildings, p.Storages);
+    // The storage record is the first building; the camp's other starting buildings follow it.
+    ASSERT_FALSE(p.Buildings.empty());
+    EXPECT_EQ(p.Buildings.front(), p.Storages.front());
+    std::vector<std::string> buildingIds;
+    for (const auto& b : p.Buildings) buildingIds.push_back(b.Id);
+    EXPECT_EQ(buildingIds, (std::vector<std::string>{"camp-storage", "camp-workbench", "camp-tent", "camp-campfire"}));
     EXPECT_TRUE(p.Inventory.Items.empty());
     ASSERT_EQ(p.Inventory.Storages.size(), 1u);
     EXPECT_EQ(p.Inventory.Storages[0].OpenSlots, 25);

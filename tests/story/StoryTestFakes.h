@@ -55,6 +55,7 @@ public:
     engine::Disposable AddInteractedWithPoiListener(PoiListener) override { return {}; }
     engine::Disposable AddVisitedPoiListener(PoiListener) override { return {}; }
     void EnableSelection(bool) override {}
+    void SetUiVisible(bool, bool) override {}
     engine::Event<bool> e;
     NoBattle battle;
     bool battleOpen = false;

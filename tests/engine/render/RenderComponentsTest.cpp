@@ -119,6 +119,26 @@ TEST(RenderComponents, ParticlesEmitAtTheirRateStopAndFade) {
     EXPECT_EQ(fx.particleCount(), 0u);
 }
 
+TEST(RenderComponents, ParticlesStartAnywhereInTheirShapeRectangle) {
+    FlatScene s;
+    // Turned so the emitter's XZ plane faces the camera; its rectangle runs 4 units along x.
+    auto& fx = s.Add<ParticleSystem>("Dust", {0, 0, 0});
+    fx.transform().SetEulerAngles({-90, 0, 0});
+    fx.playOnAwake = false;
+    fx.startSpeed = 0;
+    fx.startSize = 0.5f;
+    fx.startLifetime = 10;
+    fx.startColor = Color::white();
+    fx.Emit(40);
+    EXPECT_EQ(s.PixelAt({1.5f, 0, 0}), Color32::From(kBackground)) << "a point emitter";
+    fx.Stop(true);
+    fx.shapeScale = {4, 0, 1};
+    fx.Emit(40);
+    EXPECT_NE(s.PixelAt({1.5f, 0, 0}), Color32::From(kBackground));
+    EXPECT_NE(s.PixelAt({-1.5f, 0, 0}), Color32::From(kBackground));
+    EXPECT_EQ(s.PixelAt({0, 1.5f, 0}), Color32::From(kBackground)) << "no depth to the rectangle";
+}
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
