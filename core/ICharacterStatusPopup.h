@@ -36,15 +36,6 @@ public:
     virtual engine::Event<>& OnClicked() = 0;
 };
 
-// The progress bubble over a building under construction or upgrade.
-class IBuildingProcessPopup {
-public:
-    virtual ~IBuildingProcessPopup() = default;
-
-    // 0 at the start of the work, 1 at its end.
-    virtual void SetProgress(float progress) = 0;
-};
-
 // The character screen.
 class ICharacterPopup {
 public:
