@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedCamp.h"
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
@@ -25,62 +26,8 @@ using engine::InputEvent;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-constexpr const char* kCamp = "Stage3DRoot/Location_3d/Camp";
-
-struct ShippedCamp {
-    testsupport::TestWorld world;
-    engine::ScopedAssetRoot root{BRAMBLEHOLT_ASSETS_DIR};
-    game::IGameStage* stage = nullptr;
-    engine::Camera* camera = nullptr;
-
-    ShippedCamp() {
-        EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
-        world.StepSeconds(5.0);
-        auto* controller = world.scene().FindFirst<game::GameController>();
-        stage = controller ? controller->CurStage() : nullptr;
-        camera = engine::Camera::main();
-    }
-    ~ShippedCamp() { engine::Assets::ClearCache(); }
-
-    engine::GameObject* Object(const std::string& path) { return world.scene().Find(path); }
-    // Where a world point is on the screen; false when it is behind the camera or off the screen.
-    bool OnScreen(Vector3 point, Vector2* screen = nullptr) const {
-        const Vector3 p = camera->WorldToScreenPoint(point);
-        if (screen) *screen = {p.x, p.y};
-        return p.z > camera->nearClipPlane() && p.x >= 0.f && p.y >= 0.f &&
-               p.x < static_cast<float>(engine::Screen::width()) && p.y < static_cast<float>(engine::Screen::height());
-    }
-    std::vector<engine::GameObject*> Resources(const std::string& kind) {
-        std::vector<engine::GameObject*> found;
-        engine::GameObject* resources = Object(std::string(kCamp) + "/Resources");
-        for (size_t i = 0; resources && i < resources->childCount(); ++i) {
-            engine::GameObject* r = resources->GetChild(i);
-            if (r->GetName().rfind(kind + "_", 0) == 0) found.push_back(r);
-        }
-        return found;
-    }
-    engine::InputSystem& input() { return world.engine().GetSystem<engine::InputSystem>(); }
-    void Tap(Vector2 at) {
-        input().Inject(InputEvent::PointerDown(0, at));
-        world.Step();
-        input().Inject(InputEvent::PointerUp(0, at));
-        world.Step();
-    }
-    void Drag(Vector2 from, Vector2 to) {
-        input().Inject(InputEvent::PointerDown(0, from));
-        world.Step();
-        for (int i = 1; i <= 4; ++i) {
-            input().Inject(InputEvent::PointerMove(0, Vector2::Lerp(from, to, static_cast<float>(i) / 4.f)));
-            world.Step();
-        }
-        input().Inject(InputEvent::PointerUp(0, to));
-        world.StepSeconds(1.0);
-    }
-};
-
-} // namespace
+using testsupport::ShippedCamp;
+using testsupport::kCamp;
 
 TEST(ShippedCamp, TheMainCameraLooksDownOnTheGroundWithEveryKindOfResourceInSight) {
     ShippedCamp camp;
