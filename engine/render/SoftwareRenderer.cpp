@@ -27,7 +27,11 @@ void SoftwareRenderer::Render(Scene& scene) {
     _framebuffer.Resize(Screen::width(), Screen::height());
     std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
     if (views.empty() || !views.front().clear) _rasterizer.Clear(emptyColor);
-    for (const RenderView& view : views) _rasterizer.DrawWorld(scene, view, _textures.get());
+    for (size_t i = 0; i < views.size(); ++i) {
+        // Only a view drawn over this one without clearing needs its depths afterwards.
+        _rasterizer.keepDepth = i + 1 < views.size() && !views[i + 1].clear;
+        _rasterizer.DrawWorld(scene, views[i], _textures.get());
+    }
 
     // World-space canvases are seen through the main camera, as the hit test sees them.
     WorldToScreenFunction project = MainCameraWorldToScreen();
