@@ -37,6 +37,8 @@ void Framebuffer::Clear(Color32 c, int x0, int y0, int x1, int y1) {
     }
 }
 
+void Framebuffer::Fill(Color32 c) { spans::Fill(_pixels.data(), _width * _height, c.Packed()); }
+
 Color32 Framebuffer::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
     return Color32::Unpack(Pixels(y)[x]);

@@ -36,6 +36,8 @@ public:
     int height() const { return _height; }
     // Every pixel to `color` and every depth to the far plane.
     void Clear(Color32 color) { Clear(color, 0, 0, _width, _height); }
+    // Every pixel to `color`, the depths left as they are (for a frame with no world in it).
+    void Fill(Color32 color);
     // The pixels of columns x0..x1-1 and rows y0..y1-1 (clamped to the frame), colour and depth
     // in one pass.
     void Clear(Color32 color, int x0, int y0, int x1, int y1);

@@ -5,11 +5,12 @@ namespace engine::spans {
 namespace {
 
 #if defined(__SSE2__)
+// Div255 of eight 16-bit lanes that already hold x + 128: the high half of (x + 128) * 257 rounds
+// the same way.
+inline __m128i Div255Rounded(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(257)); }
+
 // Div255 on eight 16-bit lanes.
-inline __m128i Div255x8(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+inline __m128i Div255x8(__m128i x) { return Div255Rounded(_mm_add_epi16(x, _mm_set1_epi16(128))); }
 
 // Four pixels of `src` over `dst`, each by its own alpha.
 inline __m128i Blend4(__m128i dst, __m128i src) {
@@ -71,15 +72,16 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src) {
     // The source's share (s * a, alpha as 255 * a) is the same for every pixel.
     const uint32_t r = src & 0xFF, g = (src >> 8) & 0xFF, b = (src >> 16) & 0xFF;
     const auto lane = [](uint32_t v) { return static_cast<short>(v); };
-    const __m128i share = _mm_set_epi16(lane(255 * a), lane(b * a), lane(g * a), lane(r * a), lane(255 * a), lane(b * a),
-                                        lane(g * a), lane(r * a));
+    // With the rounding half of Div255 folded in.
+    const __m128i share = _mm_set_epi16(lane(255 * a + 128), lane(b * a + 128), lane(g * a + 128), lane(r * a + 128),
+                                        lane(255 * a + 128), lane(b * a + 128), lane(g * a + 128), lane(r * a + 128));
     const __m128i keep = _mm_set1_epi16(lane(255 - a));
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), share);
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), share);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Div255x8(lo), Div255x8(hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(Div255Rounded(lo), Div255Rounded(hi)));
     }
 #endif
     for (; i < count; ++i) dst[i] = BlendPixel(dst[i], src);

@@ -123,36 +123,60 @@ inline void DepthRamp(float* depth, int count, float z0, float dz) {
 }
 
 // DepthTestedFill (writing depth) over `groups` runs of four pixels from dst, of which only
-// pixels first..last take part. Made for small shapes: the same work for every row, whatever the
-// row's own extent, so there is nothing to mispredict.
-inline void DepthTestedGroups(uint32_t* dst, float* depth, int groups, int first, int last, float z0, float dz, uint32_t color,
-                              bool nearCheck) {
+// pixels first..last take part, row after row of one small shape. Every row does the same work,
+// whatever its own extent, so there is nothing to mispredict; what all rows share is set up once.
+class GroupFill {
+public:
+    GroupFill(int groups, float dz, uint32_t color, bool nearCheck)
+        : _groups(groups)
 #if defined(__SSE2__)
-    const __m128 start = _mm_set1_ps(z0), step = _mm_set1_ps(dz);
-    const __m128i before = _mm_set1_epi32(first - 1), after = _mm_set1_epi32(last + 1), four = _mm_set1_epi32(4);
-    const __m128 nearLimit = nearCheck ? _mm_setzero_ps() : _mm_set1_ps(-INFINITY);
-    const __m128i c = _mm_set1_epi32(static_cast<int>(color));
-    __m128i index = _mm_set_epi32(3, 2, 1, 0);
-    for (int g = 0; g < groups; ++g, index = _mm_add_epi32(index, four)) {
-        const int i = g * 4;
-        const __m128 z = _mm_add_ps(start, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
-        const __m128 d = _mm_loadu_ps(depth + i);
-        const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(index, before), _mm_cmplt_epi32(index, after));
-        const __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(z, d), _mm_cmpge_ps(z, nearLimit)), _mm_castsi128_ps(inside));
-        const __m128i bits = _mm_castps_si128(pass);
-        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(bits, c), _mm_andnot_si128(bits, _mm_loadu_si128(p))));
-        _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, d)));
-    }
+          ,
+          _step(_mm_set1_ps(dz)), _nearLimit(nearCheck ? _mm_setzero_ps() : _mm_set1_ps(-INFINITY)),
+          _color(_mm_set1_epi32(static_cast<int>(color)))
 #else
-    for (int i = 0; i < groups * 4; ++i) {
-        const float z = z0 + dz * static_cast<float>(i);
-        if (i < first || i > last || !(z < depth[i]) || (nearCheck && z < 0.f)) continue;
-        dst[i] = color;
-        depth[i] = z;
-    }
+          ,
+          _dz(dz), _color(color), _nearCheck(nearCheck)
 #endif
-}
+    {
+    }
+
+    void Row(uint32_t* dst, float* depth, int first, int last, float z0) const {
+#if defined(__SSE2__)
+        const __m128 start = _mm_set1_ps(z0);
+        const __m128i before = _mm_set1_epi32(first - 1), after = _mm_set1_epi32(last + 1), four = _mm_set1_epi32(4);
+        __m128i index = _mm_set_epi32(3, 2, 1, 0);
+        for (int g = 0; g < _groups; ++g, index = _mm_add_epi32(index, four)) {
+            const int i = g * 4;
+            const __m128 z = _mm_add_ps(start, _mm_mul_ps(_step, _mm_cvtepi32_ps(index)));
+            const __m128 d = _mm_loadu_ps(depth + i);
+            const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(index, before), _mm_cmplt_epi32(index, after));
+            const __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(z, d), _mm_cmpge_ps(z, _nearLimit)), _mm_castsi128_ps(inside));
+            const __m128i bits = _mm_castps_si128(pass);
+            __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(bits, _color), _mm_andnot_si128(bits, _mm_loadu_si128(p))));
+            _mm_storeu_ps(depth + i, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, d)));
+        }
+#else
+        for (int i = 0; i < _groups * 4; ++i) {
+            const float z = z0 + _dz * static_cast<float>(i);
+            if (i < first || i > last || !(z < depth[i]) || (_nearCheck && z < 0.f)) continue;
+            dst[i] = _color;
+            depth[i] = z;
+        }
+#endif
+    }
+
+private:
+    int _groups;
+#if defined(__SSE2__)
+    __m128 _step, _nearLimit;
+    __m128i _color;
+#else
+    float _dz;
+    uint32_t _color;
+    bool _nearCheck;
+#endif
+};
 
 // `color` wherever the depth is still the far plane's (1): what no geometry covered.
 inline void FillWhereFar(uint32_t* dst, const float* depth, int count, uint32_t color) {

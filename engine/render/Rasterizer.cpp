@@ -34,11 +34,13 @@ struct RasterPolygon {
         float at = 0.f, slope = 0.f;
         int row = 0;
     };
-    // The edges bounding each row from the left and from the right; a side with one edge repeats it.
-    Edge left[2], right[2];
+    // The edges bounding each row from the left and from the right (kSideEdges each); a side with
+    // fewer repeats its last.
+    static constexpr int kSideEdges = 3;
+    Edge left[kSideEdges], right[kSideEdges];
     int yStart = 0, yEnd = -1;  // the rows it covers
     // A small opaque polygon is filled `groups` runs of four pixels from column groupX on every
-    // row; zero for any other.
+    // row (spans::GroupFill); zero for any other.
     int groupX = 0, groups = 0;
     RasterPlane z;
     int texturePlanes = -1;     // its perspective terms, when textured
@@ -65,6 +67,7 @@ struct Rasterizer::Scratch {
     std::vector<uint8_t> bandBlends;
     std::vector<float> bandDepth;
     std::vector<uint8_t> rowStates;
+    std::vector<RenderComponent*> renderers;
     // UI quads: a row of source pixels and the texture column of each pixel.
     std::vector<uint32_t> row;
     std::vector<int> columns;
@@ -178,6 +181,10 @@ public:
               Rasterizer::Scratch& out)
         : _view(view), _textures(textures), _stats(stats), _out(out), _x0(x0), _y0(y0), _x1(x1), _y1(y1) {
         _viewProjection = view.projection * view.worldToCamera;
+#if defined(__SSE2__)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) _matrix[r][c] = _mm_set1_ps(_viewProjection(r, c));
+#endif
     }
 
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Vector3 normal, const Surface& s) override {
@@ -193,12 +200,26 @@ public:
         RasterPolygon paint;
         if (!Face(corners[0], normal, s, 2, paint)) return;
         static constexpr Vector2 kUV[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        ClipVertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], kUV[i]}, s);
         if (!paint.texture && Flat(corners)) {
+#if defined(__SSE2__)
+            // Most quads lie wholly in front of the near plane: all four corners go through at once.
+            ScreenVertex sv[4];
+            switch (ProjectQuad(corners, sv)) {
+            case kOutside: return;
+            case kInFront:
+                Raster(sv, 4, paint);
+                _stats.trianglesDrawn += 2;
+                return;
+            case kCut: break;
+            }
+#endif
+            ClipVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], {}}, s);
             if (Draw(v, 4, paint)) _stats.trianglesDrawn += 2;
             return;
         }
+        ClipVertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], kUV[i]}, s);
         // A texture's coordinates run linearly over each triangle, not over the quad.
         const ClipVertex first[3] = {v[0], v[1], v[2]}, second[3] = {v[0], v[2], v[3]};
         if (Draw(first, 3, paint)) ++_stats.trianglesDrawn;
@@ -299,6 +320,43 @@ private:
         return true;
     }
 
+#if defined(__SSE2__)
+    enum QuadView { kOutside, kInFront, kCut };
+
+    // Clip and ToScreen for the four corners of a quad side by side, with the same arithmetic in
+    // the same order, so a corner lands exactly where a triangle's corner there would. Without
+    // texture coordinates; a quad reaching behind the near plane is left to the clipping path.
+    QuadView ProjectQuad(const Vector3 c[4], ScreenVertex out[4]) const {
+        const __m128 x = _mm_set_ps(c[3].x, c[2].x, c[1].x, c[0].x), y = _mm_set_ps(c[3].y, c[2].y, c[1].y, c[0].y);
+        const __m128 z = _mm_set_ps(c[3].z, c[2].z, c[1].z, c[0].z);
+        auto row = [&](int r) {
+            return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_matrix[r][0], x), _mm_mul_ps(_matrix[r][1], y)), _mm_mul_ps(_matrix[r][2], z)),
+                              _matrix[r][3]);
+        };
+        const __m128 cx = row(0), cy = row(1), cz = row(2), cw = row(3);
+        const __m128 minusW = _mm_sub_ps(_mm_setzero_ps(), cw);
+        auto all = [](__m128 m) { return _mm_movemask_ps(m) == 0xF; };
+        if (all(_mm_cmpgt_ps(cx, cw)) || all(_mm_cmplt_ps(cx, minusW)) || all(_mm_cmpgt_ps(cy, cw)) || all(_mm_cmplt_ps(cy, minusW)) ||
+            all(_mm_cmpgt_ps(cz, cw))) {
+            return kOutside;
+        }
+        if (!all(_mm_cmpge_ps(_mm_add_ps(cz, cw), _mm_setzero_ps()))) return kCut;
+        const Rect& r = _view.pixelRect;
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 invW = _mm_div_ps(_mm_set1_ps(1.f), _mm_max_ps(cw, _mm_set1_ps(kNearW)));
+        const __m128 sx = _mm_add_ps(_mm_set1_ps(r.x), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, invW), half), half), _mm_set1_ps(r.width)));
+        const __m128 sy = _mm_add_ps(_mm_set1_ps(r.y), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cy, invW), half), half), _mm_set1_ps(r.height)));
+        const __m128 sz = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(cz, invW), half), half);
+        alignas(16) float px[4], py[4], pz[4], pw[4];
+        _mm_store_ps(px, sx);
+        _mm_store_ps(py, sy);
+        _mm_store_ps(pz, sz);
+        _mm_store_ps(pw, invW);
+        for (int i = 0; i < 4; ++i) out[i] = {px[i], py[i], pz[i], pw[i], 0.f, 0.f};
+        return kInFront;
+    }
+#endif
+
     // Sprites repeat from one triangle to the next, so the last one is kept.
     const Texture* Sprite(std::string_view path) {
         if (_lastTexture && path == _lastSprite) return _lastTexture;
@@ -363,44 +421,54 @@ private:
         t.nearCheck = minZ < 1e-5f;
     }
 
-    static constexpr int kSplit = -2;  // Setup's answer for a polygon with three edges on one side
+    static constexpr int kSplit = -2;  // Setup's answer for a polygon with too many edges on one side
 
     bool Setup(const ScreenVertex* v, int n, bool reversed, float minX, float maxX, float minY, float maxY, RasterPolygon& t) {
-        // Walked counter-clockwise, the inside is left of each edge.
-        auto corner = [&](int i) -> const ScreenVertex& { return v[reversed ? n - 1 - i : i]; };
+        // The corners counter-clockwise (y up): walked that way, the inside is left of each edge.
+        // Worked on in locals, so that writing the polygon cannot be taken to change them.
+        float xs[kMaxCorners], ys[kMaxCorners];
+        for (int i = 0; i < n; ++i) {
+            const ScreenVertex& c = v[reversed ? n - 1 - i : i];
+            xs[i] = c.x;
+            ys[i] = c.y;
+        }
+        RasterPolygon::Edge left[RasterPolygon::kSideEdges], right[RasterPolygon::kSideEdges];
         double topY = INFINITY, bottomY = -INFINITY;  // rows lie at or below a top edge, above a bottom edge
         int lefts = 0, rights = 0;
+        const double rowLow = _y0 - 1.0, rowHigh = _y1 + 1.0;
+        const int lastRow = std::max(_y0, _y1 - 1);
         for (int i = 0; i < n; ++i) {
-            const ScreenVertex& p = corner(i);
-            const ScreenVertex& q = corner(i + 1 < n ? i + 1 : 0);
-            if (p.y == q.y) {
-                if (p.x == q.x) continue;  // a repeated corner
+            const int k = i + 1 == n ? 0 : i + 1;
+            const float px = xs[i], py = ys[i], qx = xs[k], qy = ys[k];
+            if (py == qy) {
+                if (px == qx) continue;  // a repeated corner
                 // Going left along a horizontal edge, the inside is below it: a top edge.
-                if (q.x < p.x) topY = std::min(topY, static_cast<double>(p.y));
-                else bottomY = std::max(bottomY, static_cast<double>(p.y));
+                if (qx < px) topY = std::min(topY, static_cast<double>(py));
+                else bottomY = std::max(bottomY, static_cast<double>(py));
                 continue;
+            }
+            // Going down, the inside is to the right: a left edge.
+            const bool isLeft = qy < py;
+            if ((isLeft ? lefts : rights) == RasterPolygon::kSideEdges) {
+                t.yEnd = kSplit;
+                return false;
             }
             // From the lower end: x at the centre of row y is lo.x + (y + 0.5 - lo.y) * slope, and
             // the first pixel centre at or right of it is the ceiling of that less a half. The row
             // it is measured from is the edge's first on the view.
-            const ScreenVertex& lo = p.y < q.y ? p : q;
-            const ScreenVertex& hi = p.y < q.y ? q : p;
-            const double slope = (static_cast<double>(hi.x) - lo.x) / (static_cast<double>(hi.y) - lo.y);
-            const int row = std::clamp(CeilToInt(std::clamp(lo.y - 0.5, _y0 - 1.0, _y1 + 1.0)), _y0, std::max(_y0, _y1 - 1));
-            const double at = static_cast<double>(lo.x) - 0.5 + (row + 0.5 - static_cast<double>(lo.y)) * slope;
-            const RasterPolygon::Edge e{static_cast<float>(at), static_cast<float>(slope), row};
-            if (!std::isfinite(e.at) || !std::isfinite(e.slope)) return false;
-            // Going down, the inside is to the right: a left edge.
-            int& side = q.y < p.y ? lefts : rights;
-            if (side == 2) {
-                t.yEnd = kSplit;
-                return false;
-            }
-            (q.y < p.y ? t.left : t.right)[side++] = e;
+            const double loX = isLeft ? qx : px, loY = isLeft ? qy : py, hiX = isLeft ? px : qx, hiY = isLeft ? py : qy;
+            const double slope = (hiX - loX) / (hiY - loY);
+            const int row = std::clamp(CeilToInt(std::clamp(loY - 0.5, rowLow, rowHigh)), _y0, lastRow);
+            const RasterPolygon::Edge e{static_cast<float>(loX - 0.5 + (row + 0.5 - loY) * slope), static_cast<float>(slope), row};
+            if (!std::isfinite(e.at + e.slope)) return false;
+            if (isLeft) left[lefts++] = e;
+            else right[rights++] = e;
         }
         if (lefts == 0 || rights == 0) return false;
-        if (lefts == 1) t.left[1] = t.left[0];
-        if (rights == 1) t.right[1] = t.right[0];
+        for (int i = 0; i < RasterPolygon::kSideEdges; ++i) {
+            t.left[i] = left[std::min(i, lefts - 1)];
+            t.right[i] = right[std::min(i, rights - 1)];
+        }
         // Rows whose centres lie within the polygon's height, below a top edge, above a bottom one.
         const double lowest = std::max<double>(minY, bottomY), highest = std::min<double>(maxY, topY);
         t.yStart = std::max(_y0, CeilToInt(std::clamp(lowest - 0.5, _y0 - 1.0, _y1 + 1.0)));
@@ -451,7 +519,8 @@ private:
         return true;
     }
 
-    // A polygon with more than two edges on one side, filled as the triangles of its fan.
+    // A polygon with more edges on one side than a row is bounded by, filled as the triangles of
+    // its fan.
     void Split(const ScreenVertex* v, int n, const RasterPolygon& paint) {
         for (int i = 1; i + 1 < n; ++i) {
             const ScreenVertex tri[3] = {v[0], v[i], v[i + 1]};
@@ -464,6 +533,9 @@ private:
     Rasterizer& _stats;
     Rasterizer::Scratch& _out;
     Matrix4x4 _viewProjection;
+#if defined(__SSE2__)
+    __m128 _matrix[4][4];  // each element of the view-projection, in every lane
+#endif
     int _x0, _y0, _x1, _y1;
     std::string _lastSprite;
     const Texture* _lastTexture = nullptr;
@@ -529,8 +601,8 @@ void RowRuns(const RasterPolygon& t, int y, const Band& band, int first[4], int 
         const __m128i down = _mm_cvttps_epi32(x);
         return _mm_sub_epi32(down, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(down), x)));
     };
-    const __m128i l = ceiling(_mm_max_ps(at(t.left[0]), at(t.left[1])));
-    const __m128i r = ceiling(_mm_min_ps(at(t.right[0]), at(t.right[1])));
+    const __m128i l = ceiling(_mm_max_ps(_mm_max_ps(at(t.left[0]), at(t.left[1])), at(t.left[2])));
+    const __m128i r = ceiling(_mm_min_ps(_mm_min_ps(at(t.right[0]), at(t.right[1])), at(t.right[2])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(first), l);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_sub_epi32(r, _mm_set1_epi32(1)));
 #else
@@ -541,8 +613,8 @@ void RowRuns(const RasterPolygon& t, int y, const Band& band, int first[4], int 
             const int down = static_cast<int>(x);
             return down + (static_cast<float>(down) < x ? 1 : 0);
         };
-        first[k] = ceiling(std::max(at(t.left[0]), at(t.left[1])));
-        last[k] = ceiling(std::min(at(t.right[0]), at(t.right[1]))) - 1;
+        first[k] = ceiling(std::max({at(t.left[0]), at(t.left[1]), at(t.left[2])}));
+        last[k] = ceiling(std::min({at(t.right[0]), at(t.right[1]), at(t.right[2])})) - 1;
     }
 #endif
 }
@@ -551,6 +623,7 @@ void RowRuns(const RasterPolygon& t, int y, const Band& band, int first[4], int 
 void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
     const float dz = static_cast<float>(t.z.dx);
     const bool opaqueFlat = !t.texture && !t.translucent && t.writeDepth;
+    const spans::GroupFill groups(t.groups, dz, t.color, t.nearCheck);
     alignas(16) int firsts[4], lasts[4];
     for (int y = yFrom; y <= yTo; ++y) {
         const int k = (y - yFrom) & 3;
@@ -563,8 +636,7 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
                 if (xs > xe) continue;
                 band.StartRow(y);
             }
-            spans::DepthTestedGroups(row + t.groupX, band.DepthAt(t.groupX, y), t.groups, xs - t.groupX, xe - t.groupX,
-                                     static_cast<float>(t.z.At(t.groupX, y)), dz, t.color, t.nearCheck);
+            groups.Row(row + t.groupX, band.DepthAt(t.groupX, y), xs - t.groupX, xe - t.groupX, static_cast<float>(t.z.At(t.groupX, y)));
             continue;
         }
         if (xs > xe) continue;
@@ -950,7 +1022,14 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     _scratch->polygons.clear();
     _scratch->texturePlanes.clear();
     WorldSink sink(view, x0, y0, x1, y1, textures, *this, *_scratch);
-    for (RenderComponent* rc : scene.FindAll<RenderComponent>()) {
+    // What FindAll would give, into a list kept between frames.
+    std::vector<RenderComponent*>& renderers = _scratch->renderers;
+    renderers.clear();
+    for (size_t i = 0; i < scene.rootCount(); ++i) {
+        const GameObject* root = scene.GetRoot(i);
+        if (!root->IsDestroyPending()) root->GetComponentsInChildren(renderers);
+    }
+    for (RenderComponent* rc : renderers) {
         if (!rc->isVisible()) continue;
         const int layer = rc->gameObject().layer();
         if (layer >= 0 && layer < 32 && !((static_cast<unsigned>(view.cullingMask) >> layer) & 1u)) continue;

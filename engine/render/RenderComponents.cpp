@@ -111,14 +111,18 @@ void EmitCylinder(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector
     }
     Vector3 top = Affine(m, centre + Vector3(0, hy, 0));
     Vector3 bottom = Affine(m, centre + Vector3(0, -hy, 0));
-    const Vector3 up = WorldNormal(nm, {0, 1, 0}), down = WorldNormal(nm, {0, -1, 0});
     for (int i = 0; i < kCylinderSegments; ++i) {
         Vector3 w[4] = {low[i + 1], high[i + 1], high[i], low[i]};
         sink.Quad(w, WorldNormal(nm, circle.side[i]), s);
-        GeometrySink::Vertex t0{top, {0.5f, 0.5f}}, t1{high[i], {0, 0}}, t2{high[i + 1], {1, 0}};
-        sink.Triangle(t0, t1, t2, up, s);
-        GeometrySink::Vertex d0{bottom, {0.5f, 0.5f}}, d1{low[i + 1], {0, 0}}, d2{low[i], {1, 0}};
-        sink.Triangle(d0, d1, d2, down, s);
+    }
+    // The caps are fans from the centre; two neighbouring slices at a time make a flat quad.
+    const Vector3 up = WorldNormal(nm, {0, 1, 0}), down = WorldNormal(nm, {0, -1, 0});
+    static_assert(kCylinderSegments % 2 == 0);
+    for (int i = 0; i < kCylinderSegments; i += 2) {
+        const Vector3 cap[4] = {top, high[i], high[i + 1], high[i + 2]};
+        sink.Quad(cap, up, s);
+        const Vector3 base[4] = {bottom, low[i + 2], low[i + 1], low[i]};
+        sink.Quad(base, down, s);
     }
 }
 
