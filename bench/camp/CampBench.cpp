@@ -1,5 +1,7 @@
 // Drawing the shipped camp with the software rasteriser, beside the floor no renderer can beat:
-// writing every pixel of the frame once. The camp's cost should stay a small multiple of it.
+// writing every pixel of the frame once. The camp's cost should stay a small multiple of it. The
+// shipped camp is still sparse, so a camp built in code (a ground, buildings, trees and people,
+// seen from above at 45 degrees) stands for a full one, with and without a screen of UI over it.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,15 +14,24 @@
 #include "core/RegisterGameComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/RegisterEngineComponents.h"
 #include "engine/render/Framebuffer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -70,6 +81,105 @@ struct BootedCamp {
     }
 };
 
+// A full camp built in code: a large ground, a dozen houses with roofs, forty trees and twenty
+// people (capsules), under a perspective camera looking down at 45 degrees.
+struct SyntheticCamp {
+    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    engine::SoftwareRenderer renderer{AssetsRoot()};
+    uint32_t seed = 0x2468ACEu;
+
+    SyntheticCamp() {
+        engine::Screen::SetSize(kWidth, kHeight);
+        engine->CreateEmptyScene("SyntheticCamp");
+        auto& cam = Create("Main Camera");
+        cam.SetTag(engine::Camera::kMainCameraTag);
+        cam.AddComponent<engine::Camera>();
+        cam.transform().SetPosition({0, 22, -22});
+        cam.transform().SetEulerAngles({45, 0, 0});
+
+        Shape("Ground", engine::PrimitiveType::Box, {0, -0.5f, 10}, {200, 1, 200}, {0.35f, 0.55f, 0.25f, 1.f});
+        for (int i = 0; i < 12; ++i) {
+            float x = -24.f + static_cast<float>(i % 4) * 16.f + Jitter(2.f), z = -6.f + static_cast<float>(i / 4) * 14.f + Jitter(2.f);
+            float yaw = Jitter(30.f);
+            engine::Vector3 size{5.f + Jitter(1.f), 3.f + Jitter(0.5f), 4.f + Jitter(1.f)};
+            auto& house = Shape("House", engine::PrimitiveType::Box, {x, size.y * 0.5f, z}, size, {0.75f, 0.6f, 0.45f, 1.f});
+            house.transform().SetEulerAngles({0, yaw, 0});
+            // A gable roof: a box turned 45 degrees about the ridge, sunk half into the walls.
+            float side = size.x * 0.72f;
+            auto& roof = Shape("Roof", engine::PrimitiveType::Box, {x, size.y, z}, {side, side, size.z * 1.1f}, {0.6f, 0.2f, 0.15f, 1.f});
+            roof.transform().SetEulerAngles({0, yaw, 45});
+        }
+        for (int i = 0; i < 40; ++i) {
+            float x = Jitter(45.f), z = 10.f + Jitter(30.f);
+            Shape("Trunk", engine::PrimitiveType::Cylinder, {x, 1.f, z}, {0.5f, 2.f, 0.5f}, {0.45f, 0.3f, 0.15f, 1.f});
+            float crown = 2.f + Jitter(0.5f);
+            Shape("Crown", engine::PrimitiveType::Sphere, {x, 2.f + crown * 0.4f, z}, {crown, crown * 1.3f, crown}, {0.2f, 0.5f, 0.2f, 1.f});
+        }
+        for (int i = 0; i < 20; ++i) {
+            float x = Jitter(20.f), z = Jitter(15.f);
+            engine::Color shirt{0.3f + Jitter(0.2f), 0.4f + Jitter(0.2f), 0.7f + Jitter(0.2f), 1.f};
+            Shape("Body", engine::PrimitiveType::Cylinder, {x, 0.9f, z}, {0.6f, 1.f, 0.6f}, shirt);
+            Shape("Feet", engine::PrimitiveType::Sphere, {x, 0.4f, z}, {0.6f, 0.6f, 0.6f}, shirt);
+            Shape("Head", engine::PrimitiveType::Sphere, {x, 1.4f, z}, {0.6f, 0.6f, 0.6f}, {0.9f, 0.75f, 0.6f, 1.f});
+        }
+    }
+
+    // A main screen over the camp: a panel across the whole screen and a dozen labelled buttons.
+    void AddFullScreenPanel() {
+        auto& canvas = engine::CreateUIObject(engine->scene(), "Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        canvas.AddComponent<engine::GraphicRaycaster>();
+        auto& panel = engine::CreateUIObject(engine->scene(), "Panel", &canvas);
+        static_cast<engine::RectTransform&>(panel.transform()).Stretch();
+        panel.AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.15f, 0.8f});
+        for (int i = 0; i < 12; ++i) {
+            auto& b = engine::CreateUIObject(engine->scene(), "Button", &panel);
+            auto& rt = static_cast<engine::RectTransform&>(b.transform());
+            rt.SetAnchors({0, 0}, {0, 0});
+            rt.SetPivot({0, 0});
+            rt.SetSizeDelta({280, 90});
+            rt.SetAnchoredPosition({60.f + static_cast<float>(i % 4) * 300.f, 120.f + static_cast<float>(i / 4) * 170.f});
+            b.AddComponent<engine::Image>()->SetColor({0.95f, 0.75f, 0.2f, 1.f});
+            b.AddComponent<engine::Button>();
+            auto& label = engine::CreateUIObject(engine->scene(), "Label", &b);
+            static_cast<engine::RectTransform&>(label.transform()).Stretch();
+            auto* text = label.AddComponent<engine::Text>();
+            text->SetText("Button " + std::to_string(i + 1));
+            text->fontSize = 32;
+            text->SetColor(engine::Color::white());
+            text->alignment = engine::TextAnchor::MiddleCenter;
+        }
+    }
+
+    engine::GameObject& Create(std::string name) { return engine->scene().CreateGameObject(std::move(name)); }
+    engine::GameObject& Shape(std::string name, engine::PrimitiveType mesh, engine::Vector3 at, engine::Vector3 size, engine::Color color) {
+        auto& o = Create(std::move(name));
+        o.transform().SetPosition(at);
+        auto* r = o.AddComponent<engine::MeshRenderer>();
+        r->mesh = mesh;
+        r->size = size;
+        r->SetColor(color);
+        return o;
+    }
+    // A repeatable offset in [-range, range].
+    float Jitter(float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2.f - 1.f) * range;
+    }
+    void Render() { renderer.Render(engine->scene()); }
+};
+
+void RenderSynthetic(benchmark::State& state, SyntheticCamp& camp) {
+    camp.engine->RunFrame(kFrameDt);
+    camp.Render();  // text caches are warm
+    for (auto _ : state) {
+        camp.Render();
+        benchmark::DoNotOptimize(camp.renderer.framebuffer()->data());
+    }
+    state.counters["triangles"] = camp.renderer.rasterizer().trianglesDrawn;
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
 void BM_FillScreen(benchmark::State& state) {
     engine::Framebuffer fb;
     fb.Resize(kWidth, kHeight);
@@ -99,5 +209,18 @@ void BM_CampRender(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_CampRender)->Unit(benchmark::kMicrosecond);
+
+void BM_SyntheticCampRender(benchmark::State& state) {
+    SyntheticCamp camp;
+    RenderSynthetic(state, camp);
+}
+BENCHMARK(BM_SyntheticCampRender)->Unit(benchmark::kMicrosecond);
+
+void BM_FullScreenPanel(benchmark::State& state) {
+    SyntheticCamp camp;
+    camp.AddFullScreenPanel();
+    RenderSynthetic(state, camp);
+}
+BENCHMARK(BM_FullScreenPanel)->Unit(benchmark::kMicrosecond);
 
 } // namespace

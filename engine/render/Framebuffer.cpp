@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/PixelSpans.h"
 
 namespace engine {
 
@@ -18,24 +19,29 @@ void Framebuffer::Resize(int width, int height) {
     if (width == _width && height == _height) return;
     _width = width;
     _height = height;
-    _rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    _depth.assign(static_cast<size_t>(width) * height, 1.f);
+    // The slack past the last row lets the rasteriser's runs work four pixels at a time.
+    _pixels.assign(static_cast<size_t>(width) * height + spans::kSlack, 0);
+    _depth.assign(static_cast<size_t>(width) * height + spans::kSlack, 1.f);
 }
 
-void Framebuffer::Clear(Color32 c) {
-    for (size_t i = 0; i < _rgba.size(); i += 4) {
-        _rgba[i] = c.r;
-        _rgba[i + 1] = c.g;
-        _rgba[i + 2] = c.b;
-        _rgba[i + 3] = c.a;
+void Framebuffer::Clear(Color32 c, int x0, int y0, int x1, int y1) {
+    x0 = std::max(0, x0);
+    y0 = std::max(0, y0);
+    x1 = std::min(_width, x1);
+    y1 = std::min(_height, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t word = c.Packed();
+    for (int y = y0; y < y1; ++y) {
+        spans::Fill(Pixels(y) + x0, x1 - x0, word);
+        spans::Fill(DepthRow(y) + x0, x1 - x0, 1.f);
     }
-    std::fill(_depth.begin(), _depth.end(), 1.f);
 }
+
+void Framebuffer::Fill(Color32 c) { spans::Fill(_pixels.data(), _width * _height, c.Packed()); }
 
 Color32 Framebuffer::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
-    const uint8_t* p = _rgba.data() + (static_cast<size_t>(y) * _width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
+    return Color32::Unpack(Pixels(y)[x]);
 }
 
 Color32 Texture::At(int x, int y) const {

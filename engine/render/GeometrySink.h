@@ -29,8 +29,9 @@ public:
     // A band from a to b, `width` world units wide, facing the camera.
     virtual void Line(Vector3 a, Vector3 b, float widthA, float widthB, Color colorA, Color colorB) = 0;
 
-    // A quad from four corners in order around it (bottom left, top left, top right, bottom right).
-    void Quad(const Vector3 corners[4], Vector3 normal, const Surface& surface);
+    // A quad from four corners in order around it (bottom left, top left, top right, bottom right):
+    // the triangles (0, 1, 2) and (0, 2, 3), uv 0..1 from the first corner.
+    virtual void Quad(const Vector3 corners[4], Vector3 normal, const Surface& surface);
 };
 
 } // namespace engine

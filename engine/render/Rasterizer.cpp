@@ -1,9 +1,13 @@
 #include "engine/render/Rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "engine/render/GeometrySink.h"
+#include "engine/render/PixelSpans.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -13,9 +17,73 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+
+// A linear function of the screen over a flat polygon: at the centre of pixel (x, y) it is
+// at + dx * x + dy * y.
+struct RasterPlane {
+    double at = 0, dx = 0, dy = 0;
+    double At(int x, int y) const { return at + dx * x + dy * y; }
+};
+
+// A flat convex polygon of the world in screen space (a triangle, or a quad's two triangles
+// together), ready to fill row by row.
+struct RasterPolygon {
+    // A row's first pixel at or right of an edge is the ceiling of at + (y - row) * slope: the
+    // edge is measured from a row of its own, near the screen, so floats keep it exact enough.
+    struct Edge {
+        float at = 0.f, slope = 0.f;
+        int row = 0;
+    };
+    // The edges bounding each row from the left and from the right (kSideEdges each); a side with
+    // fewer repeats its last.
+    static constexpr int kSideEdges = 3;
+    Edge left[kSideEdges], right[kSideEdges];
+    int yStart = 0, yEnd = -1;  // the rows it covers
+    // A small opaque polygon is filled `groups` runs of four pixels from column groupX on every
+    // row (spans::GroupFill); zero for any other.
+    int groupX = 0, groups = 0;
+    RasterPlane z;
+    int texturePlanes = -1;     // its perspective terms, when textured
+    uint32_t color = 0;         // a pixel word: opaque unless `translucent`
+    bool translucent = false;
+    bool writeDepth = true;
+    bool nearCheck = true;      // whether it may reach in front of the near plane
+    const Texture* texture = nullptr;  // modulated by `color`
+};
+
+// Texture coordinates over w and 1 / w, which interpolate linearly on the screen.
+struct RasterTexturePlanes {
+    RasterPlane invW, uw, vw;
+};
+
+struct Rasterizer::Scratch {
+    // The world of one view, gathered before it is filled band by band.
+    std::vector<RasterPolygon> polygons;
+    std::vector<RasterTexturePlanes> texturePlanes;
+    // The polygons of each band: those of band b are bandPolygons[bandStart[b] .. bandStart[b + 1]).
+    std::vector<int> bandStart, bandCursor, bandPolygons;
+    // Bands with something drawn over what is behind it (translucent, or leaving the depth
+    // alone), which need the background in place first.
+    std::vector<uint8_t> bandBlends;
+    std::vector<float> bandDepth;
+    std::vector<uint8_t> rowStates;
+    std::vector<RenderComponent*> renderers;
+    // UI quads: a row of source pixels and the texture column of each pixel.
+    std::vector<uint32_t> row;
+    std::vector<int> columns;
+};
+
 namespace {
 
 constexpr float kNearW = 1e-4f;
+constexpr uint32_t kOpaque = 0xFF000000u;  // the alpha byte of a pixel word
+// The world is filled in bands of rows, so each band's colour and depth stay in the cache while
+// every polygon over it is drawn.
+constexpr int kBandRows = 16;
+// Corners a polygon may have: a quad cut by the near plane has five.
+constexpr int kMaxCorners = 8;
+// Polygons up to this many runs of four pixels across are filled as small ones.
+constexpr int kSmallGroups = 4;
 
 struct ClipVertex {
     Vector4 clip;
@@ -28,58 +96,134 @@ struct ScreenVertex {
     float uw, vw;  // uv over w, for perspective-correct texturing
 };
 
-// Source-over blend of one pixel.
-inline void Blend(uint8_t* dst, float r, float g, float b, float a) {
-    if (a >= 0.999f) {
-        dst[0] = static_cast<uint8_t>(r * 255.f + 0.5f);
-        dst[1] = static_cast<uint8_t>(g * 255.f + 0.5f);
-        dst[2] = static_cast<uint8_t>(b * 255.f + 0.5f);
-        dst[3] = 255;
-        return;
-    }
-    float ia = 1.f - a;
-    dst[0] = static_cast<uint8_t>(std::min(255.f, r * 255.f * a + dst[0] * ia + 0.5f));
-    dst[1] = static_cast<uint8_t>(std::min(255.f, g * 255.f * a + dst[1] * ia + 0.5f));
-    dst[2] = static_cast<uint8_t>(std::min(255.f, b * 255.f * a + dst[2] * ia + 0.5f));
-    dst[3] = static_cast<uint8_t>(std::min(255.f, a * 255.f + dst[3] * ia + 0.5f));
-}
-
 inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 
-// Draws world geometry as the renderers emit it.
+// A colour channel as a byte, rounded.
+inline uint32_t ToByte(float v) { return static_cast<uint32_t>(Clamp01(v) * 255.f + 0.5f); }
+
+// A colour as a pixel word; nearly opaque colours get a full alpha byte, nearly clear ones none.
+inline uint32_t ToWord(Color c) {
+    const uint32_t a = c.a >= 0.999f ? 255u : (c.a <= 0.004f ? 0u : ToByte(c.a));
+    return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | a << 24;
+}
+
+// Bytes over 255, so texels need no division per pixel.
+const float* ByteToUnit() {
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<size_t>(i)] = static_cast<float>(i) / 255.f;
+        return t;
+    }();
+    return table.data();
+}
+
+// The greyed look of one texel, alpha kept.
+uint32_t GreyedTexel(uint32_t texel) {
+    const float* unit = ByteToUnit();
+    Color g = GreyedColor({unit[texel & 0xFF], unit[(texel >> 8) & 0xFF], unit[(texel >> 16) & 0xFF], 1.f});
+    const uint32_t grey = ToByte(g.r);
+    return grey | grey << 8 | grey << 16 | (texel & kOpaque);
+}
+
+inline uint32_t TexelWord(const Texture& t, int x, int y) {
+    uint32_t w;
+    std::memcpy(&w, t.rgba.data() + (static_cast<size_t>(y) * t.width + x) * 4, sizeof w);
+    return w;
+}
+
+// The smallest integer not below v (v well within the int range).
+inline int CeilToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<double>(i) < v ? 1 : 0);
+}
+
+// The largest integer not above v (v well within the int range).
+inline int FloorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+
+// Keeps the part of a convex polygon in front of the near plane (z >= -w).
+int ClipNear(const ClipVertex* in, int n, ClipVertex* out) {
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& p = in[i];
+        const ClipVertex& q = in[(i + 1) % n];
+        float dp = p.clip.z + p.clip.w, dq = q.clip.z + q.clip.w;
+        if (dp >= 0.f) out[m++] = p;
+        if ((dp >= 0.f) != (dq >= 0.f)) {
+            float t = dp / (dp - dq);
+            out[m++] = {p.clip + (q.clip - p.clip) * t, p.uv + (q.uv - p.uv) * t};
+        }
+    }
+    return m;
+}
+
+// True when all corners lie beyond one side of the view (or past its far plane), so nothing of
+// the polygon can show.
+bool OutsideTheView(const ClipVertex* v, int n) {
+    bool right = true, left = true, top = true, bottom = true, far = true;
+    for (int i = 0; i < n; ++i) {
+        const Vector4& c = v[i].clip;
+        right = right && c.x > c.w;
+        left = left && c.x < -c.w;
+        top = top && c.y > c.w;
+        bottom = bottom && c.y < -c.w;
+        far = far && c.z > c.w;
+    }
+    return right || left || top || bottom || far;
+}
+
+// Turns world geometry, as the renderers emit it, into screen polygons.
 class WorldSink final : public GeometrySink {
 public:
-    WorldSink(Framebuffer& fb, const RenderView& view, TextureSource* textures, Rasterizer& stats)
-        : _fb(fb), _view(view), _textures(textures), _stats(stats) {
+    WorldSink(const RenderView& view, int x0, int y0, int x1, int y1, TextureSource* textures, Rasterizer& stats,
+              Rasterizer::Scratch& out)
+        : _view(view), _textures(textures), _stats(stats), _out(out), _x0(x0), _y0(y0), _x1(x1), _y1(y1) {
         _viewProjection = view.projection * view.worldToCamera;
-        _x0 = std::max(0, static_cast<int>(std::floor(view.pixelRect.xMin())));
-        _y0 = std::max(0, static_cast<int>(std::floor(view.pixelRect.yMin())));
-        _x1 = std::min(fb.width(), static_cast<int>(std::ceil(view.pixelRect.xMax())));
-        _y1 = std::min(fb.height(), static_cast<int>(std::ceil(view.pixelRect.yMax())));
+#if defined(__SSE2__)
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) _matrix[r][c] = _mm_set1_ps(_viewProjection(r, c));
+#endif
     }
 
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Vector3 normal, const Surface& s) override {
-        if (s.color.a <= 0.f) return;
-        // Back faces: the face turns away from the eye (or from the view direction for an
-        // orthographic camera).
-        Vector3 toEye = _view.orthographic ? -_view.forward : _view.position - a.position;
-        bool facing = Vector3::Dot(normal, toEye) > 0.f;
-        if (!facing && !s.doubleSided) {
-            ++_stats.trianglesCulled;
+        RasterPolygon paint;
+        if (!Face(a.position, normal, s, 1, paint)) return;
+        const ClipVertex v[3] = {Clip(a, s), Clip(b, s), Clip(c, s)};
+        if (Draw(v, 3, paint)) ++_stats.trianglesDrawn;
+    }
+
+    // A quad's two triangles share their face: it is culled and lit once, and a flat one without
+    // a texture is filled as one polygon.
+    void Quad(const Vector3 corners[4], Vector3 normal, const Surface& s) override {
+        RasterPolygon paint;
+        if (!Face(corners[0], normal, s, 2, paint)) return;
+        static constexpr Vector2 kUV[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        if (!paint.texture && Flat(corners)) {
+#if defined(__SSE2__)
+            // Most quads lie wholly in front of the near plane: all four corners go through at once.
+            ScreenVertex sv[4];
+            switch (ProjectQuad(corners, sv)) {
+            case kOutside: return;
+            case kInFront:
+                Raster(sv, 4, paint);
+                _stats.trianglesDrawn += 2;
+                return;
+            case kCut: break;
+            }
+#endif
+            ClipVertex v[4];
+            for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], {}}, s);
+            if (Draw(v, 4, paint)) _stats.trianglesDrawn += 2;
             return;
         }
-        float light = s.shaded ? Rasterizer::Shade(facing ? normal : -normal) : 1.f;
-        Color color(s.color.r * light, s.color.g * light, s.color.b * light, s.color.a);
-        const Texture* texture = s.sprite.empty() || !_textures ? nullptr : _textures->Sprite(s.sprite);
-
-        ClipVertex in[3] = {Clip(a, s), Clip(b, s), Clip(c, s)};
-        ClipVertex poly[8];
-        int n = ClipNear(in, poly);
-        if (n < 3) return;
-        ScreenVertex sv[8];
-        for (int i = 0; i < n; ++i) sv[i] = ToScreen(poly[i]);
-        for (int i = 1; i + 1 < n; ++i) Raster(sv[0], sv[i], sv[i + 1], color, texture);
-        ++_stats.trianglesDrawn;
+        ClipVertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], kUV[i]}, s);
+        // A texture's coordinates run linearly over each triangle, not over the quad.
+        const ClipVertex first[3] = {v[0], v[1], v[2]}, second[3] = {v[0], v[2], v[3]};
+        if (Draw(first, 3, paint)) ++_stats.trianglesDrawn;
+        if (Draw(second, 3, paint)) ++_stats.trianglesDrawn;
     }
 
     void Point(Vector3 position, float worldSize, Color color) override {
@@ -94,8 +238,7 @@ public:
             q[i].x += dx[i];
             q[i].y += dy[i];
         }
-        Raster(q[0], q[1], q[2], color, nullptr, false);
-        Raster(q[0], q[2], q[3], color, nullptr, false);
+        Raster(q, 4, FlatPaint(color));
     }
 
     void Line(Vector3 a, Vector3 b, float widthA, float widthB, Color colorA, Color colorB) override {
@@ -119,31 +262,116 @@ public:
         q[1].x += nx * ha; q[1].y += ny * ha;
         q[2].x += nx * hb; q[2].y += ny * hb;
         q[3].x -= nx * hb; q[3].y -= ny * hb;
-        Color c = Color::Lerp(colorA, colorB, 0.5f);
-        Raster(q[0], q[1], q[2], c, nullptr, false);
-        Raster(q[0], q[2], q[3], c, nullptr, false);
+        Raster(q, 4, FlatPaint(Color::Lerp(colorA, colorB, 0.5f)));
     }
 
 private:
-    ClipVertex Clip(const Vertex& v, const Surface& s) const {
-        Vector2 uv(v.uv.x * s.textureScaleOffset.x + s.textureScaleOffset.z, v.uv.y * s.textureScaleOffset.y + s.textureScaleOffset.w);
-        return {_viewProjection * Vector4(v.position, 1.f), uv};
+    // Points and lines face the camera, are not lit and leave the depth alone.
+    static RasterPolygon FlatPaint(Color c) {
+        RasterPolygon p;
+        p.color = ToWord(c);
+        p.translucent = (p.color >> 24) != 255;
+        p.writeDepth = false;
+        return p;
     }
 
-    // Keeps the part of the triangle in front of the near plane (z >= -w), as a polygon.
-    static int ClipNear(const ClipVertex in[3], ClipVertex out[8]) {
-        int n = 0;
-        for (int i = 0; i < 3; ++i) {
-            const ClipVertex& p = in[i];
-            const ClipVertex& q = in[(i + 1) % 3];
-            float dp = p.clip.z + p.clip.w, dq = q.clip.z + q.clip.w;
-            if (dp >= 0.f) out[n++] = p;
-            if ((dp >= 0.f) != (dq >= 0.f)) {
-                float t = dp / (dp - dq);
-                out[n++] = {p.clip + (q.clip - p.clip) * t, p.uv + (q.uv - p.uv) * t};
-            }
+    // Whether a quad's corners lie in one plane (to within rounding), so one depth plane fits it.
+    static bool Flat(const Vector3 c[4]) {
+        const Vector3 n = Vector3::Cross(c[1] - c[0], c[2] - c[0]), d = c[3] - c[0];
+        const float off = Vector3::Dot(n, d);
+        return off * off <= 1e-8f * Vector3::Dot(n, n) * Vector3::Dot(d, d);
+    }
+
+    // Culls a face turned away from the eye (or from the view direction for an orthographic
+    // camera), else works out its paint: the surface colour under the light, and its sprite.
+    bool Face(Vector3 corner, Vector3 normal, const Surface& s, int triangles, RasterPolygon& paint) {
+        if (s.color.a <= 0.f) return false;
+        Vector3 toEye = _view.orthographic ? -_view.forward : _view.position - corner;
+        bool facing = Vector3::Dot(normal, toEye) > 0.f;
+        if (!facing && !s.doubleSided) {
+            _stats.trianglesCulled += triangles;
+            return false;
         }
-        return n;
+        float light = s.shaded ? Rasterizer::Shade(facing ? normal : -normal) : 1.f;
+        paint.color = ToWord({s.color.r * light, s.color.g * light, s.color.b * light, s.color.a});
+        paint.translucent = (paint.color >> 24) != 255;
+        if (!s.sprite.empty() && _textures) {
+            paint.texture = Sprite(s.sprite);
+            if (paint.texture && (paint.texture->width <= 0 || paint.texture->height <= 0)) return false;  // nothing shows through
+        }
+        return true;
+    }
+
+    // Clips a polygon of clip-space corners to the near plane and queues what is left; false
+    // when nothing of it can show.
+    bool Draw(const ClipVertex* v, int n, const RasterPolygon& paint) {
+        if (OutsideTheView(v, n)) return false;
+        ClipVertex clipped[kMaxCorners];
+        bool inFront = true;
+        for (int i = 0; i < n; ++i) inFront = inFront && v[i].clip.z + v[i].clip.w >= 0.f;
+        if (!inFront) {
+            n = ClipNear(v, n, clipped);
+            if (n < 3) return false;
+            v = clipped;
+        }
+        ScreenVertex sv[kMaxCorners];
+        for (int i = 0; i < n; ++i) sv[i] = ToScreen(v[i]);
+        Raster(sv, n, paint);
+        return true;
+    }
+
+#if defined(__SSE2__)
+    enum QuadView { kOutside, kInFront, kCut };
+
+    // Clip and ToScreen for the four corners of a quad side by side, with the same arithmetic in
+    // the same order, so a corner lands exactly where a triangle's corner there would. Without
+    // texture coordinates; a quad reaching behind the near plane is left to the clipping path.
+    QuadView ProjectQuad(const Vector3 c[4], ScreenVertex out[4]) const {
+        const __m128 x = _mm_set_ps(c[3].x, c[2].x, c[1].x, c[0].x), y = _mm_set_ps(c[3].y, c[2].y, c[1].y, c[0].y);
+        const __m128 z = _mm_set_ps(c[3].z, c[2].z, c[1].z, c[0].z);
+        auto row = [&](int r) {
+            return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_matrix[r][0], x), _mm_mul_ps(_matrix[r][1], y)), _mm_mul_ps(_matrix[r][2], z)),
+                              _matrix[r][3]);
+        };
+        const __m128 cx = row(0), cy = row(1), cz = row(2), cw = row(3);
+        const __m128 minusW = _mm_sub_ps(_mm_setzero_ps(), cw);
+        auto all = [](__m128 m) { return _mm_movemask_ps(m) == 0xF; };
+        if (all(_mm_cmpgt_ps(cx, cw)) || all(_mm_cmplt_ps(cx, minusW)) || all(_mm_cmpgt_ps(cy, cw)) || all(_mm_cmplt_ps(cy, minusW)) ||
+            all(_mm_cmpgt_ps(cz, cw))) {
+            return kOutside;
+        }
+        if (!all(_mm_cmpge_ps(_mm_add_ps(cz, cw), _mm_setzero_ps()))) return kCut;
+        const Rect& r = _view.pixelRect;
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 invW = _mm_div_ps(_mm_set1_ps(1.f), _mm_max_ps(cw, _mm_set1_ps(kNearW)));
+        const __m128 sx = _mm_add_ps(_mm_set1_ps(r.x), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cx, invW), half), half), _mm_set1_ps(r.width)));
+        const __m128 sy = _mm_add_ps(_mm_set1_ps(r.y), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cy, invW), half), half), _mm_set1_ps(r.height)));
+        const __m128 sz = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(cz, invW), half), half);
+        alignas(16) float px[4], py[4], pz[4], pw[4];
+        _mm_store_ps(px, sx);
+        _mm_store_ps(py, sy);
+        _mm_store_ps(pz, sz);
+        _mm_store_ps(pw, invW);
+        for (int i = 0; i < 4; ++i) out[i] = {px[i], py[i], pz[i], pw[i], 0.f, 0.f};
+        return kInFront;
+    }
+#endif
+
+    // Sprites repeat from one triangle to the next, so the last one is kept.
+    const Texture* Sprite(std::string_view path) {
+        if (_lastTexture && path == _lastSprite) return _lastTexture;
+        _lastTexture = _textures->Sprite(path);
+        _lastSprite = path;
+        return _lastTexture;
+    }
+
+    ClipVertex Clip(const Vertex& v, const Surface& s) const {
+        Vector2 uv(v.uv.x * s.textureScaleOffset.x + s.textureScaleOffset.z, v.uv.y * s.textureScaleOffset.y + s.textureScaleOffset.w);
+        const Matrix4x4& m = _viewProjection;
+        const Vector3 p = v.position;
+        return {{m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+                 m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3), m(3, 0) * p.x + m(3, 1) * p.y + m(3, 2) * p.z + m(3, 3)},
+                uv};
     }
 
     ScreenVertex ToScreen(const ClipVertex& v) const {
@@ -161,59 +389,350 @@ private:
         return Vector2::Distance(p0, p1);
     }
 
-    void Raster(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, Color color, const Texture* texture,
-                bool writeDepth = true) {
-        float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (std::fabs(area) < 1e-8f) return;
-        int minX = std::max(_x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-        int maxX = std::min(_x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-        int minY = std::max(_y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-        int maxY = std::min(_y1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-        if (minX > maxX || minY > maxY) return;
-        const float invArea = 1.f / area;
-        const bool translucent = color.a < 0.999f;
-        float* depth = _fb.depth();
-        const int width = _fb.width();
-        for (int y = minY; y <= maxY; ++y) {
-            float py = static_cast<float>(y) + 0.5f;
-            uint8_t* row = _fb.Row(y);
-            for (int x = minX; x <= maxX; ++x) {
-                float px = static_cast<float>(x) + 0.5f;
-                float w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) * invArea;
-                float w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) * invArea;
-                float w2 = 1.f - w0 - w1;
-                if (w0 < 0.f || w1 < 0.f || w2 < 0.f) continue;
-                float z = w0 * a.z + w1 * b.z + w2 * c.z;
-                if (z < 0.f || z > 1.f) continue;
-                float& d = depth[static_cast<size_t>(y) * width + x];
-                if (z >= d) continue;
-                float r = color.r, g = color.g, bl = color.b, al = color.a;
-                if (texture) {
-                    float iw = w0 * a.invW + w1 * b.invW + w2 * c.invW;
-                    float u = (w0 * a.uw + w1 * b.uw + w2 * c.uw) / iw;
-                    float v = (w0 * a.vw + w1 * b.vw + w2 * c.vw) / iw;
-                    Color32 t = texture->Sample(u, v);
-                    r *= t.r / 255.f;
-                    g *= t.g / 255.f;
-                    bl *= t.b / 255.f;
-                    al *= t.a / 255.f;
-                    if (al < 0.5f && !translucent) continue;  // cut-out sprites keep their shapes
-                    if (!translucent) al = 1.f;
-                }
-                if (al <= 0.004f) continue;
-                Blend(row + x * 4, Clamp01(r), Clamp01(g), Clamp01(bl), al);
-                if (writeDepth && al >= 0.999f) d = z;
+    // Sets up a convex screen polygon: its edges, the rows it spans and its planes. A pixel centre
+    // exactly on an edge belongs to the polygon only if that is a left edge or a top edge, so
+    // polygons sharing an edge neither leave a gap along it nor draw it twice: each edge's
+    // crossing of a row is worked out from the edge alone, the same way for both.
+    void Raster(const ScreenVertex* v, int n, const RasterPolygon& paint) {
+        if (!paint.texture && (paint.color >> 24) == 0) return;  // clear
+        // Twice the signed area; counter-clockwise (y up) is positive.
+        float area = 0.f;
+        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y, minZ = v[0].z;
+        for (int i = 0, k = n - 1; i < n; k = i++) {
+            area += v[k].x * v[i].y - v[i].x * v[k].y;
+            minX = std::min(minX, v[i].x);
+            maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y);
+            maxY = std::max(maxY, v[i].y);
+            minZ = std::min(minZ, v[i].z);
+        }
+        if (!std::isfinite(area) || !std::isfinite(minX + maxX + minY + maxY) || std::fabs(area) < 1e-8f) return;
+        if (maxY - 0.5f < _y0 - 1.f || minY - 0.5f > _y1 + 1.f || maxX - 0.5f < _x0 - 1.f || minX - 0.5f > _x1 + 1.f) return;
+
+        RasterPolygon& t = _out.polygons.emplace_back(paint);
+        if (!Setup(v, n, area < 0.f, minX, maxX, minY, maxY, t)) {
+            const bool split = t.yEnd == kSplit;
+            _out.polygons.pop_back();
+            if (split) Split(v, n, paint);
+            return;
+        }
+        // Depth is linear across it: only a polygon with a corner at the near plane can dip in
+        // front of it at a pixel centre, by rounding.
+        t.nearCheck = minZ < 1e-5f;
+    }
+
+    static constexpr int kSplit = -2;  // Setup's answer for a polygon with too many edges on one side
+
+    bool Setup(const ScreenVertex* v, int n, bool reversed, float minX, float maxX, float minY, float maxY, RasterPolygon& t) {
+        // The corners counter-clockwise (y up): walked that way, the inside is left of each edge.
+        // Worked on in locals, so that writing the polygon cannot be taken to change them.
+        float xs[kMaxCorners], ys[kMaxCorners];
+        for (int i = 0; i < n; ++i) {
+            const ScreenVertex& c = v[reversed ? n - 1 - i : i];
+            xs[i] = c.x;
+            ys[i] = c.y;
+        }
+        RasterPolygon::Edge left[RasterPolygon::kSideEdges], right[RasterPolygon::kSideEdges];
+        double topY = INFINITY, bottomY = -INFINITY;  // rows lie at or below a top edge, above a bottom edge
+        int lefts = 0, rights = 0;
+        const double rowLow = _y0 - 1.0, rowHigh = _y1 + 1.0;
+        const int lastRow = std::max(_y0, _y1 - 1);
+        for (int i = 0; i < n; ++i) {
+            const int k = i + 1 == n ? 0 : i + 1;
+            const float px = xs[i], py = ys[i], qx = xs[k], qy = ys[k];
+            if (py == qy) {
+                if (px == qx) continue;  // a repeated corner
+                // Going left along a horizontal edge, the inside is below it: a top edge.
+                if (qx < px) topY = std::min(topY, static_cast<double>(py));
+                else bottomY = std::max(bottomY, static_cast<double>(py));
+                continue;
             }
+            // Going down, the inside is to the right: a left edge.
+            const bool isLeft = qy < py;
+            if ((isLeft ? lefts : rights) == RasterPolygon::kSideEdges) {
+                t.yEnd = kSplit;
+                return false;
+            }
+            // From the lower end: x at the centre of row y is lo.x + (y + 0.5 - lo.y) * slope, and
+            // the first pixel centre at or right of it is the ceiling of that less a half. The row
+            // it is measured from is the edge's first on the view.
+            const double loX = isLeft ? qx : px, loY = isLeft ? qy : py, hiX = isLeft ? px : qx, hiY = isLeft ? py : qy;
+            const double slope = (hiX - loX) / (hiY - loY);
+            const int row = std::clamp(CeilToInt(std::clamp(loY - 0.5, rowLow, rowHigh)), _y0, lastRow);
+            const RasterPolygon::Edge e{static_cast<float>(loX - 0.5 + (row + 0.5 - loY) * slope), static_cast<float>(slope), row};
+            if (!std::isfinite(e.at + e.slope)) return false;
+            if (isLeft) left[lefts++] = e;
+            else right[rights++] = e;
+        }
+        if (lefts == 0 || rights == 0) return false;
+        for (int i = 0; i < RasterPolygon::kSideEdges; ++i) {
+            t.left[i] = left[std::min(i, lefts - 1)];
+            t.right[i] = right[std::min(i, rights - 1)];
+        }
+        // Rows whose centres lie within the polygon's height, below a top edge, above a bottom one.
+        const double lowest = std::max<double>(minY, bottomY), highest = std::min<double>(maxY, topY);
+        t.yStart = std::max(_y0, CeilToInt(std::clamp(lowest - 0.5, _y0 - 1.0, _y1 + 1.0)));
+        if (lowest == bottomY && t.yStart + 0.5 <= bottomY) ++t.yStart;
+        t.yEnd = std::min(_y1 - 1, FloorToInt(std::clamp(highest - 0.5, _y0 - 1.0, _y1 + 1.0)));
+        if (t.yStart > t.yEnd) return false;
+        if (!t.texture && !t.translucent && t.writeDepth) {
+            // A pixel of margin each side: a row's own ends are rounded on their own.
+            const int first = CeilToInt(std::clamp(minX - 1.5, static_cast<double>(_x0), static_cast<double>(_x1 - 1)));
+            const int last = CeilToInt(std::clamp(maxX + 0.5, static_cast<double>(_x0), static_cast<double>(_x1 - 1)));
+            const int groups = (last - first + 4) / 4;
+            if (groups <= kSmallGroups) {
+                t.groupX = first;
+                t.groups = std::max(groups, 1);
+            }
+        }
+
+        // Depth and the perspective terms are linear over the screen; they are taken from the
+        // largest triangle of the fan, the best conditioned.
+        int best = 1;
+        double bestArea = 0.0;
+        const ScreenVertex& p0 = v[0];
+        for (int i = 1; i + 1 < n; ++i) {
+            double a = (static_cast<double>(v[i].x) - p0.x) * (static_cast<double>(v[i + 1].y) - p0.y) -
+                       (static_cast<double>(v[i].y) - p0.y) * (static_cast<double>(v[i + 1].x) - p0.x);
+            if (std::fabs(a) > bestArea) {
+                bestArea = std::fabs(a);
+                best = i;
+            }
+        }
+        if (!(bestArea > 0.0)) return false;
+        const ScreenVertex &p1 = v[best], &p2 = v[best + 1];
+        const double e1x = static_cast<double>(p1.x) - p0.x, e1y = static_cast<double>(p1.y) - p0.y;
+        const double e2x = static_cast<double>(p2.x) - p0.x, e2y = static_cast<double>(p2.y) - p0.y;
+        const double perArea = 1.0 / (e1x * e2y - e1y * e2x);
+        // Measured from the first corner, then moved to pixel centres from the origin.
+        const double cx = 0.5 - p0.x, cy = 0.5 - p0.y;
+        auto plane = [&](float f0, float f1, float f2) {
+            const double d1 = static_cast<double>(f1) - f0, d2 = static_cast<double>(f2) - f0;
+            const double dx = (d1 * e2y - d2 * e1y) * perArea, dy = (d2 * e1x - d1 * e2x) * perArea;
+            return RasterPlane{f0 + dx * cx + dy * cy, dx, dy};
+        };
+        t.z = plane(p0.z, p1.z, p2.z);
+        if (t.texture) {
+            t.texturePlanes = static_cast<int>(_out.texturePlanes.size());
+            _out.texturePlanes.push_back({plane(p0.invW, p1.invW, p2.invW), plane(p0.uw, p1.uw, p2.uw), plane(p0.vw, p1.vw, p2.vw)});
+        }
+        return true;
+    }
+
+    // A polygon with more edges on one side than a row is bounded by, filled as the triangles of
+    // its fan.
+    void Split(const ScreenVertex* v, int n, const RasterPolygon& paint) {
+        for (int i = 1; i + 1 < n; ++i) {
+            const ScreenVertex tri[3] = {v[0], v[i], v[i + 1]};
+            Raster(tri, 3, paint);
         }
     }
 
-    Framebuffer& _fb;
     const RenderView& _view;
     TextureSource* _textures;
     Rasterizer& _stats;
+    Rasterizer::Scratch& _out;
     Matrix4x4 _viewProjection;
+#if defined(__SSE2__)
+    __m128 _matrix[4][4];  // each element of the view-projection, in every lane
+#endif
     int _x0, _y0, _x1, _y1;
+    std::string _lastSprite;
+    const Texture* _lastTexture = nullptr;
 };
+
+// Where one band of the world is being filled: the framebuffer's rows, and depths kept for the
+// band alone (rows y0.., columns x0..x1-1 of the view), with how far each row has got.
+struct Band {
+    enum RowState : uint8_t {
+        kUntouched,  // nothing drawn yet: its depths are not even cleared
+        kStarted,    // depths valid; the background goes in last where nothing was drawn
+        kCovered,    // depths valid, and nothing more to add (every pixel drawn, or no clear)
+    };
+    Framebuffer& fb;
+    float* depth;
+    uint8_t* states;
+    int y0, x0, x1;
+    const RasterTexturePlanes* texturePlanes;
+    float* DepthAt(int x, int y) const { return depth + static_cast<size_t>(y - y0) * static_cast<size_t>(x1 - x0) + (x - x0); }
+    uint8_t& State(int y) const { return states[y - y0]; }
+    void StartRow(int y) const {
+        spans::Fill(DepthAt(x0, y), x1 - x0, 1.f);
+        State(y) = kStarted;
+    }
+};
+
+void TexturedSpan(uint32_t* row, float* depth, int count, float z0, float dz, const RasterPolygon& t,
+                  const RasterTexturePlanes& planes, int x, int y) {
+    auto start = [&](const RasterPlane& p) { return static_cast<float>(p.At(x, y)); };
+    const float iw0 = start(planes.invW), diw = static_cast<float>(planes.invW.dx);
+    const float uw0 = start(planes.uw), duw = static_cast<float>(planes.uw.dx);
+    const float vw0 = start(planes.vw), dvw = static_cast<float>(planes.vw.dx);
+    for (int i = 0; i < count; ++i) {
+        const float fi = static_cast<float>(i);
+        const float zi = z0 + dz * fi;
+        if (!(zi < depth[i]) || zi < 0.f) continue;
+        const float w = iw0 + diw * fi;
+        const uint32_t texel = spans::Modulate(t.texture->Sample((uw0 + duw * fi) / w, (vw0 + dvw * fi) / w).Packed(), t.color);
+        const uint32_t alpha = texel >> 24;
+        if (!t.translucent) {
+            if (alpha < 128) continue;  // cut-out sprites keep their shapes
+            row[i] = texel | kOpaque;
+            if (t.writeDepth) depth[i] = zi;
+        } else if (alpha != 0) {
+            row[i] = spans::BlendPixel(row[i], texel);
+            if (t.writeDepth && alpha == 255) depth[i] = zi;
+        }
+    }
+}
+
+// The runs of four rows from y: first[k] and last[k] are the first and last pixel of row y + k
+// (last < first when the row is empty), within the view.
+void RowRuns(const RasterPolygon& t, int y, const Band& band, int first[4], int last[4]) {
+#if defined(__SSE2__)
+    const __m128 rows = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_set_epi32(3, 2, 1, 0)));
+    auto at = [&](const RasterPolygon::Edge& e) {
+        return _mm_add_ps(_mm_set1_ps(e.at), _mm_mul_ps(_mm_sub_ps(rows, _mm_set1_ps(static_cast<float>(e.row))), _mm_set1_ps(e.slope)));
+    };
+    const __m128 lo = _mm_set1_ps(static_cast<float>(band.x0)), hi = _mm_set1_ps(static_cast<float>(band.x1));
+    // The ceiling of a value already within the view (so not negative).
+    auto ceiling = [&](__m128 x) {
+        x = _mm_min_ps(_mm_max_ps(x, lo), hi);
+        const __m128i down = _mm_cvttps_epi32(x);
+        return _mm_sub_epi32(down, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(down), x)));
+    };
+    const __m128i l = ceiling(_mm_max_ps(_mm_max_ps(at(t.left[0]), at(t.left[1])), at(t.left[2])));
+    const __m128i r = ceiling(_mm_min_ps(_mm_min_ps(at(t.right[0]), at(t.right[1])), at(t.right[2])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(first), l);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), _mm_sub_epi32(r, _mm_set1_epi32(1)));
+#else
+    for (int k = 0; k < 4; ++k) {
+        auto at = [&](const RasterPolygon::Edge& e) { return e.at + static_cast<float>(y + k - e.row) * e.slope; };
+        auto ceiling = [&](float x) {
+            x = std::clamp(x, static_cast<float>(band.x0), static_cast<float>(band.x1));
+            const int down = static_cast<int>(x);
+            return down + (static_cast<float>(down) < x ? 1 : 0);
+        };
+        first[k] = ceiling(std::max({at(t.left[0]), at(t.left[1]), at(t.left[2])}));
+        last[k] = ceiling(std::min({at(t.right[0]), at(t.right[1]), at(t.right[2])})) - 1;
+    }
+#endif
+}
+
+// The rows yFrom..yTo of a polygon.
+void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
+    const float dz = static_cast<float>(t.z.dx);
+    const bool opaqueFlat = !t.texture && !t.translucent && t.writeDepth;
+    const spans::GroupFill groups(t.groups, dz, t.color, t.nearCheck);
+    alignas(16) int firsts[4], lasts[4];
+    for (int y = yFrom; y <= yTo; ++y) {
+        const int k = (y - yFrom) & 3;
+        if (k == 0) RowRuns(t, y, band, firsts, lasts);
+        const int xs = firsts[k], xe = lasts[k];
+        uint8_t& state = band.State(y);
+        uint32_t* row = band.fb.Pixels(y);
+        if (t.groups) {
+            if (state == Band::kUntouched) {
+                if (xs > xe) continue;
+                band.StartRow(y);
+            }
+            groups.Row(row + t.groupX, band.DepthAt(t.groupX, y), xs - t.groupX, xe - t.groupX, static_cast<float>(t.z.At(t.groupX, y)));
+            continue;
+        }
+        if (xs > xe) continue;
+        const int count = xe - xs + 1;
+        float* depth = band.DepthAt(xs, y);
+        const float z0 = static_cast<float>(t.z.At(xs, y));
+        row += xs;
+        if (state != Band::kCovered) {
+            // A whole row of opaque geometry within the depth range leaves nothing for the
+            // background; drawn first on its row, it needs no test.
+            const float zEnd = z0 + dz * static_cast<float>(count - 1);
+            const bool whole = opaqueFlat && count == band.x1 - band.x0 && std::min(z0, zEnd) >= 1e-6f && std::max(z0, zEnd) <= 0.99999f;
+            if (state == Band::kUntouched) {
+                if (whole) {
+                    spans::Fill(row, count, t.color);
+                    spans::DepthRamp(depth, count, z0, dz);
+                    state = Band::kCovered;
+                    continue;
+                }
+                band.StartRow(y);
+            }
+            if (whole) state = Band::kCovered;
+        }
+        if (t.texture) {
+            TexturedSpan(row, depth, count, z0, dz, t, band.texturePlanes[t.texturePlanes], xs, y);
+        } else if (!t.translucent) {
+            spans::DepthTestedFill(row, depth, count, z0, dz, t.color, t.writeDepth, t.nearCheck);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                const float zi = z0 + dz * static_cast<float>(i);
+                if (zi < depth[i] && zi >= 0.f) row[i] = spans::BlendPixel(row[i], t.color);
+            }
+        }
+    }
+}
+
+// Fills the view's part of the framebuffer band by band, each polygon over a band in the order
+// they came. Where a band holds only opaque geometry that writes depth, its rows are cleared
+// only once something is drawn on them, and the background goes in last, only where nothing was
+// drawn: most pixels are written once.
+void FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, int x0, int y0, int x1, int y1, bool keepDepth) {
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t bands = static_cast<size_t>((y1 - y0 + kBandRows - 1) / kBandRows);
+    auto firstBand = [&](const RasterPolygon& t) { return static_cast<size_t>((t.yStart - y0) / kBandRows); };
+    auto lastBand = [&](const RasterPolygon& t) { return static_cast<size_t>((t.yEnd - y0) / kBandRows); };
+    s.bandStart.assign(bands + 1, 0);
+    s.bandBlends.assign(bands, 0);
+    for (const RasterPolygon& t : s.polygons) {
+        const bool blends = t.translucent || !t.writeDepth;
+        for (size_t b = firstBand(t); b <= lastBand(t); ++b) {
+            ++s.bandStart[b + 1];
+            s.bandBlends[b] |= blends;
+        }
+    }
+    for (size_t b = 0; b < bands; ++b) s.bandStart[b + 1] += s.bandStart[b];
+    s.bandCursor.assign(s.bandStart.begin(), s.bandStart.end() - 1);
+    s.bandPolygons.resize(static_cast<size_t>(s.bandStart.back()));
+    for (size_t i = 0; i < s.polygons.size(); ++i) {
+        const RasterPolygon& t = s.polygons[i];
+        for (size_t b = firstBand(t); b <= lastBand(t); ++b) s.bandPolygons[static_cast<size_t>(s.bandCursor[b]++)] = static_cast<int>(i);
+    }
+
+    const int width = x1 - x0;
+    s.bandDepth.resize(static_cast<size_t>(width) * kBandRows + spans::kSlack);
+    s.rowStates.resize(kBandRows);
+    const uint32_t background = Color32::From(view.background).Packed();
+    Band band{fb, s.bandDepth.data(), s.rowStates.data(), y0, x0, x1, s.texturePlanes.data()};
+    for (size_t b = 0; b < bands; ++b) {
+        band.y0 = y0 + static_cast<int>(b) * kBandRows;
+        const int bandEnd = std::min(y1, band.y0 + kBandRows);
+        for (int y = band.y0; y < bandEnd; ++y) {
+            if (!view.clear) {
+                std::copy_n(fb.DepthRow(y) + x0, width, band.DepthAt(x0, y));
+                band.State(y) = Band::kCovered;
+            } else if (s.bandBlends[b]) {
+                // Blending needs what is behind in place first.
+                spans::Fill(fb.Pixels(y) + x0, width, background);
+                spans::Fill(band.DepthAt(x0, y), width, 1.f);
+                band.State(y) = Band::kCovered;
+            } else if (keepDepth) {
+                band.StartRow(y);
+            } else {
+                band.State(y) = Band::kUntouched;
+            }
+        }
+        for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
+            const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
+            FillRows(t, std::max(t.yStart, band.y0), std::min(t.yEnd, bandEnd - 1), band);
+        }
+        for (int y = band.y0; y < bandEnd; ++y) {
+            if (band.State(y) == Band::kUntouched) spans::Fill(fb.Pixels(y) + x0, width, background);
+            else if (band.State(y) == Band::kStarted) spans::FillWhereFar(fb.Pixels(y) + x0, band.DepthAt(x0, y), width, background);
+            if (keepDepth) std::copy_n(band.DepthAt(x0, y), width, fb.DepthRow(y) + x0);
+        }
+    }
+}
 
 // --- UI ----------------------------------------------------------------------------------------
 
@@ -228,69 +747,206 @@ struct QuadDraw {
     bool greyed = false;
 };
 
-void DrawQuad(Framebuffer& fb, const QuadDraw& q) {
-    QuadMap map;
-    if (!map.Init(q.corners) || q.color.a <= 0.f) return;
-    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-    for (auto& c : q.corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
+// Where along one axis of an upright quad a pixel's centre falls: 0 at the quad's first corner,
+// 1 at the opposite one.
+struct Axis {
+    float origin, inverseLength;
+    float At(int pixel) const { return (static_cast<float>(pixel) + 0.5f - origin) * inverseLength; }
+};
+
+// The pixels 0..size-1 along an axis whose centres lie within [lo, hi] of the quad and inside the
+// clip range [clipMin, clipMax). The range is solved for, then its ends are checked against the
+// same tests a per-pixel walk would make, so rounding never moves an edge.
+void CoveredPixels(const Axis& axis, float lo, float hi, bool clipped, float clipMin, float clipMax, int size, int& first, int& last) {
+    auto inside = [&](int p) {
+        const float t = axis.At(p), centre = static_cast<float>(p) + 0.5f;
+        return p >= 0 && p < size && t >= lo && t <= hi && (!clipped || (centre >= clipMin && centre < clipMax));
+    };
+    double a = axis.origin + lo / static_cast<double>(axis.inverseLength);
+    double b = axis.origin + hi / static_cast<double>(axis.inverseLength);
+    if (a > b) std::swap(a, b);
+    if (clipped) {
+        a = std::max(a, static_cast<double>(clipMin));
+        b = std::min(b, static_cast<double>(clipMax));
     }
-    if (q.clipped) {
-        minX = std::max(minX, q.clip.xMin());
-        maxX = std::min(maxX, q.clip.xMax());
-        minY = std::max(minY, q.clip.yMin());
-        maxY = std::min(maxY, q.clip.yMax());
-    }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(fb.width() - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(fb.height() - 1, static_cast<int>(std::ceil(maxY)));
-    const float du = q.uvRect.z - q.uvRect.x, dv = q.uvRect.w - q.uvRect.y;
-    for (int y = y0; y <= y1; ++y) {
-        uint8_t* row = fb.Row(y);
-        float py = static_cast<float>(y) + 0.5f;
-        for (int x = x0; x <= x1; ++x) {
-            Vector2 p(static_cast<float>(x) + 0.5f, py), uv;
-            if (q.clipped && !q.clip.Contains(p)) continue;
-            if (!map.ToUV(p, uv)) continue;
-            if (q.fill && !q.fill->FillCovers(uv)) continue;
-            float r = q.color.r, g = q.color.g, b = q.color.b, a = q.color.a;
-            if (q.texture) {
-                float tu = (uv.x - q.uvRect.x) / du, tv = (uv.y - q.uvRect.y) / dv;
-                if (tu < 0.f || tu > 1.f || tv < 0.f || tv > 1.f) continue;
-                Color32 t = q.texture->Sample(tu, tv);
-                if (t.a == 0) continue;
-                float tr = t.r / 255.f, tg = t.g / 255.f, tb = t.b / 255.f;
-                if (q.greyed) {
-                    Color grey = GreyedColor({tr, tg, tb, 1.f});
-                    tr = grey.r;
-                    tg = grey.g;
-                    tb = grey.b;
-                }
-                r *= tr;
-                g *= tg;
-                b *= tb;
-                a *= t.a / 255.f;
-            }
-            if (a <= 0.004f) continue;
-            Blend(row + x * 4, Clamp01(r), Clamp01(g), Clamp01(b), Clamp01(a));
-        }
-    }
+    first = static_cast<int>(std::ceil(std::clamp(a - 0.5, -1.0, size + 1.0)));
+    last = static_cast<int>(std::floor(std::clamp(b - 0.5, -1.0, size + 1.0)));
+    first = std::max(first, 0);
+    last = std::min(last, size - 1);
+    while (first <= last && !inside(first)) ++first;
+    while (first > 0 && inside(first - 1)) --first;
+    while (last >= first && !inside(last)) --last;
+    while (last + 1 < size && inside(last + 1)) ++last;
 }
 
-void DrawImage(Framebuffer& fb, const UIDrawItem& item, const Image& image, TextureSource* textures) {
-    QuadDraw q;
+// Draws the UI's quads: upright ones (nearly all) in runs along each row, any other (rotated, or
+// a world-space canvas seen at an angle) pixel by pixel through its projective map.
+class QuadPainter {
+public:
+    QuadPainter(Framebuffer& fb, Rasterizer::Scratch& scratch) : _fb(fb), _row(scratch.row), _columns(scratch.columns) {}
+
+    void Draw(const QuadDraw& q) {
+        if (q.color.a <= 0.004f) return;
+        _q = &q;
+        _tint = ToWord(q.color);
+        const Vector2* c = q.corners;
+        const float width = c[3].x - c[0].x, height = c[1].y - c[0].y;
+        constexpr float kSlack = 1e-3f;  // of a pixel
+        const bool upright = std::fabs(c[1].x - c[0].x) <= kSlack && std::fabs(c[2].x - c[3].x) <= kSlack &&
+                             std::fabs(c[3].y - c[0].y) <= kSlack && std::fabs(c[2].y - c[1].y) <= kSlack;
+        if (upright && std::fabs(width) > kSlack && std::fabs(height) > kSlack) DrawUpright(width, height);
+        else DrawProjective();
+    }
+
+private:
+    // The source pixel of a texel under the quad's colour.
+    uint32_t Shade(uint32_t texel) const {
+        if (_q->greyed) texel = GreyedTexel(texel);
+        return spans::Modulate(texel, _tint);
+    }
+
+    void DrawUpright(float width, float height) {
+        const QuadDraw& q = *_q;
+        const Axis across{q.corners[0].x, 1.f / width}, up{q.corners[0].y, 1.f / height};
+        // What of the quad shows, along each axis: all of it, less the fill of a bar, less what the
+        // texture does not reach (a sprite keeping its aspect).
+        float u0 = 0.f, u1 = 1.f, v0 = 0.f, v1 = 1.f;
+        bool radial = false;
+        if (q.fill && q.fill->type == Image::Type::Filled && q.fill->fillAmount() < 1.f) {
+            const float f = q.fill->fillAmount();
+            if (f <= 0.f) return;
+            const bool fromFar = q.fill->fillOrigin == 1;
+            switch (q.fill->fillMethod) {
+            case Image::FillMethod::Horizontal: (fromFar ? u0 : u1) = fromFar ? 1.f - f : f; break;
+            case Image::FillMethod::Vertical: (fromFar ? v0 : v1) = fromFar ? 1.f - f : f; break;
+            default: radial = true; break;
+            }
+        }
+        if (q.texture) {
+            u0 = std::max(u0, q.uvRect.x);
+            u1 = std::min(u1, q.uvRect.z);
+            v0 = std::max(v0, q.uvRect.y);
+            v1 = std::min(v1, q.uvRect.w);
+        }
+        int x0, x1, y0, y1;
+        CoveredPixels(across, u0, u1, q.clipped, q.clip.xMin(), q.clip.xMax(), _fb.width(), x0, x1);
+        CoveredPixels(up, v0, v1, q.clipped, q.clip.yMin(), q.clip.yMax(), _fb.height(), y0, y1);
+        if (x0 > x1 || y0 > y1) return;
+        const int count = x1 - x0 + 1;
+
+        const Texture* t = q.texture;
+        float du = 1.f, dv = 1.f;
+        if (t) {
+            du = q.uvRect.z - q.uvRect.x;
+            dv = q.uvRect.w - q.uvRect.y;
+            // Every row reads the same texture columns.
+            _columns.resize(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const float tu = (across.At(x0 + i) - q.uvRect.x) / du;
+                _columns[static_cast<size_t>(i)] = std::clamp(static_cast<int>(tu * static_cast<float>(t->width)), 0, t->width - 1);
+            }
+            _row.resize(static_cast<size_t>(count));
+        }
+        for (int y = y0; y <= y1; ++y) {
+            uint32_t* dst = _fb.Pixels(y) + x0;
+            int texRow = 0;
+            if (t) {
+                const float tv = (up.At(y) - q.uvRect.y) / dv;
+                texRow = std::clamp(static_cast<int>((1.f - tv) * static_cast<float>(t->height)), 0, t->height - 1);
+            }
+            if (!radial) {
+                Run(dst, 0, count, texRow);
+                continue;
+            }
+            // A radial fill: the runs of the row its sweep covers.
+            const float v = up.At(y);
+            int start = -1;
+            for (int i = 0; i <= count; ++i) {
+                const bool covered = i < count && q.fill->FillCovers({across.At(x0 + i), v});
+                if (covered && start < 0) start = i;
+                if (!covered && start >= 0) {
+                    Run(dst, start, i - start, texRow);
+                    start = -1;
+                }
+            }
+        }
+    }
+
+    // Pixels [from, from + count) of a row of the upright quad.
+    void Run(uint32_t* dst, int from, int count, int texRow) {
+        if (!_q->texture) return spans::BlendSolid(dst + from, count, _tint);
+        const Texture& t = *_q->texture;
+        uint32_t* src = _row.data() + from;
+        const int* columns = _columns.data() + from;
+        for (int i = 0; i < count; ++i) src[i] = TexelWord(t, columns[i], texRow);
+        if (_q->greyed) {
+            for (int i = 0; i < count; ++i) src[i] = GreyedTexel(src[i]);
+        }
+        spans::ModulateRow(src, count, _tint);
+        spans::BlendRow(dst + from, src, count);
+    }
+
+    void DrawProjective() {
+        const QuadDraw& q = *_q;
+        QuadMap map;
+        if (!map.Init(q.corners)) return;
+        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+        for (auto& c : q.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        if (q.clipped) {
+            minX = std::max(minX, q.clip.xMin());
+            maxX = std::min(maxX, q.clip.xMax());
+            minY = std::max(minY, q.clip.yMin());
+            maxY = std::min(maxY, q.clip.yMax());
+        }
+        int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(_fb.width() - 1, static_cast<int>(std::ceil(maxX)));
+        int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(_fb.height() - 1, static_cast<int>(std::ceil(maxY)));
+        const float du = q.uvRect.z - q.uvRect.x, dv = q.uvRect.w - q.uvRect.y;
+        for (int y = y0; y <= y1; ++y) {
+            uint32_t* row = _fb.Pixels(y);
+            float py = static_cast<float>(y) + 0.5f;
+            for (int x = x0; x <= x1; ++x) {
+                Vector2 p(static_cast<float>(x) + 0.5f, py), uv;
+                if (q.clipped && !q.clip.Contains(p)) continue;
+                if (!map.ToUV(p, uv)) continue;
+                if (q.fill && !q.fill->FillCovers(uv)) continue;
+                uint32_t src = _tint;
+                if (q.texture) {
+                    float tu = (uv.x - q.uvRect.x) / du, tv = (uv.y - q.uvRect.y) / dv;
+                    if (tu < 0.f || tu > 1.f || tv < 0.f || tv > 1.f) continue;
+                    src = Shade(q.texture->Sample(tu, tv).Packed());
+                }
+                const uint32_t a = src >> 24;
+                if (a == 255) row[x] = src;
+                else if (a != 0) row[x] = spans::BlendPixel(row[x], src);
+            }
+        }
+    }
+
+    Framebuffer& _fb;
+    std::vector<uint32_t>& _row;
+    std::vector<int>& _columns;
+    const QuadDraw* _q = nullptr;
+    uint32_t _tint = 0;
+};
+
+// False when nothing of the image shows.
+bool ImageQuad(const UIDrawItem& item, const Image& image, TextureSource* textures, QuadDraw& q) {
     std::copy(item.corners, item.corners + 4, q.corners);
     Color c = image.color() * image.tint();
     c.a *= item.alpha;
     q.greyed = image.greyed();
     q.color = q.greyed ? GreyedColor(c) : c;
     q.texture = image.sprite().empty() || !textures ? nullptr : textures->Sprite(image.sprite());
+    if (q.texture && (q.texture->width <= 0 || q.texture->height <= 0)) return false;
     q.fill = image.type == Image::Type::Filled ? &image : nullptr;
     q.clipped = item.clipped;
     q.clip = item.clip;
-    if (q.texture && image.preserveAspect && q.texture->width > 0 && q.texture->height > 0) {
+    if (q.texture && image.preserveAspect) {
         Rect r = image.rectTransform().rect();
         if (r.width > 0.f && r.height > 0.f) {
             float rectAspect = r.width / r.height;
@@ -304,14 +960,14 @@ void DrawImage(Framebuffer& fb, const UIDrawItem& item, const Image& image, Text
             }
         }
     }
-    DrawQuad(fb, q);
+    return true;
 }
 
-void DrawText(Framebuffer& fb, const UIDrawItem& item, const Text& text, TextureSource* textures) {
-    if (!textures) return;
+bool TextQuad(const UIDrawItem& item, const Text& text, TextureSource* textures, QuadDraw& q) {
+    if (!textures) return false;
     Vector2 offset;
     const Texture* image = textures->TextImage(text, item.pixelsPerUnit, offset);
-    if (!image || image->width == 0 || image->height == 0) return;
+    if (!image || image->width == 0 || image->height == 0) return false;
     Rect r = text.rectTransform().rect();
     const float ppu = item.pixelsPerUnit;
     // Screen axes of one UI unit along the rect's local x and y.
@@ -322,7 +978,6 @@ void DrawText(Framebuffer& fb, const UIDrawItem& item, const Text& text, Texture
     // The image's corners in UI units from the rect's top left: x right, y down.
     float left = offset.x / ppu, top = offset.y / ppu;
     float w = static_cast<float>(image->width) / ppu, h = static_cast<float>(image->height) / ppu;
-    QuadDraw q;
     q.corners[0] = topLeft + ex * left - ey * (top + h);
     q.corners[1] = topLeft + ex * left - ey * top;
     q.corners[2] = topLeft + ex * (left + w) - ey * top;
@@ -334,13 +989,14 @@ void DrawText(Framebuffer& fb, const UIDrawItem& item, const Text& text, Texture
     q.texture = image;
     q.clipped = item.clipped;
     q.clip = item.clip;
-    DrawQuad(fb, q);
+    return true;
 }
 
 } // namespace
 
 float Rasterizer::Shade(Vector3 normal) {
-    float d = Vector3::Dot(normal.normalized(), kTowardsLight.normalized());
+    static const Vector3 towardsLight = kTowardsLight.normalized();
+    float d = Vector3::Dot(normal.normalized(), towardsLight);
     return kAmbient + (1.f - kAmbient) * std::max(0.f, d);
 }
 
@@ -352,40 +1008,46 @@ bool ProjectToScreen(const RenderView& view, Vector3 world, Vector2& screen) {
     return true;
 }
 
+Rasterizer::Rasterizer(Framebuffer& target) : _fb(target), _scratch(std::make_unique<Scratch>()) {}
+
+Rasterizer::~Rasterizer() = default;
+
 void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures) {
     trianglesDrawn = 0;
     trianglesCulled = 0;
-    if (view.clear) {
-        // Only the camera's part of the framebuffer: its colour and a far depth.
-        Color32 bg = Color32::From(view.background);
-        int x0 = std::max(0, static_cast<int>(view.pixelRect.xMin())), x1 = std::min(_fb.width(), static_cast<int>(std::ceil(view.pixelRect.xMax())));
-        int y0 = std::max(0, static_cast<int>(view.pixelRect.yMin())), y1 = std::min(_fb.height(), static_cast<int>(std::ceil(view.pixelRect.yMax())));
-        for (int y = y0; y < y1; ++y) {
-            uint8_t* row = _fb.Row(y);
-            float* depth = _fb.depth() + static_cast<size_t>(y) * _fb.width();
-            for (int x = x0; x < x1; ++x) {
-                row[x * 4] = bg.r;
-                row[x * 4 + 1] = bg.g;
-                row[x * 4 + 2] = bg.b;
-                row[x * 4 + 3] = bg.a;
-                depth[x] = 1.f;
-            }
-        }
+    // Only the camera's part of the framebuffer.
+    const Rect& r = view.pixelRect;
+    const int x0 = std::max(0, static_cast<int>(std::floor(r.xMin()))), y0 = std::max(0, static_cast<int>(std::floor(r.yMin())));
+    const int x1 = std::min(_fb.width(), static_cast<int>(std::ceil(r.xMax()))), y1 = std::min(_fb.height(), static_cast<int>(std::ceil(r.yMax())));
+    _scratch->polygons.clear();
+    _scratch->texturePlanes.clear();
+    WorldSink sink(view, x0, y0, x1, y1, textures, *this, *_scratch);
+    // What FindAll would give, into a list kept between frames.
+    std::vector<RenderComponent*>& renderers = _scratch->renderers;
+    renderers.clear();
+    for (size_t i = 0; i < scene.rootCount(); ++i) {
+        const GameObject* root = scene.GetRoot(i);
+        if (!root->IsDestroyPending()) root->GetComponentsInChildren(renderers);
     }
-    WorldSink sink(_fb, view, textures, *this);
-    for (RenderComponent* r : scene.FindAll<RenderComponent>()) {
-        if (!r->isVisible()) continue;
-        const int layer = r->gameObject().layer();
+    for (RenderComponent* rc : renderers) {
+        if (!rc->isVisible()) continue;
+        const int layer = rc->gameObject().layer();
         if (layer >= 0 && layer < 32 && !((static_cast<unsigned>(view.cullingMask) >> layer) & 1u)) continue;
-        r->EmitGeometry(sink);
+        rc->EmitGeometry(sink);
     }
+    FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
 }
 
 void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {
+    QuadPainter painter(_fb, *_scratch);
     for (const UIDrawItem& item : items) {
         if (item.alpha <= 0.f) continue;
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) DrawImage(_fb, item, *image, textures);
-        else if (auto* text = dynamic_cast<const Text*>(item.graphic)) DrawText(_fb, item, *text, textures);
+        QuadDraw q;
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            if (ImageQuad(item, *image, textures, q)) painter.Draw(q);
+        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            if (TextQuad(item, *text, textures, q)) painter.Draw(q);
+        }
     }
 }
 

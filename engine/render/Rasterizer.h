@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -48,18 +49,30 @@ public:
     // The brightness of a face with this world normal.
     static float Shade(Vector3 normal);
 
-    explicit Rasterizer(Framebuffer& target) : _fb(target) {}
+    explicit Rasterizer(Framebuffer& target);
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
 
     void Clear(Color color) { _fb.Clear(Color32::From(color)); }
     void DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures);
     void DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures);
 
+    // Whether DrawWorld leaves its depths in the framebuffer, for a view drawn over it without
+    // clearing. The renderer turns it off when no such view follows, which saves a pass over the
+    // frame.
+    bool keepDepth = true;
+
     // Counts of the last frame, for tests and the frame profile.
     int trianglesDrawn = 0;
     int trianglesCulled = 0;
 
+    // What drawing keeps between frames so that, once warm, it allocates nothing.
+    struct Scratch;
+
 private:
     Framebuffer& _fb;
+    std::unique_ptr<Scratch> _scratch;
 };
 
 // Screen-point projection through a view: false behind the near plane.

@@ -34,8 +34,20 @@ void GeometrySink::Quad(const Vector3 c[4], Vector3 normal, const Surface& surfa
 
 namespace {
 
+// The affine part of m applied to a point, and its 3x3 part to a direction (as
+// MultiplyPoint3x4 and MultiplyVector compute them, inline for the per-vertex work).
+inline Vector3 Affine(const Matrix4x4& m, Vector3 p) {
+    return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3), m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+            m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
+
 // Normals go through the inverse transpose, so a squashed box still lights its faces right.
-Vector3 WorldNormal(const Matrix4x4& normalMatrix, Vector3 n) { return normalMatrix.MultiplyVector(n).normalized(); }
+Vector3 WorldNormal(const Matrix4x4& normalMatrix, Vector3 n) {
+    const Matrix4x4& m = normalMatrix;
+    return Vector3{m(0, 0) * n.x + m(0, 1) * n.y + m(0, 2) * n.z, m(1, 0) * n.x + m(1, 1) * n.y + m(1, 2) * n.z,
+                   m(2, 0) * n.x + m(2, 1) * n.y + m(2, 2) * n.z}
+        .normalized();
+}
 
 Matrix4x4 NormalMatrix(const Matrix4x4& m) {
     Matrix4x4 inv = m.inverse();
@@ -53,7 +65,7 @@ void EmitBox(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 siz
     struct Face {
         Vector3 n, c[4];
     };
-    const Face faces[6] = {
+    static constexpr Face faces[6] = {
         {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}},  // front (-Z)
         {{0, 0, 1}, {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}}},       // back (+Z)
         {{-1, 0, 0}, {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}}},  // left
@@ -63,50 +75,92 @@ void EmitBox(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 siz
     };
     for (const Face& f : faces) {
         Vector3 w[4];
-        for (int i = 0; i < 4; ++i) w[i] = m.MultiplyPoint3x4(centre + Vector3::Scale(f.c[i], h));
+        for (int i = 0; i < 4; ++i) w[i] = Affine(m, centre + Vector3::Scale(f.c[i], h));
         sink.Quad(w, WorldNormal(nm, f.n), s);
     }
 }
 
+constexpr int kCylinderSegments = 16;
+
+// Around the unit circle: cos and sin at each segment boundary, and at each segment's middle.
+struct CircleTable {
+    float cos[kCylinderSegments + 1], sin[kCylinderSegments + 1];
+    Vector3 side[kCylinderSegments];
+    CircleTable() {
+        for (int i = 0; i <= kCylinderSegments; ++i) {
+            float a = 2.f * Mathf::PI * static_cast<float>(i) / kCylinderSegments;
+            cos[i] = std::cos(a);
+            sin[i] = std::sin(a);
+        }
+        for (int i = 0; i < kCylinderSegments; ++i) {
+            float mid = 2.f * Mathf::PI * (static_cast<float>(i) + 0.5f) / kCylinderSegments;
+            side[i] = {std::cos(mid), 0, std::sin(mid)};
+        }
+    }
+};
+
 void EmitCylinder(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 size, const GeometrySink::Surface& s) {
+    static const CircleTable circle;
     const Matrix4x4 nm = NormalMatrix(m);
-    constexpr int kSegments = 16;
     float rx = size.x * 0.5f, rz = size.z * 0.5f, hy = size.y * 0.5f;
-    auto at = [&](int i, float y) {
-        float a = 2.f * Mathf::PI * static_cast<float>(i) / kSegments;
-        return centre + Vector3(std::cos(a) * rx, y, std::sin(a) * rz);
-    };
-    Vector3 top = m.MultiplyPoint3x4(centre + Vector3(0, hy, 0));
-    Vector3 bottom = m.MultiplyPoint3x4(centre + Vector3(0, -hy, 0));
-    for (int i = 0; i < kSegments; ++i) {
-        Vector3 a0 = at(i, -hy), a1 = at(i, hy), b1 = at(i + 1, hy), b0 = at(i + 1, -hy);
-        float mid = 2.f * Mathf::PI * (static_cast<float>(i) + 0.5f) / kSegments;
-        Vector3 side(std::cos(mid), 0, std::sin(mid));
-        Vector3 w[4] = {m.MultiplyPoint3x4(b0), m.MultiplyPoint3x4(b1), m.MultiplyPoint3x4(a1), m.MultiplyPoint3x4(a0)};
-        sink.Quad(w, WorldNormal(nm, side), s);
-        GeometrySink::Vertex t0{top, {0.5f, 0.5f}}, t1{m.MultiplyPoint3x4(a1), {0, 0}}, t2{m.MultiplyPoint3x4(b1), {1, 0}};
-        sink.Triangle(t0, t1, t2, WorldNormal(nm, {0, 1, 0}), s);
-        GeometrySink::Vertex d0{bottom, {0.5f, 0.5f}}, d1{m.MultiplyPoint3x4(b0), {0, 0}}, d2{m.MultiplyPoint3x4(a0), {1, 0}};
-        sink.Triangle(d0, d1, d2, WorldNormal(nm, {0, -1, 0}), s);
+    // The rim points, bottom and top, in world space (the last repeats the first).
+    Vector3 low[kCylinderSegments + 1], high[kCylinderSegments + 1];
+    for (int i = 0; i <= kCylinderSegments; ++i) {
+        low[i] = Affine(m, centre + Vector3(circle.cos[i] * rx, -hy, circle.sin[i] * rz));
+        high[i] = Affine(m, centre + Vector3(circle.cos[i] * rx, hy, circle.sin[i] * rz));
+    }
+    Vector3 top = Affine(m, centre + Vector3(0, hy, 0));
+    Vector3 bottom = Affine(m, centre + Vector3(0, -hy, 0));
+    for (int i = 0; i < kCylinderSegments; ++i) {
+        Vector3 w[4] = {low[i + 1], high[i + 1], high[i], low[i]};
+        sink.Quad(w, WorldNormal(nm, circle.side[i]), s);
+    }
+    // The caps are fans from the centre; two neighbouring slices at a time make a flat quad.
+    const Vector3 up = WorldNormal(nm, {0, 1, 0}), down = WorldNormal(nm, {0, -1, 0});
+    static_assert(kCylinderSegments % 2 == 0);
+    for (int i = 0; i < kCylinderSegments; i += 2) {
+        const Vector3 cap[4] = {top, high[i], high[i + 1], high[i + 2]};
+        sink.Quad(cap, up, s);
+        const Vector3 base[4] = {bottom, low[i + 2], low[i + 1], low[i]};
+        sink.Quad(base, down, s);
     }
 }
 
+constexpr int kSphereStacks = 8, kSphereSlices = 12;
+
+// The unit sphere's grid points (stack by stack from the south pole) and each cell's normal.
+struct SphereTable {
+    Vector3 point[kSphereStacks + 1][kSphereSlices + 1];
+    Vector3 normal[kSphereStacks][kSphereSlices];
+    SphereTable() {
+        for (int i = 0; i <= kSphereStacks; ++i) {
+            for (int j = 0; j <= kSphereSlices; ++j) {
+                float phi = Mathf::PI * static_cast<float>(i) / kSphereStacks - Mathf::PI * 0.5f;
+                float theta = 2.f * Mathf::PI * static_cast<float>(j) / kSphereSlices;
+                point[i][j] = {std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta)};
+            }
+        }
+        for (int i = 0; i < kSphereStacks; ++i) {
+            for (int j = 0; j < kSphereSlices; ++j) {
+                normal[i][j] = (point[i][j + 1] + point[i + 1][j + 1] + point[i + 1][j] + point[i][j]).normalized();
+            }
+        }
+    }
+};
+
 void EmitSphere(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 size, const GeometrySink::Surface& s) {
+    static const SphereTable sphere;
     const Matrix4x4 nm = NormalMatrix(m);
-    constexpr int kStacks = 8, kSlices = 12;
     Vector3 r = size * 0.5f;
-    auto dir = [](int stack, int slice) {
-        float phi = Mathf::PI * static_cast<float>(stack) / kStacks - Mathf::PI * 0.5f;
-        float theta = 2.f * Mathf::PI * static_cast<float>(slice) / kSlices;
-        return Vector3(std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta));
-    };
-    for (int i = 0; i < kStacks; ++i) {
-        for (int j = 0; j < kSlices; ++j) {
-            Vector3 d[4] = {dir(i, j + 1), dir(i + 1, j + 1), dir(i + 1, j), dir(i, j)};
-            Vector3 n = (d[0] + d[1] + d[2] + d[3]).normalized();
-            Vector3 w[4];
-            for (int k = 0; k < 4; ++k) w[k] = m.MultiplyPoint3x4(centre + Vector3::Scale(d[k], r));
-            sink.Quad(w, WorldNormal(nm, n), s);
+    // Each grid point is shared by four cells: placed once.
+    Vector3 w[kSphereStacks + 1][kSphereSlices + 1];
+    for (int i = 0; i <= kSphereStacks; ++i) {
+        for (int j = 0; j <= kSphereSlices; ++j) w[i][j] = Affine(m, centre + Vector3::Scale(sphere.point[i][j], r));
+    }
+    for (int i = 0; i < kSphereStacks; ++i) {
+        for (int j = 0; j < kSphereSlices; ++j) {
+            Vector3 q[4] = {w[i][j + 1], w[i + 1][j + 1], w[i + 1][j], w[i][j]};
+            sink.Quad(q, WorldNormal(nm, sphere.normal[i][j]), s);
         }
     }
 }

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -84,7 +86,12 @@ struct SdlTextures::Impl {
     using FontKey = std::tuple<std::string, int, int>;  // (family, pixel size, style)
     std::map<FontKey, TTF_Font*> fonts;                 // owned; null when it cannot be opened
     std::map<FontKey, TTF_Font*> substitutes;           // unknown families, pointing into `fonts`
-    std::unordered_map<std::string, Texture> sprites;
+    // Looked up by the path's view: a frame's sprites cost no strings.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, Texture, PathHash, std::equal_to<>> sprites;
     std::unordered_set<std::string> missingSprites;
     struct CachedText {
         Texture image;
@@ -93,6 +100,7 @@ struct SdlTextures::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, CachedText> texts;
+    std::string key;  // the key being looked up, kept so that building it allocates nothing once warm
     uint64_t frame = 0;
 
     ~Impl() {
@@ -149,8 +157,8 @@ struct SdlTextures::Impl {
     }
 
     const Texture* Sprite(std::string_view pathView) {
+        if (auto it = sprites.find(pathView); it != sprites.end()) return &it->second;
         std::string path(pathView);
-        if (auto it = sprites.find(path); it != sprites.end()) return &it->second;
         Texture t;
         bool loaded = false;
         if (imgReady && !assetsRoot.empty()) {
@@ -268,7 +276,9 @@ const Texture* SdlTextures::TextImage(const Text& text, float pixelsPerUnit, Vec
                   text.fontSize, static_cast<int>(text.fontStyle), c.r, c.g, c.b, c.a, static_cast<int>(text.alignment),
                   static_cast<int>(text.horizontalOverflow), static_cast<int>(text.verticalOverflow), text.lineSpacing,
                   text.supportRichText ? 1 : 0, r.width * pixelsPerUnit, r.height * pixelsPerUnit);
-    std::string key = text.text() + settings;
+    std::string& key = _impl->key;
+    key.assign(text.text());
+    key.append(settings);
     auto& entry = _impl->texts[key];
     entry.lastUsed = _impl->frame;
     if (!entry.image.rgba.empty() || entry.empty) {

@@ -26,8 +26,14 @@ void SoftwareRenderer::Render(Scene& scene) {
     Hook(scene.engine());
     _framebuffer.Resize(Screen::width(), Screen::height());
     std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
-    if (views.empty() || !views.front().clear) _rasterizer.Clear(emptyColor);
-    for (const RenderView& view : views) _rasterizer.DrawWorld(scene, view, _textures.get());
+    // Without a camera nothing is drawn with depths, so only the colour needs clearing.
+    if (views.empty()) _framebuffer.Fill(Color32::From(emptyColor));
+    else if (!views.front().clear) _rasterizer.Clear(emptyColor);
+    for (size_t i = 0; i < views.size(); ++i) {
+        // Only a view drawn over this one without clearing needs its depths afterwards.
+        _rasterizer.keepDepth = i + 1 < views.size() && !views[i + 1].clear;
+        _rasterizer.DrawWorld(scene, views[i], _textures.get());
+    }
 
     // World-space canvases are seen through the main camera, as the hit test sees them.
     WorldToScreenFunction project = MainCameraWorldToScreen();

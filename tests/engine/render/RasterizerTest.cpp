@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "../ui/UITestScene.h"
 #include "engine/platform/Screen.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SdlTextures.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -233,4 +235,257 @@ TEST(UIRendering, SpritesLoadFromTheAssetsUprightAndGiveTheirNativeSize) {
     image.SetColor(Color(0.5f, 0.5f, 0.5f, 1.f));
     renderer.Render(ui.world.scene());
     EXPECT_EQ(fb.GetPixel(130, 135), Color32::From({0.5f, 0.f, 0.f, 1.f}));
+}
+
+namespace {
+
+// A PNG of one colour under <dir>/resources/<path>.png, for sprites.
+void WriteSprite(const std::string& dir, const std::string& path, int w, int h, Color c) {
+    Framebuffer image;
+    image.Resize(w, h);
+    image.Clear(Color32::From(c));
+    std::filesystem::create_directories(std::filesystem::path(dir + "/resources/" + path).parent_path());
+    std::string error;
+    ASSERT_TRUE(WritePng(image, dir + "/resources/" + path + ".png", error)) << error;
+}
+
+// The distinct colours of the pixels in [x0, x1) x [y0, y1).
+std::set<uint32_t> ColoursIn(const Framebuffer& fb, int x0, int y0, int x1, int y1) {
+    std::set<uint32_t> colours;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) colours.insert(fb.GetPixel(x, y).Packed());
+    return colours;
+}
+
+// An orthographic camera straight above the origin, looking down, 10 units across the short side.
+RenderView TopView() {
+    RenderView v;
+    Matrix4x4 lookDown = Matrix4x4::Rotate(Quaternion::Euler({90, 0, 0}));
+    Matrix4x4 place = Matrix4x4::Translate({0, 10, 0}) * lookDown;
+    v.worldToCamera = place.inverse();
+    v.projection = Matrix4x4::Ortho(-5.f * kW / kH, 5.f * kW / kH, -5.f, 5.f, 0.3f, 100.f);
+    v.pixelRect = Rect(0, 0, kW, kH);
+    v.orthographic = true;
+    v.position = {0, 10, 0};
+    v.forward = {0, -1, 0};
+    v.right = {1, 0, 0};
+    v.background = Color::black();
+    return v;
+}
+
+} // namespace
+
+TEST(Rasterizer, TrianglesSharingEdgesCoverThemOnceWithoutGaps) {
+    // Translucent surfaces show a doubled blend wherever two triangles both draw a pixel, and the
+    // background wherever neither does: inside each shape every pixel must match.
+    struct Case {
+        const char* name;
+        bool sprite;  // a sprite's quad is two textured triangles; a cylinder's cap a fan of sixteen
+    };
+    for (Case c : {Case{"sprite", true}, Case{"cylinder cap", false}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestWorld world;
+        WriteSprite(world.TempDir(), "Fx/White", 8, 8, Color::white());
+        SdlTextures textures(world.TempDir());
+        auto& o = world.Create("Shape");
+        if (c.sprite) {
+            o.transform().SetEulerAngles({90, 20, 0});  // lying flat, turned so the diagonal is not axis-aligned
+            auto* sprite = o.AddComponent<SpriteRenderer>();
+            sprite->SetSprite("Fx/White");
+            sprite->size = {6, 6};
+            sprite->SetColor({1.f, 0.5f, 0.2f, 0.5f});
+        } else {
+            auto* cylinder = o.AddComponent<MeshRenderer>();
+            cylinder->mesh = PrimitiveType::Cylinder;
+            cylinder->size = {8, 1, 8};
+            cylinder->SetColor({0.2f, 0.6f, 1.f, 0.5f});
+        }
+        Framebuffer fb;
+        fb.Resize(kW, kH);
+        Rasterizer r(fb);
+        RenderView view = TopView();
+        r.DrawWorld(world.scene(), view, &textures);
+        // Well inside the shape (a square of 4 units about the centre, 72 pixels).
+        std::set<uint32_t> inside = ColoursIn(fb, kW / 2 - 30, kH / 2 - 30, kW / 2 + 30, kH / 2 + 30);
+        EXPECT_EQ(inside.size(), 1u);
+        EXPECT_NE(*inside.begin(), Color32::From(Color::black()).Packed());
+    }
+}
+
+TEST(Rasterizer, NearPlaneCutsTexturedTrianglesToo) {
+    // A textured ground is drawn as separate triangles, each cut where it passes behind the eye.
+    testsupport::TestWorld world;
+    WriteSprite(world.TempDir(), "Fx/White", 8, 8, Color::white());
+    SdlTextures textures(world.TempDir());
+    auto& ground = world.Create("Ground");
+    ground.transform().SetEulerAngles({90, 0, 0});
+    auto* sprite = ground.AddComponent<SpriteRenderer>();
+    sprite->SetSprite("Fx/White");
+    sprite->size = {40, 40};
+    sprite->SetColor(Color::green());
+    auto& camera = world.Create("Camera").transform();
+    camera.SetPosition({0, 1, 0});
+    camera.LookAt({0, 0.5f, 5});
+    Framebuffer fb;
+    fb.Resize(kW, kH);
+    Rasterizer r(fb);
+    RenderView view = ViewFrom(camera);
+    r.DrawWorld(world.scene(), view, &textures);
+    for (int x = 0; x < kW; x += 7) {
+        EXPECT_EQ(fb.GetPixel(x, 1), Color32::From(Color::green())) << x;
+        EXPECT_EQ(fb.GetPixel(x, kH - 2), Color32::From(Color::blue())) << x;
+    }
+}
+
+TEST(Rasterizer, ViewsAndTranslucencyLayerOverWhatIsAlreadyDrawn) {
+    // A view that does not clear is depth-tested against the one drawn before it; a translucent
+    // box blends over the sky behind it.
+    WorldScene s;
+    s.box->gameObject().SetLayer(5);
+    Framebuffer fb;
+    fb.Resize(kW, kH);
+    Rasterizer r(fb);
+    RenderView ground = ViewFrom(*s.camera), boxes = ground;
+    ground.cullingMask = ~(1 << 5);
+    boxes.cullingMask = 1 << 5;
+    boxes.clear = false;
+    struct Case {
+        float boxY;  // standing on the ground, or sunk below it
+        Color32 expected;
+    };
+    for (Case c : {Case{0.5f, Shaded(Color::red(), Vector3::back())}, Case{-3.f, Shaded(s.ground->color(), Vector3::up())}}) {
+        s.box->transform().SetPosition({0, c.boxY, 0});
+        Vector2 boxFront;
+        ASSERT_TRUE(ProjectToScreen(ground, {0, c.boxY, -0.5f}, boxFront));
+        r.DrawWorld(s.world.scene(), ground, nullptr);
+        r.DrawWorld(s.world.scene(), boxes, nullptr);
+        EXPECT_EQ(At(fb, boxFront), c.expected) << c.boxY;
+    }
+
+    s.box->transform().SetPosition({0, 3.5f, 0});
+    s.box->SetColor({1.f, 0.f, 0.f, 0.5f});
+    Vector2 overSky;
+    ASSERT_TRUE(ProjectToScreen(ground, {0, 4.f, 0.f}, overSky));
+    r.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+    Color32 p = At(fb, overSky);
+    EXPECT_GT(p.r, 100);
+    EXPECT_GT(p.b, 100);
+    EXPECT_EQ(fb.GetPixel(kW / 2, kH - 2), Color32::From(Color::blue()));
+}
+
+TEST(UIRendering, RotatedImagesGoThroughTheirProjectiveMap) {
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    ui.world.Step();
+    // A square turned 45 degrees: a diamond inside its old outline.
+    auto& diamond = ui.ImageAt("Diamond", Rect(40, 40, 80, 80));
+    diamond.SetColor(Color::red());
+    auto& drt = UIScene::RectOf(diamond.gameObject());
+    drt.SetPivot({0.5f, 0.5f});
+    drt.SetAnchoredPosition({80, 80});
+    drt.SetLocalEulerAngles({0, 0, 45});
+    // A flag, red over blue, turned a quarter counter-clockwise: red on the left.
+    std::filesystem::create_directories(ui.world.TempDir() + "/resources/Icons");
+    Framebuffer flag;
+    flag.Resize(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) flag.Pixels(y)[x] = Color32::From(y >= 10 ? Color::red() : Color::blue()).Packed();
+    std::string error;
+    ASSERT_TRUE(WritePng(flag, ui.world.TempDir() + "/resources/Icons/Flag.png", error)) << error;
+    auto& turned = ui.ImageAt("Turned", Rect(200, 60, 60, 40));
+    turned.SetSprite("Icons/Flag");
+    auto& trt = UIScene::RectOf(turned.gameObject());
+    trt.SetPivot({0.5f, 0.5f});
+    trt.SetAnchoredPosition({230, 80});
+    trt.SetLocalEulerAngles({0, 0, 90});
+
+    SoftwareRenderer renderer(ui.world.TempDir());
+    renderer.emptyColor = Color::black();
+    renderer.Render(ui.world.scene());
+    const Framebuffer& fb = *renderer.framebuffer();
+    EXPECT_EQ(fb.GetPixel(80, 80), Color32::From(Color::red()));
+    EXPECT_EQ(fb.GetPixel(80, 130), Color32::From(Color::red()));  // the top point, past the old outline
+    EXPECT_EQ(fb.GetPixel(45, 45), Color32::From(Color::black()));  // the old corner, now outside
+    EXPECT_EQ(fb.GetPixel(218, 80), Color32::From(Color::red()));
+    EXPECT_EQ(fb.GetPixel(242, 80), Color32::From(Color::blue()));
+    // 60 x 40 turned to 40 x 60.
+    EXPECT_EQ(fb.GetPixel(205, 80), Color32::From(Color::black()));
+    EXPECT_NE(fb.GetPixel(230, 105), Color32::From(Color::black()));
+    EXPECT_EQ(fb.GetPixel(230, 112), Color32::From(Color::black()));
+}
+
+TEST(UIRendering, MasksClipImagesAndTextsAtTheirEdges) {
+    // A mask's edges fall between pixel centres: a pixel is inside when its centre is in
+    // [min, max), whatever is drawn there.
+    UIScene ui;
+    Screen::SetSize(kW, kH);
+    ui.world.Step();
+    auto& view = ui.Element("View", Rect(100.3f, 50.6f, 40.4f, 30.f));
+    view.AddComponent<RectMask>();
+    ui.ImageAt("Solid", Rect(-20, -10, 200, 15), &view).SetColor(Color::green());
+    auto& label = *ui.Element("Label", Rect(-20, 8, 200, 40), &view).AddComponent<Text>();
+    label.fontSize = 40;
+    label.SetColor(Color::white());
+    label.SetText("MMMMMMMMMMMM");
+    UIRender render;
+    render.Draw(ui.world.scene());
+    const Framebuffer& fb = render.fb;
+    struct Column {
+        int x;
+        bool inside;
+    };
+    for (Column c : {Column{99, false}, Column{100, true}, Column{140, true}, Column{141, false}}) {
+        EXPECT_EQ(fb.GetPixel(c.x, 55) == Color32::From(Color::green()), c.inside) << c.x;
+        bool glyphs = false;
+        for (int y = 60; y < 81; ++y) glyphs = glyphs || fb.GetPixel(c.x, y) != Color32::From(Color::black());
+        if (!c.inside) {
+            EXPECT_FALSE(glyphs) << c.x;
+        }
+    }
+    EXPECT_EQ(fb.GetPixel(120, 50), Color32::From(Color::black()));  // below the mask (centre 50.5 < 50.6)
+    EXPECT_EQ(fb.GetPixel(120, 51), Color32::From(Color::green()));
+    EXPECT_NE(ColoursIn(fb, 100, 60, 141, 81).size(), 1u);  // the glyphs do show inside
+}
+
+TEST(UIRendering, FilledImagesShowExactlyWhatTheirFillCovers) {
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, true, 0.5f}, {Image::FillMethod::Horizontal, 1, true, 0.3f},
+        {Image::FillMethod::Vertical, 0, true, 0.5f},   {Image::FillMethod::Vertical, 1, true, 0.3f},
+        {Image::FillMethod::Radial90, 2, true, 0.5f},   {Image::FillMethod::Radial180, 1, false, 0.3f},
+        {Image::FillMethod::Radial360, 0, true, 0.5f},  {Image::FillMethod::Radial360, 3, false, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " at " << c.amount);
+        UIScene ui;
+        Screen::SetSize(kW, kH);
+        ui.world.Step();
+        auto& bar = ui.ImageAt("Bar", Rect(50, 50, 64, 48));
+        bar.SetColor(Color::white());
+        bar.type = Image::Type::Filled;
+        bar.fillMethod = c.method;
+        bar.fillOrigin = c.origin;
+        bar.fillClockwise = c.clockwise;
+        bar.SetFillAmount(c.amount);
+        UIRender render;
+        render.Draw(ui.world.scene());
+        int wrong = 0, drawn = 0;
+        for (int y = 45; y < 103; ++y) {
+            for (int x = 45; x < 119; ++x) {
+                Vector2 uv((static_cast<float>(x) + 0.5f - 50.f) / 64.f, (static_cast<float>(y) + 0.5f - 50.f) / 48.f);
+                bool inRect = uv.x >= 0.f && uv.x <= 1.f && uv.y >= 0.f && uv.y <= 1.f;
+                bool expected = inRect && bar.FillCovers(uv);
+                bool white = render.fb.GetPixel(x, y) == Color32::From(Color::white());
+                wrong += expected != white;
+                drawn += white;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(drawn, 0);
+    }
 }
