@@ -80,7 +80,7 @@ void EmitBox(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 siz
     }
 }
 
-constexpr int kCylinderSegments = 16;
+constexpr int kCylinderSegments = 12;
 
 // Around the unit circle: cos and sin at each segment boundary, and at each segment's middle.
 struct CircleTable {
@@ -126,7 +126,7 @@ void EmitCylinder(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector
     }
 }
 
-constexpr int kSphereStacks = 8, kSphereSlices = 12;
+constexpr int kSphereStacks = 6, kSphereSlices = 10;
 
 // The unit sphere's grid points (stack by stack from the south pole) and each cell's normal.
 struct SphereTable {
