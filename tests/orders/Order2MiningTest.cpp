@@ -21,9 +21,13 @@ struct Tree : IResourceView {
     int removed = 0;
     const std::string& ResourceId() const override { return id; }
     engine::Transform* ResourceTransform() const override { return tr; }
-    std::vector<ServerMiningInfo> MiningInfos() const override { return rules; }
+    std::vector<ServerMiningInfo> MiningInfoRecords() const override { return rules; }
     float CollectTime() const override { return 2.f; }
     ActionParameters* ResourceActionParameters() override { return &own; }
+    engine::SpriteRef icon{"Icons/Items/wood1"};
+    const engine::SpriteRef& OrderIconSprite() const override { return icon; }
+    bool cleanable = true;
+    void SetCleanable(bool flag) override { cleanable = flag; }
     void RemoveResource() override { ++removed; }
 };
 
@@ -83,7 +87,9 @@ TEST(Order2Mining, ThePlanTriesTheLastRuleFirstButTheWorkUsesTheFirstRuleTheChar
     EXPECT_EQ(s.Amount("id-item-wood"), 5);
     EXPECT_EQ(s.Amount("id-item-branch"), 0);
     EXPECT_EQ(s.camp.removedResources, std::vector<std::string>{"res-tree-1"});
-    EXPECT_EQ(s.tree.removed, 0);   // the character took it; nothing left to remove
+    // A stand-in has no hands to fell the tree: the order takes it out of the camp when the
+    // work is done, once.
+    EXPECT_EQ(s.tree.removed, 1);
 }
 
 TEST(Order2Mining, AnAxeNobodyOwnsIsStillPlannedAndTheWorkWaitsForIt) {
