@@ -408,8 +408,9 @@ std::vector<ServerPlayerOrder2> Order2Scheduler::Serialize() const {
 }
 
 void Order2Scheduler::Deserialize(const std::vector<ServerPlayerOrder2>& records) {
-    CreateDefaultActorsFromCharacters();
+    // The orders read before go first: their stand-ins must not be taken for characters at work.
     _entries.clear();
+    CreateDefaultActorsFromCharacters();
     for (const ServerPlayerOrder2& r : records) {
         if (r.OrderState == static_cast<int>(Order2State::Completed)) {
             engine::Log::Warning("A completed order was saved (" + r.Id + "); it is dropped");

@@ -289,3 +289,16 @@ TEST(Order2Scheduler, TheCampsCharactersTakeOverFromTheStandInsAndAPauseStopsThe
     s.scheduler.UpdateOrders(1.0, false);
     EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left - 1.f);
 }
+
+// A profile read again (the debug tools reset it, a refresh reloads it) brings its own orders: the
+// characters that worked on the orders read before are free for them.
+TEST(Order2Scheduler, ReadingOrdersAgainFreesTheCharactersOfTheOrdersBefore) {
+    Schedule s;
+    s.camp.Character("id-character-a");
+    s.scheduler.CreateDefaultActorsFromCharacters();
+    ASSERT_EQ(s.Add()->State(), Order2State::InAction);
+    s.scheduler.Deserialize({});
+    ASSERT_EQ(s.scheduler.Actors().size(), 1u);
+    EXPECT_EQ(s.scheduler.Actors()[0]->StatusActor(), Order2ActorStatus::Free);
+    EXPECT_EQ(s.Add()->State(), Order2State::InAction);
+}
