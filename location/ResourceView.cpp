@@ -80,6 +80,12 @@ void ResourceView::BuildMiningInfos() {
     const EquipmentType toolKind = CommonHelper::GetEquipmentTypeByMiningType(_miningType);
     if (toolKind == EquipmentType::Nothing && _groundYield.empty()) return;
     _miningInfos.clear();
+    if (!_gameData && toolKind == EquipmentType::Nothing) {
+        // A camp shown without the game's services (a tool, a test of the selection): it is
+        // picked up for nothing there.
+        engine::Log::Warning("Resource " + gameObject().GetPath() + " has no design data for what it yields");
+        return;
+    }
     if (!_gameData) {
         engine::Log::Error("Resource " + gameObject().GetPath() + " has no design data for its mining options");
         return;
