@@ -7,6 +7,8 @@
 #include "core/MessageBase.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/anim/Animation.h"
@@ -38,6 +40,7 @@ void ResourceView::Reflect(engine::Fields& f) {
     f("_isCleanableResource", _isCleanableResource);
     f("_visual", _visual);
     f("_hostileResourceAnimationController", _hostileResourceAnimationController);
+    f("_groundYield", _groundYield);
 }
 
 void ResourceView::Inject() {
@@ -75,10 +78,32 @@ void ResourceView::OnDestroyed() {
 
 void ResourceView::BuildMiningInfos() {
     const EquipmentType toolKind = CommonHelper::GetEquipmentTypeByMiningType(_miningType);
-    if (toolKind == EquipmentType::Nothing) return;
+    if (toolKind == EquipmentType::Nothing && _groundYield.empty()) return;
     _miningInfos.clear();
+    if (!_gameData && toolKind == EquipmentType::Nothing) {
+        // A camp shown without the game's services (a tool, a test of the selection): it is
+        // picked up for nothing there.
+        engine::Log::Warning("Resource " + gameObject().GetPath() + " has no design data for what it yields");
+        return;
+    }
     if (!_gameData) {
         engine::Log::Error("Resource " + gameObject().GetPath() + " has no design data for its mining options");
+        return;
+    }
+    if (toolKind == EquipmentType::Nothing) {
+        // Picked up by hand: without an option a mining order would wait for a tool forever.
+        ResourceMiningInfo byHand;
+        byHand.SetToolDamage(0);
+        for (const ResourceGroundYield& yield : _groundYield) {
+            const ItemProfile* profile = _gameData->GetItemProfile(yield._itemId);
+            if (!profile) {
+                engine::Log::Error("Resource " + gameObject().GetPath() + " yields an unknown item: " + yield._itemId);
+                continue;
+            }
+            Item plain(profile, yield._amount);
+            if (ItemPtr item = ItemInventory::CreateItem(plain, _gameData)) byHand.TakenItems().push_back(std::move(item));
+        }
+        _miningInfos.push_back(std::move(byHand));
         return;
     }
     for (const ItemProfile* profile : _gameData->Items()) {
@@ -108,6 +133,13 @@ bool ResourceView::CanGetResource(const ItemProfile* itemProfile) const {
         }
     }
     return false;
+}
+
+std::vector<ServerMiningInfo> ResourceView::MiningInfoRecords() const {
+    std::vector<ServerMiningInfo> records;
+    records.reserve(_miningInfos.size());
+    for (const ResourceMiningInfo& info : _miningInfos) records.push_back(info.Serialize());
+    return records;
 }
 
 bool ResourceView::ImOrderTarget() const {

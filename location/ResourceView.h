@@ -13,6 +13,7 @@
 #include "location/ISelectable.h"
 #include "location/IWarriorAnimationController.h"
 #include "orders/ActionParameter.h"
+#include "orders/IOrderTargets.h"
 #include "story/IHintable.h"
 
 namespace engine {
@@ -30,6 +31,17 @@ class IMiningOrderTargets;
 class IPlayerLogic;
 class ItemProfile;
 
+// What a resource that needs no tool yields when it is picked up: an item of the design data
+// and its amount.
+struct ResourceGroundYield {
+    std::string _itemId;
+    int _amount = 1;
+    void Reflect(engine::Fields& f) {
+        f("_itemId", _itemId);
+        f("_amount", _amount);
+    }
+};
+
 // A camp object a character works for items: a tree, a bush, a rock, something on the ground,
 // an animal, a hostile trunk. It knows the tools that work it and what each yields, plays its
 // reactions while it is worked and removes itself when the work is done.
@@ -38,7 +50,8 @@ class ResourceView : public engine::Component,
                      public ISelectable,
                      public IHintable,
                      public IEntityTag,
-                     public IEntityActionParameters {
+                     public IEntityActionParameters,
+                     public IResourceView {
 public:
     // Asks the camp stage to highlight this object's next interaction bubble.
     bool showInteractionHint = false;
@@ -74,6 +87,17 @@ public:
     // IEntityTag
     const std::string& EntityTag() const override { return _entityTag; }
 
+    // IResourceView: the resource as a mining order's target
+    const std::string& ResourceId() const override { return _id; }
+    engine::Transform* ResourceTransform() const override { return &transform(); }
+    std::vector<ServerMiningInfo> MiningInfoRecords() const override;
+    ActionParameters* ResourceActionParameters() override { return &_actionParameters; }
+    void SetCleanable(bool flag) override { _isCleanableResource = flag; }
+    // Remove(): the work on it is done.
+    void RemoveResource() override { Remove(); }
+    // True from the start of Remove: the resource is going and no order may take it.
+    bool IsRemoving() const { return _removing; }
+
     // design values
     // The localised name.
     std::string Name() const;
@@ -89,13 +113,13 @@ public:
     std::string GetFirstResourceId() const;
     // Whether some option yields an item of that profile.
     bool CanGetResource(const ItemProfile* itemProfile) const;
-    // Rebuilds the options from the design data's tools (done when the object starts).
+    // Rebuilds the options from the design data's tools (done when the object starts); a
+    // resource that needs no tool has one option, its ground yield, when it names one.
     void BuildMiningInfos();
 
     // placement
     // A mining order's target is never cleared away.
     bool IsCleanableResource() const { return _isCleanableResource && !ImOrderTarget(); }
-    void SetCleanable(bool flag) { _isCleanableResource = flag; }
     bool ImOrderTarget() const;
 
     // being worked
@@ -124,6 +148,7 @@ private:
     std::string _name;
     std::string _entityTag;
     std::vector<ResourceMiningInfo> _miningInfos;
+    std::vector<ResourceGroundYield> _groundYield;
     ActionParameters _actionParameters;
     float _collectTime = 2.5f;
     engine::SpriteRef _interactionSprite;

@@ -6,6 +6,7 @@
 
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Event.h"
 #include "orders/Order2Enums.h"
@@ -52,8 +53,12 @@ public:
     virtual float TotalActionTime() const = 0;
     virtual engine::Transform* TargetView() const = 0;
     virtual engine::Transform* ContactTr() const = 0;
+    // The order's picture in the order strip and the popups; empty when it has none.
+    virtual engine::SpriteRef Icon() const = 0;
     // The tool the order needs; Nothing when it needs none.
     virtual EquipmentType RequiredEquipment() const = 0;
+    // The picture of that tool; empty when the order needs none.
+    virtual const engine::SpriteRef& RequiredEquipmentIcon() const = 0;
     virtual float ToolDamage() const = 0;
     virtual float UnitDamage() const = 0;
     virtual std::span<const ItemPtr> UsedItems() const = 0;

@@ -12,7 +12,9 @@ class BuildingData;
 class IRecordProfiles;
 class CharacterData;
 class CraftRecipe;
+class EquipmentItemProfile;
 class IItemProfiles;
+class IOrderTargetFinder;
 class IOrder2;
 class IOrder2Actor;
 class ItemInventory;
@@ -49,6 +51,12 @@ public:
     virtual void SetVanUpgrade() = 0;
     // Starts a save of the profile without waiting for it.
     virtual void SaveProfile() = 0;
+
+    // The design data's equipment of that slot (the picture of a required tool); null when none.
+    virtual const EquipmentItemProfile* OrderEquipmentProfile(EquipmentType) const { return nullptr; }
+    // The camp the orders find their targets in again; null while there is none (the time away
+    // replayed before the camp stands, tools, tests).
+    virtual IOrderTargetFinder* OrderTargetFinder() { return nullptr; }
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "engine/assets/AssetRef.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "orders/ActionParameter.h"
 #include "location/IBuilding.h"
@@ -26,17 +27,21 @@ public:
 
 // What a mining order needs of the camp resource it works on: its id (kept in the profile once
 // it is taken), where it stands, its mining rules in their record form (tried in order), how
-// long collecting takes, and its own completion effects.
+// long collecting takes, its own completion effects and the picture of its orders.
 class IResourceView {
 public:
     virtual ~IResourceView() = default;
     virtual const std::string& ResourceId() const = 0;
     virtual engine::Transform* ResourceTransform() const = 0;
-    virtual std::vector<ServerMiningInfo> MiningInfos() const = 0;
+    virtual std::vector<ServerMiningInfo> MiningInfoRecords() const = 0;
     virtual float CollectTime() const = 0;
     // Null when it has none.
     virtual ActionParameters* ResourceActionParameters() = 0;
-    // Takes the resource out of the world (an order finished at once before it was mined).
+    virtual const engine::SpriteRef& OrderIconSprite() const = 0;
+    // A small resource a building may clear away; never one a mining order has claimed.
+    virtual void SetCleanable(bool flag) = 0;
+    // Takes the resource out of the world: it has been mined, or its order finished at once.
+    // A second call changes nothing.
     virtual void RemoveResource() = 0;
 };
 
@@ -77,6 +82,8 @@ struct CustomObjectStateInfo {
     std::vector<ItemPtr> TakeItems;
     int NextState = 0;
     ActionParameters _actionParameters;
+    // The picture of the state's orders.
+    engine::SpriteRef ContactIcon;
 };
 
 // What a custom-animation or van-upgrade order needs of the camp object it works on.
@@ -91,6 +98,23 @@ public:
     virtual std::string ActualOrderProcessTitleTextId() const = 0;
     // The object's own look of being worked on (dust, sparks), on while a character works it.
     virtual void SetActionEffects(bool on) = 0;
+};
+
+// The camp as the orders find their targets in it again after a load or a pause: its resources
+// in scene order and its buildings and objects by id. Null answers where the camp has none.
+class IOrderTargetFinder {
+public:
+    virtual ~IOrderTargetFinder() = default;
+    // The resources standing in the camp now (none that is already going), in scene order.
+    virtual std::vector<IResourceView*> OrderResources() = 0;
+    virtual ICraftBuildingView* FindCraftBuilding(const std::string& buildingId) = 0;
+    virtual IBuildingOrderView* FindBuildingView(const std::string& buildingId) = 0;
+    virtual ICustomObjectView* FindCustomObjectView(const std::string& objectId) = 0;
+    // Makes the half-built building of a building order again; null when the camp cannot.
+    virtual IBuildingViewMaker* BuildingViewMaker() = 0;
+    // The resources the mining orders claimed while they re-bound after the current pause, so
+    // two orders never take the same one. Emptied when a pause begins.
+    virtual std::vector<const IResourceView*>& ClaimedResources() = 0;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItemProfiles.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
@@ -9,8 +10,10 @@
 #include "data/records/CharacterData.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/text/Uuid.h"
 #include "orders/IOrderData.h"
+#include "orders/Order2ActorInBackground.h"
 
 namespace game {
 
@@ -20,6 +23,24 @@ Storage* DefaultStorageOf(IOrderData* data) { return data ? data->OrderInventory
 
 bool IsWorkStage(StageType t) {
     return t != StageType::WaitingActor && t != StageType::MoveToTarget && t != StageType::ReturnToStorage;
+}
+
+// A picture's path as the resources know it: plain relative segments. The path comes back from
+// the save file, which may have been edited, and must not lead the renderer out of the
+// resources.
+bool IsResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -136,10 +157,31 @@ void Order2Base::ReplaceActor(IOrder2Actor* newActor) {
     }
 }
 
-void Order2Base::RestoreActorState() {
+void Order2Base::RestoreActorState() { RestoreActorStateBase(); }
+
+void Order2Base::RestoreActorStateBase() {
     if (_myActor) {
         if (IOrder2Stage* stage = CurrentStage()) stage->RestoreActorState();
+        return;
     }
+    // A camp character that gave the order up (it had no tool) stands by the target again,
+    // unless it has taken other work since.
+    engine::Transform* target = GetTargetView();
+    if (!_myPrevActor || !target || dynamic_cast<Order2ActorInBackground*>(_myPrevActor)) return;
+    if (_myPrevActor->StatusActor() == Order2ActorStatus::InAction) return;
+    _myPrevActor->RestoreForOrder(this, target->position(), std::nullopt);
+}
+
+// --- icons ------------------------------------------------------------------------------------
+
+engine::SpriteRef Order2Base::GetIcon() const { return engine::SpriteRef(iconPath); }
+
+void Order2Base::SaveIcon(const engine::SpriteRef& sprite) { iconPath = sprite.path; }
+
+void Order2Base::LookUpRequiredEquipmentIcon() {
+    const EquipmentItemProfile* tool =
+        _data && _requiredEquipment != EquipmentType::Nothing ? _data->OrderEquipmentProfile(_requiredEquipment) : nullptr;
+    _reqEqIcon = tool ? tool->IconSprite() : engine::SpriteRef();
 }
 
 // --- stage events -----------------------------------------------------------------------------
@@ -228,30 +270,37 @@ void Order2Base::OnFinishActions() {
         _data->DoCharacterDamage(id, _unitDamage);
     }
     if (_data && actionParameters) _data->ProcessingActionParameters(&actionParameters->ForCompleteOrder());
-    Storage* storage = DefaultStorageOf(_data);
-    if (storage && !_takedItems.empty()) {
-        if (storage->CanAdd(_takedItems)) {
-            for (const ItemPtr& item : _takedItems) {
-                if (!item) continue;
-                ItemPtr made = ItemInventory::CreateItem(*item, _data->OrderItemProfiles());
-                if (!made) continue;
-                made->RenewUniqId();
-                storage->AddToStack(made, true);
-                _data->IncrementCreatedToolCount(made->ItemProfile());
-            }
-        } else {
-            engine::Log::Warning("Order " + _id + " completed, but its items do not fit the storage");
+    if (_data && !_takedItems.empty()) {
+        Storage* storage = DefaultStorageOf(_data);
+        // What the work made is the player's: when it does not all fit (an order finished at
+        // once, work that ends without a walk back), it is kept in the stock beyond the slots
+        // until the storage has room, never lost.
+        const bool fits = storage && storage->CanAdd(_takedItems);
+        if (!fits) engine::Log::Warning("Order " + _id + " completed, but its items do not fit the storage; they are kept in the stock");
+        for (const ItemPtr& item : _takedItems) {
+            ItemPtr made = item ? MakeStockItem(*item) : nullptr;
+            if (!made) continue;
+            if (fits) storage->AddToStack(made, true);
+            else _data->OrderInventory().GrantItem(made);
+            _data->IncrementCreatedToolCount(made->ItemProfile());
         }
     }
     OnKindFinishActions();
     if (_data) _data->SaveProfile();
 }
 
+ItemPtr Order2Base::MakeStockItem(const IItem& item) const {
+    ItemPtr made = ItemInventory::CreateItem(item, _data ? _data->OrderItemProfiles() : nullptr);
+    if (made) made->RenewUniqId();
+    return made;
+}
+
 void Order2Base::OnCancelActions() {
-    if (Storage* storage = DefaultStorageOf(_data)) {
+    // The items the order took are given back whole; what the storage has no slot for stays in
+    // the stock beyond the slots.
+    if (_data) {
         for (const ItemPtr& item : _usedItems) {
-            if (!item) continue;
-            if (ItemPtr made = ItemInventory::CreateItem(*item, _data->OrderItemProfiles())) storage->AddToStack(made, true);
+            if (ItemPtr made = item ? MakeStockItem(*item) : nullptr) _data->OrderInventory().GrantItem(made);
         }
     }
     if (_data && _myActor) {
@@ -359,6 +408,10 @@ bool Order2Base::Deserialize(const ServerPlayerOrder2& record, IOrderData* data,
     actionParameters = ActionParameters();
     actionParameters->Deserialize(record.ActionParameters, SerializerParams{});
     iconPath = record.IconPath;
+    if (!iconPath.empty() && !IsResourcePath(iconPath)) {
+        engine::Log::Error("Order " + record.Id + " names the icon '" + iconPath + "', which is no picture of the game; it shows none");
+        iconPath.clear();
+    }
 
     for (auto& stage : stages) Unsubscribe(*stage);
     stages.clear();
@@ -369,6 +422,7 @@ bool Order2Base::Deserialize(const ServerPlayerOrder2& record, IOrderData* data,
         stages.push_back(std::move(stage));
     }
     ReadParameters(record.Parameters);
+    LookUpRequiredEquipmentIcon();
 
     auto find = [&](const std::optional<ServerPlayerOrderActor2>& ar) -> IOrder2Actor* {
         if (!HoldsActor(ar)) return nullptr;

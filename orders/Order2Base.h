@@ -48,7 +48,9 @@ public:
     float TotalActionTime() const override;
     engine::Transform* TargetView() const override { return GetTargetView(); }
     engine::Transform* ContactTr() const override { return GetContactTransform(); }
+    engine::SpriteRef Icon() const override { return GetIcon(); }
     EquipmentType RequiredEquipment() const override { return _requiredEquipment; }
+    const engine::SpriteRef& RequiredEquipmentIcon() const override { return _reqEqIcon; }
     float ToolDamage() const override { return _toolDamage; }
     float UnitDamage() const override { return _unitDamage; }
     float UsingEnergy() const { return _usingEnergy; }
@@ -87,6 +89,8 @@ public:
 
 protected:
     virtual engine::Transform* GetTargetView() const { return nullptr; }
+    // The picture kept by SaveIcon; the kinds with a picture of their own replace it.
+    virtual engine::SpriteRef GetIcon() const;
     virtual engine::Transform* GetContactTransform() const { return nullptr; }
     virtual std::string GetOrderTypeProcessTitleTextId() const { return "Unknown"; }
     virtual void DestroyTargetResourceIfNeed() {}
@@ -105,6 +109,15 @@ protected:
     void Subscribe(Order2StageBase& stage);
     void Unsubscribe(Order2StageBase& stage);
     void ResetStages();
+    // Keeps the picture for the order's life and through a restart: pictures are resources the
+    // game draws from their path, so the path is what the save keeps.
+    void SaveIcon(const engine::SpriteRef& sprite);
+    // The required tool's picture, from the design data's equipment of that slot.
+    void LookUpRequiredEquipmentIcon();
+    // The shared part of RestoreActorState, for kinds that first find their target again.
+    void RestoreActorStateBase();
+    // A new item of the stock made from an order's item (a recipe's result, a refund).
+    ItemPtr MakeStockItem(const IItem& item) const;
 
     engine::Event<IOrder2*> _onCompleted;
     engine::Event<IOrder2*> _onCancelled;
@@ -126,6 +139,7 @@ protected:
     std::vector<std::unique_ptr<Order2StageBase>> stages;
     int stageIndex = -1;
     EquipmentType _requiredEquipment = EquipmentType::Nothing;
+    engine::SpriteRef _reqEqIcon;
     std::string iconPath;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/text/Numbers.h"
 #include "orders/IOrderData.h"
 #include "orders/IOrderTargets.h"
+#include "location/ISelectable.h"
 
 namespace game {
 
@@ -142,13 +143,18 @@ void Order2Building::Setup(IBuildingOrderView* view, std::vector<ItemPtr> price)
 
     _usedItems = std::move(price);
     _takedItems.clear();
-    if (const auto* row = BuildingLevelRow(bData->Profile(), bData->Level() + (IsUpgrade() ? 1 : 0))) {
+    const auto* row = BuildingLevelRow(bData->Profile(), bData->Level() + (IsUpgrade() ? 1 : 0));
+    if (row) {
         _requiredEquipment = row->RequiredEquipment();
         _toolDamage = static_cast<float>(row->ToolDamage());
     } else {
         _requiredEquipment = EquipmentType::Nothing;
         _toolDamage = 0.f;
     }
+    // The level's own order picture, else the one the building's bubble shows.
+    if (row && !row->OrderIconSprite().empty()) SaveIcon(row->OrderIconSprite());
+    else if (const auto* selectable = dynamic_cast<const ISelectable*>(view)) SaveIcon(selectable->InteractionSprite());
+    LookUpRequiredEquipmentIcon();
     actionParameters = ActionParameters();
     stageIndex = -1;
     _state = Order2State::WaitingActor;
@@ -162,27 +168,47 @@ void Order2Building::RestoreBuilding(IBuildingOrderView* view, IBuildingViewMake
                 tr->SetPosition(bData->Pos());
                 tr->SetEulerAngles(bData->Rot());
             }
+            // It keeps the id its order and, once built, its record know it by.
+            if (!buildingId.empty()) view->Setup(bData->Level(), false, buildingId);
             view->SetBuildingProcessView(true, false);
             view->ClearNearSmallResources(0, 0);
         }
     }
     if (!view) engine::Log::Error("Cannot find building. Id: " + buildingId);
     bView = view;
-    RestoreActorState();
+    RestoreActorStateBase();
+}
+
+void Order2Building::RestoreActorState() {
+    IBuildingOrderView* view = bView.Get();
+    IOrderTargetFinder* finder = _data ? _data->OrderTargetFinder() : nullptr;
+    if (view || !finder) {
+        // Held already (the order was made this run): no second building is made for it.
+        if (view) bView = view;
+        RestoreActorStateBase();
+        return;
+    }
+    RestoreBuilding(finder->FindBuildingView(buildingId), finder->BuildingViewMaker());
 }
 
 void Order2Building::ResetOrCompleteAfterPause(float) {
-    if (bView) {
-        bView->ClearNearSmallResources(0, 0);
-        bView->SetBuildingProcessView(true, true);
+    if (IBuildingOrderView* view = bView.Get()) {
+        view->ClearNearSmallResources(0, 0);
+        view->SetBuildingProcessView(true, true);
         if (IOrder2Stage* stage = CurrentStage()) stage->RestoreActorState();
     }
     _onChangeActor.Invoke(this);
 }
 
-engine::Transform* Order2Building::GetTargetView() const { return bView ? bView->BuildingTransform() : nullptr; }
+engine::Transform* Order2Building::GetTargetView() const {
+    IBuildingOrderView* view = bView.Get();
+    return view ? view->BuildingTransform() : nullptr;
+}
 
-engine::Transform* Order2Building::GetContactTransform() const { return bView ? bView->BuildPoint() : nullptr; }
+engine::Transform* Order2Building::GetContactTransform() const {
+    IBuildingOrderView* view = bView.Get();
+    return view ? view->BuildPoint() : nullptr;
+}
 
 void Order2Building::OnKindFinishActions() {
     // Building wears the gloves as well as the row's tool.
@@ -191,17 +217,18 @@ void Order2Building::OnKindFinishActions() {
         if (IsUpgrade()) _data->UpgradeBuilding(*bData);
         else _data->AddCreatedBuilding(bData);
     }
-    if (bView) bView->SetBuilt(true);
+    if (IBuildingOrderView* view = bView.Get()) view->SetBuilt(true);
 }
 
 void Order2Building::OnKindCancelActions() {
-    if (!bView) return;
+    IBuildingOrderView* view = bView.Get();
+    if (!view) return;
     if (IsUpgrade()) {
         // The building stays as it stood before the upgrade began.
-        bView->Setup(bData ? bData->Level() : bView->Level(), true, "");
+        view->Setup(bData ? bData->Level() : view->Level(), true, "");
     } else {
         // The half-built building goes once the character has turned away from it.
-        bView->DestroyAfter(0.3f);
+        view->DestroyAfter(0.3f);
         bView = nullptr;
     }
 }

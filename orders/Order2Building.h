@@ -6,6 +6,7 @@
 #include "data/items/BuildingProfile.h"
 #include "data/records/BuildingData.h"
 #include "orders/Order2Base.h"
+#include "orders/OrderTargetRef.h"
 
 namespace game {
 
@@ -78,6 +79,9 @@ public:
     // Binds the building found again in the scene after a load. Without one, a new building
     // makes it again through `maker`; an upgrade only logs and keeps no view.
     void RestoreBuilding(IBuildingOrderView* bView, IBuildingViewMaker* maker = nullptr);
+    // The building it holds, else the camp's building of its id (else a new one), then the
+    // shared restore.
+    void RestoreActorState() override;
     void ResetOrCompleteAfterPause(float pauseInterval) override;
 
     std::string_view ClassName() const override;
@@ -95,7 +99,7 @@ protected:
     void WriteParameters(std::vector<ServerPlayerParameter>& prms) const override;
     void ReadParameters(const std::vector<ServerPlayerParameter>& prms) override;
 
-    IBuildingOrderView* bView = nullptr;
+    OrderTargetRef<IBuildingOrderView> bView;
     std::shared_ptr<BuildingData> bData;
     std::string buildingId;
 };

@@ -2,6 +2,7 @@
 
 #include "characters/CharacterEquipment.h"
 #include "data/items/CraftRecipe.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
@@ -104,6 +105,7 @@ void Order2Crafting::Setup(const ICraftBuildingView* view, const CraftRecipe* re
         _requiredEquipment = recipe->MustHaveEquipment();
         _toolDamage = static_cast<float>(recipe->ToolDamage());
     }
+    LookUpRequiredEquipmentIcon();
     stageIndex = -1;
     _state = Order2State::WaitingActor;
 }
@@ -114,12 +116,35 @@ void Order2Crafting::RestoreBuilding(const ICraftBuildingView* view) {
         return;
     }
     bView = view;
-    RestoreActorState();
+    RestoreActorStateBase();
 }
 
-engine::Transform* Order2Crafting::GetTargetView() const { return bView ? bView->BuildingTransform() : nullptr; }
+void Order2Crafting::RestoreActorState() {
+    const ICraftBuildingView* view = bView.Get();
+    IOrderTargetFinder* finder = _data ? _data->OrderTargetFinder() : nullptr;
+    if (!view && finder) view = finder->FindCraftBuilding(buildingId);
+    if (!view && !finder) {
+        RestoreActorStateBase();
+        return;
+    }
+    RestoreBuilding(view);
+}
 
-engine::Transform* Order2Crafting::GetContactTransform() const { return bView ? bView->CraftPoint() : nullptr; }
+engine::SpriteRef Order2Crafting::GetIcon() const {
+    const std::vector<ItemPtr> results = _craftRecipe ? _craftRecipe->ResultingItems() : std::vector<ItemPtr>{};
+    if (results.empty() || !results.front() || !results.front()->ItemProfile()) return Order2Base::GetIcon();
+    return results.front()->ItemProfile()->IconSprite();
+}
+
+engine::Transform* Order2Crafting::GetTargetView() const {
+    const ICraftBuildingView* view = bView.Get();
+    return view ? view->BuildingTransform() : nullptr;
+}
+
+engine::Transform* Order2Crafting::GetContactTransform() const {
+    const ICraftBuildingView* view = bView.Get();
+    return view ? view->CraftPoint() : nullptr;
+}
 
 void Order2Crafting::OnKindFinishActions() {
     // Crafting wears the shirt as well as the recipe's tool.

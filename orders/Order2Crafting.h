@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/Order2Base.h"
+#include "orders/OrderTargetRef.h"
 
 namespace game {
 
@@ -43,11 +44,15 @@ public:
     const CraftRecipe* Recipe() const { return _craftRecipe; }
     // Binds the building found again in the scene after a load; null logs and leaves the order.
     void RestoreBuilding(const ICraftBuildingView* bView);
+    // Finds its building in the camp again, then the shared restore.
+    void RestoreActorState() override;
 
     std::string_view ClassName() const override;
 
 protected:
     engine::Transform* GetTargetView() const override;
+    // The picture of the recipe's first result.
+    engine::SpriteRef GetIcon() const override;
     engine::Transform* GetContactTransform() const override;
     std::string GetOrderTypeProcessTitleTextId() const override { return "text-id-order-type-crafting"; }
     void OnKindFinishActions() override;
@@ -55,7 +60,7 @@ protected:
     void ReadParameters(const std::vector<ServerPlayerParameter>& prms) override;
 
 private:
-    const ICraftBuildingView* bView = nullptr;
+    OrderTargetRef<const ICraftBuildingView> bView;
     std::string buildingId;
     std::string crafRecipeId;
     const CraftRecipe* _craftRecipe = nullptr;

@@ -107,6 +107,8 @@ void Order2CustomAnimation::Setup(const ICustomObjectView* obj, const CustomObje
     _takedItems = stateInfo.TakeItems;
     _requiredEquipment = stateInfo.ReqEquipment;
     _toolDamage = static_cast<float>(stateInfo.ToolDamage);
+    SaveIcon(stateInfo.ContactIcon);
+    LookUpRequiredEquipmentIcon();
     actionParameters = stateInfo._actionParameters;
     stageIndex = -1;
     _state = Order2State::WaitingActor;
@@ -118,7 +120,33 @@ void Order2CustomAnimation::RestoreCustomObject(const ICustomObjectView* obj) {
         return;
     }
     customObject = obj;
-    RestoreActorState();
+    RestoreActorStateBase();
+}
+
+namespace {
+
+// The object an order holds, else the one of that id in the camp; none to look in: null, and
+// the caller keeps what it has.
+const ICustomObjectView* FindAgain(const OrderTargetRef<const ICustomObjectView>& held, IOrderData* data, const std::string& id,
+                                   bool& looked) {
+    looked = false;
+    if (const ICustomObjectView* obj = held.Get()) {
+        looked = true;
+        return obj;
+    }
+    IOrderTargetFinder* finder = data ? data->OrderTargetFinder() : nullptr;
+    if (!finder) return nullptr;
+    looked = true;
+    return finder->FindCustomObjectView(id);
+}
+
+} // namespace
+
+void Order2CustomAnimation::RestoreActorState() {
+    bool looked = false;
+    const ICustomObjectView* obj = FindAgain(customObject, _data, _secondId, looked);
+    if (looked) RestoreCustomObject(obj);
+    else RestoreActorStateBase();
 }
 
 void Order2CustomAnimation::ResetOrCompleteAfterPause(float) {
@@ -126,12 +154,19 @@ void Order2CustomAnimation::ResetOrCompleteAfterPause(float) {
     _onChangeActor.Invoke(this);
 }
 
-engine::Transform* Order2CustomAnimation::GetTargetView() const { return customObject ? customObject->ObjectTransform() : nullptr; }
+engine::Transform* Order2CustomAnimation::GetTargetView() const {
+    const ICustomObjectView* obj = customObject.Get();
+    return obj ? obj->ObjectTransform() : nullptr;
+}
 
-engine::Transform* Order2CustomAnimation::GetContactTransform() const { return customObject ? customObject->ContactTr() : nullptr; }
+engine::Transform* Order2CustomAnimation::GetContactTransform() const {
+    const ICustomObjectView* obj = customObject.Get();
+    return obj ? obj->ContactTr() : nullptr;
+}
 
 std::string Order2CustomAnimation::GetOrderTypeProcessTitleTextId() const {
-    return customObject ? customObject->ActualOrderProcessTitleTextId() : "Unknown";
+    const ICustomObjectView* obj = customObject.Get();
+    return obj ? obj->ActualOrderProcessTitleTextId() : "Unknown";
 }
 
 void Order2CustomAnimation::OnKindFinishActions() {
@@ -177,6 +212,7 @@ void Order2VanUpgrade::Setup(const ICustomObjectView* van, std::vector<ItemPtr> 
     _takedItems.clear();
     _requiredEquipment = EquipmentType::Hammer;
     _toolDamage = 5.f;
+    LookUpRequiredEquipmentIcon();
     actionParameters.reset();
     stageIndex = -1;
     _state = Order2State::WaitingActor;
@@ -188,7 +224,14 @@ void Order2VanUpgrade::RestoreVan(const ICustomObjectView* van) {
         return;
     }
     vanObj = van;
-    RestoreActorState();
+    RestoreActorStateBase();
+}
+
+void Order2VanUpgrade::RestoreActorState() {
+    bool looked = false;
+    const ICustomObjectView* van = FindAgain(vanObj, _data, _secondId, looked);
+    if (looked) RestoreVan(van);
+    else RestoreActorStateBase();
 }
 
 void Order2VanUpgrade::ResetOrCompleteAfterPause(float pauseInterval) {
@@ -196,9 +239,15 @@ void Order2VanUpgrade::ResetOrCompleteAfterPause(float pauseInterval) {
     Order2Base::ResetOrCompleteAfterPause(pauseInterval);
 }
 
-engine::Transform* Order2VanUpgrade::GetTargetView() const { return vanObj ? vanObj->ObjectTransform() : nullptr; }
+engine::Transform* Order2VanUpgrade::GetTargetView() const {
+    const ICustomObjectView* van = vanObj.Get();
+    return van ? van->ObjectTransform() : nullptr;
+}
 
-engine::Transform* Order2VanUpgrade::GetContactTransform() const { return vanObj ? vanObj->ContactTr() : nullptr; }
+engine::Transform* Order2VanUpgrade::GetContactTransform() const {
+    const ICustomObjectView* van = vanObj.Get();
+    return van ? van->ContactTr() : nullptr;
+}
 
 void Order2VanUpgrade::OnKindFinishActions() {
     if (_data) _data->SetVanUpgrade();

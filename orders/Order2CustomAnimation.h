@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "orders/Order2Base.h"
+#include "orders/OrderTargetRef.h"
 
 namespace game {
 
@@ -50,6 +51,8 @@ public:
     int NextState() const { return nextState; }
     // Binds the object found again in the scene after a load; null logs and leaves the order.
     void RestoreCustomObject(const ICustomObjectView* customObject);
+    // The object it holds, else the camp's object of its id, then the shared restore.
+    void RestoreActorState() override;
     void ResetOrCompleteAfterPause(float pauseInterval) override;
 
     std::string_view ClassName() const override;
@@ -63,7 +66,7 @@ protected:
     void ReadParameters(const std::vector<ServerPlayerParameter>& prms) override;
 
 private:
-    const ICustomObjectView* customObject = nullptr;
+    OrderTargetRef<const ICustomObjectView> customObject;
     int nextState = 0;
 };
 
@@ -77,6 +80,8 @@ public:
     void Setup(const ICustomObjectView* vanObj, std::vector<ItemPtr> reqItems, float actionTime, std::string icon);
     // Binds the van found again in the scene after a load; null logs and leaves the order.
     void RestoreVan(const ICustomObjectView* vanObj);
+    // The van it holds, else the camp's van of its id, then the shared restore.
+    void RestoreActorState() override;
     void ResetOrCompleteAfterPause(float pauseInterval) override;
 
     std::string_view ClassName() const override;
@@ -88,7 +93,7 @@ protected:
     void OnKindFinishActions() override;
 
 private:
-    const ICustomObjectView* vanObj = nullptr;
+    OrderTargetRef<const ICustomObjectView> vanObj;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "orders/Order2Mining.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/CharacterEquipment.h"
@@ -58,7 +59,7 @@ std::string_view Order2StageMining::ClassName() const { return RecordClassNames:
 
 void Order2StageMining::Setup(const IResourceView* resView) {
     if (!resView) return;
-    miningInfos = resView->MiningInfos();
+    miningInfos = resView->MiningInfoRecords();
     collectTime = resView->CollectTime();
 }
 
@@ -143,8 +144,9 @@ std::string_view Order2Mining::ClassName() const { return RecordClassNames::Orde
 void Order2Mining::Setup(IResourceView* view, engine::Vector3 storagePos) {
     resView = view;
     if (view) {
-        miningInfos = view->MiningInfos();
+        miningInfos = view->MiningInfoRecords();
         resId = view->ResourceId();
+        SaveIcon(view->OrderIconSprite());
     }
     engine::Transform* tr = view ? view->ResourceTransform() : nullptr;
     engine::Vector3 resPos = tr ? tr->position() : engine::Vector3::zero();
@@ -167,9 +169,11 @@ void Order2Mining::Setup(IResourceView* view, engine::Vector3 storagePos) {
 
 void Order2Mining::ScanReqEquipmentAndMore() {
     const IItemProfiles* profiles = _data ? _data->OrderItemProfiles() : nullptr;
+    _reqEqIcon = engine::SpriteRef();
     auto use = [&](const ServerMiningInfo& rule, const EquipmentItemProfile* tool) {
         _requiredEquipment = tool ? tool->EquipmentType() : EquipmentType::Nothing;
         _toolDamage = static_cast<float>(rule.ToolDamage);
+        _reqEqIcon = tool ? tool->IconSprite() : engine::SpriteRef();
         _takedItems = ItemsFromRecords(rule.TakedItems, profiles);
     };
     for (auto it = miningInfos.rbegin(); it != miningInfos.rend(); ++it) {
@@ -190,20 +194,156 @@ void Order2Mining::ScanReqEquipmentAndMore() {
     if (!miningInfos.empty()) use(miningInfos.front(), ToolProfile(profiles, miningInfos.front().RequiredItemId));
 }
 
+bool Order2Mining::HasMined() const {
+    const IOrder2Stage* work = ActionStage();
+    return (work && work->IsCompleted()) || stageIndex > 1;
+}
+
+void Order2Mining::BindResource(IResourceView* view) {
+    resView = view;
+    if (!view) return;
+    if (view->ResourceId() != resId) {
+        // Another resource than the one the order was made for: what it yields and where it
+        // stands are that resource's, and it is the one the profile records as taken.
+        resId = view->ResourceId();
+        miningInfos = view->MiningInfoRecords();
+        SaveIcon(view->OrderIconSprite());
+        if (!stages.empty() && !stages[0]->IsCompleted()) {
+            auto* walk = dynamic_cast<Order2StageMoveToTarget*>(stages[0].get());
+            engine::Transform* tr = view->ResourceTransform();
+            if (walk && tr) walk->Setup(tr->position());
+        }
+        if (!WorkStarted()) {
+            if (auto* mine = stages.size() > 1 ? dynamic_cast<Order2StageMining*>(stages[1].get()) : nullptr) mine->Setup(view);
+            ScanReqEquipmentAndMore();
+        }
+    }
+}
+
+bool Order2Mining::WorkStarted() const {
+    const IOrder2Stage* work = ActionStage();
+    return work && work->IsStarted();
+}
+
 void Order2Mining::RestoreResource(IResourceView* view) {
-    ScanReqEquipmentAndMore();
+    if (HasMined()) {
+        // The character holds what the resource gave: it must not stand for another order.
+        if (view) view->RemoveResource();
+        resView = nullptr;
+        RestoreActorStateBase();
+        return;
+    }
     if (!view) {
         engine::Log::Error("Cannot find mined resource. Id: " + resId);
         return;
     }
-    resView = view;
-    RestoreActorState();
+    BindResource(view);
+    RestoreActorStateBase();
 }
 
-engine::Transform* Order2Mining::GetTargetView() const { return resView ? resView->ResourceTransform() : nullptr; }
+void Order2Mining::RestoreActorState() {
+    // Once the work has begun, its rule decides what the order brings home: a new plan would
+    // promise other items than the ones mined.
+    if (!WorkStarted()) ScanReqEquipmentAndMore();
+    IOrderTargetFinder* finder = _data ? _data->OrderTargetFinder() : nullptr;
+    if (!finder) {
+        // No camp to look in: the order keeps what it holds.
+        RestoreResource(resView.Get());
+        return;
+    }
+    std::vector<IResourceView*> resources = finder->OrderResources();
+    IResourceView* found = nullptr;
+    for (IResourceView* r : resources) {
+        if (r && r->ResourceId() == resId) {
+            found = r;
+            break;
+        }
+    }
+    if (!found && !HasMined()) found = FindAnalogueResource(resources);
+    RestoreResource(found);
+}
+
+IResourceView* Order2Mining::FindAnalogueResource(const std::vector<IResourceView*>& resources) const {
+    const IItemProfiles* profiles = _data ? _data->OrderItemProfiles() : nullptr;
+    for (IResourceView* r : resources) {
+        if (!r) continue;
+        for (const ServerMiningInfo& rule : r->MiningInfoRecords()) {
+            bool same = false;
+            if (_requiredEquipment == EquipmentType::Nothing) {
+                same = rule.RequiredItemId.empty();
+            } else if (const EquipmentItemProfile* tool = ToolProfile(profiles, rule.RequiredItemId)) {
+                same = tool->EquipmentType() == _requiredEquipment;
+            }
+            if (same) return r;
+        }
+    }
+    return nullptr;
+}
+
+IResourceView* Order2Mining::FindResourceAfterPause(const std::vector<IResourceView*>& candidates) const {
+    for (IResourceView* r : candidates) {
+        if (r && r->ResourceId() == resId) return r;
+    }
+    auto firstItem = [](const ServerMiningInfo& rule) -> const std::string* {
+        return rule.TakedItems.empty() ? nullptr : &rule.TakedItems.front().Id;
+    };
+    // A like resource: the same tool and the same first yield, else the same tool.
+    for (bool sameYield : {true, false}) {
+        for (IResourceView* r : candidates) {
+            if (!r) continue;
+            for (const ServerMiningInfo& theirs : r->MiningInfoRecords()) {
+                for (const ServerMiningInfo& ours : miningInfos) {
+                    if (theirs.RequiredItemId != ours.RequiredItemId) continue;
+                    if (sameYield) {
+                        const std::string* a = firstItem(theirs);
+                        const std::string* b = firstItem(ours);
+                        if (!a || !b || *a != *b) continue;
+                    }
+                    return r;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void Order2Mining::SetPauseNow() {
+    Order2Base::SetPauseNow();
+    if (IOrderTargetFinder* finder = _data ? _data->OrderTargetFinder() : nullptr) finder->ClaimedResources().clear();
+}
+
+void Order2Mining::ResetOrCompleteAfterPause(float pauseInterval) {
+    IOrderTargetFinder* finder = _data ? _data->OrderTargetFinder() : nullptr;
+    if (finder && !HasMined()) {
+        std::vector<const IResourceView*>& claimed = finder->ClaimedResources();
+        std::vector<IResourceView*> candidates;
+        for (IResourceView* r : finder->OrderResources()) {
+            if (r && std::find(claimed.begin(), claimed.end(), r) == claimed.end()) candidates.push_back(r);
+        }
+        IResourceView* found = FindResourceAfterPause(candidates);
+        if (!found) {
+            // Nothing like it stands any more: the order gives up (it took no items).
+            CancelNow();
+            _onChangeActor.Invoke(this);
+            return;
+        }
+        claimed.push_back(found);
+        found->SetCleanable(false);
+        BindResource(found);
+    }
+    // An order that has mined keeps to its way home: another resource is not its business.
+    for (auto& stage : stages) stage->RestoreAfterPause(pauseInterval);
+    if (IOrder2Stage* stage = CurrentStage()) stage->RestoreActorState();
+    _onChangeActor.Invoke(this);
+}
+
+engine::Transform* Order2Mining::GetTargetView() const {
+    IResourceView* view = resView.Get();
+    return view ? view->ResourceTransform() : nullptr;
+}
 
 void Order2Mining::DestroyTargetResourceIfNeed() {
-    if (resView) resView->RemoveResource();
+    if (IResourceView* view = resView.Get()) view->RemoveResource();
     resView = nullptr;
 }
 
@@ -213,8 +353,12 @@ void Order2Mining::OnStageStartedHandler(IOrder2Stage* stage, bool success, Stag
 }
 
 void Order2Mining::OnStageCompletedHandler(IOrder2Stage* stage) {
-    // The character has the resource now: the order no longer holds it.
-    if (stage == CurrentStage() && stage->GetStageType() == StageType::Mining) resView = nullptr;
+    // The character has the resource now: the order no longer holds it, and the resource leaves
+    // the camp (a camp character has begun that already; a stand-in working the camp has not).
+    if (stage == CurrentStage() && stage->GetStageType() == StageType::Mining) {
+        if (IResourceView* view = resView.Get()) view->RemoveResource();
+        resView = nullptr;
+    }
     Order2Base::OnStageCompletedHandler(stage);
 }
 

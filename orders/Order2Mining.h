@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/Order2Base.h"
+#include "orders/OrderTargetRef.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ class IResourceView;
 class Order2StageMining : public Order2StageBase {
 public:
     Order2StageMining(IOrderData* data = nullptr, IOrder2* order = nullptr);
+    // The resource's rules and collecting time; the rule is chosen when the work starts.
     void Setup(const IResourceView* resView);
 
     void SetActor(IOrder2Actor* actor, bool updateTimers) override;
@@ -39,12 +41,26 @@ public:
 
     void Setup(IResourceView* resView, engine::Vector3 storagePos);
     const std::string& ResourceId() const { return resId; }
+    // The resource the order works on now; null before it is found again after a load, and
+    // once the character has taken it.
+    IResourceView* Resource() const { return resView.Get(); }
     // Binds the resource found again in the scene after a load; null logs and leaves the order.
+    // An order that has mined already takes it out of the world: the character has it.
     void RestoreResource(IResourceView* resView);
+    // The first resource with a rule for the order's tool (a toolless rule when it needs none).
+    IResourceView* FindAnalogueResource(const std::vector<IResourceView*>& resources) const;
     // The tool, damage and items the order plans with, from the characters' tools.
     void ScanReqEquipmentAndMore();
     // The work stage's choice of rule sets what the order will put into the storage.
     void SetTakedItems(std::vector<ItemPtr> items) { _takedItems = std::move(items); }
+
+    // Finds its resource in the camp again (by id, else a like one), then the shared restore.
+    void RestoreActorState() override;
+    // A pause begins: the claims of the last re-binding are let go.
+    void SetPauseNow() override;
+    // The resource, or a like one nobody has claimed, becomes the target again; without one the
+    // order is cancelled.
+    void ResetOrCompleteAfterPause(float pauseInterval) override;
 
     std::string_view ClassName() const override;
 
@@ -60,7 +76,15 @@ protected:
     void ReadParameters(const std::vector<ServerPlayerParameter>& prms) override;
 
 private:
-    IResourceView* resView = nullptr;
+    // The resource the order was re-bound to after a pause (steps 2 to 4 of the search).
+    IResourceView* FindResourceAfterPause(const std::vector<IResourceView*>& candidates) const;
+    void BindResource(IResourceView* view);
+    // Whether the work on the resource is done (the character holds what it gave).
+    bool HasMined() const;
+    // Whether the work stage has begun: from then on its rule decides what is taken.
+    bool WorkStarted() const;
+
+    OrderTargetRef<IResourceView> resView;
     std::string resId;
     std::vector<ServerMiningInfo> miningInfos;
 };

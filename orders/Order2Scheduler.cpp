@@ -48,9 +48,30 @@ void Order2Scheduler::Watch(Order2Base& order) {
     order.OnCancelled().Add(this, &Order2Scheduler::OnCancelledOrderHandler);
 }
 
+bool Order2Scheduler::AllSlotsBusy() const { return static_cast<int>(_entries.size()) >= _host.OrderSlotsCount(); }
+
+IOrder2* Order2Scheduler::ObjectInOrder(const engine::Transform* target) const {
+    if (!target) return nullptr;
+    for (IOrder2* o : Orders()) {
+        if (o->TargetView() == target) return o;
+    }
+    return nullptr;
+}
+
+void Order2Scheduler::SendOrderSelectEvent(IOrder2* order) {
+    if (order) OnSelectOrder.Invoke(order);
+}
+
+bool Order2Scheduler::IsListed(const IOrder2* order) const {
+    for (const Entry& e : _entries) {
+        if (e.order.get() == order) return true;
+    }
+    return false;
+}
+
 IOrder2* Order2Scheduler::AddNewOrder(std::unique_ptr<Order2Base> order) {
     if (!order) return nullptr;
-    if (static_cast<int>(_entries.size()) >= _host.OrderSlotsCount()) {
+    if (AllSlotsBusy()) {
         _host.ShowOrderPanelIsFull();
         return nullptr;
     }
@@ -87,7 +108,7 @@ std::unique_ptr<Order2Base> Order2Scheduler::CreateOrderFromClass(std::string_vi
 // --- time -------------------------------------------------------------------------------------
 
 void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
-    if (_entries.empty()) return;
+    if (_entries.empty() || _pausedNow) return;
     _isSetupProcess = isSetupProcess;
     int steps = 0;
     while (timeInterval > 0.0) {
@@ -113,9 +134,9 @@ void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
         }
         double step = any ? std::min(timeInterval, m) : timeInterval;
         for (IOrder2* o : running) {
-            // Some handler may have dropped an order of the snapshot meanwhile.
-            bool listed = false;
-            for (const Entry& e : _entries) listed = listed || e.order.get() == o;
+            // Some handler may have dropped an order of the snapshot meanwhile; a retired one
+            // is still there to be stepped (it is destroyed frames later), as the snapshot says.
+            bool listed = IsListed(o);
             for (const auto& r : _retired) listed = listed || r.get() == o;
             if (listed) o->Update(static_cast<float>(step));
         }
@@ -327,12 +348,50 @@ void Order2Scheduler::CreateDefaultActorsFromCharacters() {
         for (const Entry& e : _entries) {
             if (e.order && (e.order->MyActor() == b.get() || e.order->MyPrevActor() == b.get())) return false;
         }
+        for (const auto& r : _retired) {
+            if (r->MyActor() == b.get() || r->MyPrevActor() == b.get()) return false;
+        }
         return true;
     });
     for (CharacterData* ch : _host.OrderCharacters()) {
         if (!ch) continue;
-        _backgroundActors.push_back(std::make_unique<Order2ActorInBackground>(ch, &_data.OrderInventory()));
-        actors.push_back(_backgroundActors.back().get());
+        // A character at work keeps its stand-in: a fresh one would report it free, and the
+        // character would be given a second order while it carries out the first.
+        Order2ActorInBackground* held = nullptr;
+        for (const Entry& e : _entries) {
+            auto* a = e.order ? dynamic_cast<Order2ActorInBackground*>(e.order->MyActor()) : nullptr;
+            if (a && a->ActorId() == ch->Id()) {
+                held = a;
+                break;
+            }
+        }
+        if (!held) {
+            _backgroundActors.push_back(std::make_unique<Order2ActorInBackground>(ch, &_data.OrderInventory()));
+            held = _backgroundActors.back().get();
+        }
+        actors.push_back(held);
+    }
+}
+
+void Order2Scheduler::ResetOrdersAfterPause(float pauseSeconds) {
+    // Snapshots: a mining order that finds nothing to work on cancels itself and leaves the list.
+    std::vector<IOrder2*> list = Orders();
+    for (IOrder2* o : list) {
+        if (IsListed(o)) o->SetPauseNow();
+    }
+    for (IOrder2* o : list) {
+        if (IsListed(o)) o->ResetOrCompleteAfterPause(pauseSeconds);
+    }
+}
+
+void Order2Scheduler::RestoreActorsInActionOrders(std::vector<IOrder2Actor*> sceneActors) {
+    std::erase(sceneActors, nullptr);
+    std::stable_sort(sceneActors.begin(), sceneActors.end(),
+                     [](const IOrder2Actor* a, const IOrder2Actor* b) { return a->ActorId() < b->ActorId(); });
+    for (IOrder2Actor* actor : sceneActors) AddActor(actor, true);
+    std::vector<IOrder2*> list = Orders();
+    for (IOrder2* o : list) {
+        if (IsListed(o)) o->RestoreActorState();
     }
 }
 
@@ -375,8 +434,9 @@ std::vector<ServerPlayerOrder2> Order2Scheduler::Serialize() const {
 }
 
 void Order2Scheduler::Deserialize(const std::vector<ServerPlayerOrder2>& records) {
-    CreateDefaultActorsFromCharacters();
+    // The orders read before go first: their stand-ins must not be taken for characters at work.
     _entries.clear();
+    CreateDefaultActorsFromCharacters();
     for (const ServerPlayerOrder2& r : records) {
         if (r.OrderState == static_cast<int>(Order2State::Completed)) {
             engine::Log::Warning("A completed order was saved (" + r.Id + "); it is dropped");

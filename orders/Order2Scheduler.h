@@ -38,6 +38,8 @@ public:
 class Order2Scheduler : public engine::Trackable {
 public:
     engine::Event<IOrder2*> OnStartOrder;
+    // The player tapped something that already has an order (the order strip shows which).
+    engine::Event<IOrder2*> OnSelectOrder;
     engine::Event<IOrder2*> OnCompleteOrder;
 
     Order2Scheduler(IOrderData& data, IOrderSchedulerHost& host);
@@ -53,7 +55,24 @@ public:
 
     // Takes a set-up order of any kind: refused (null, the info popup) when every slot is busy.
     IOrder2* AddNewOrder(std::unique_ptr<Order2Base> order);
+    // Whether every order slot is taken.
+    bool AllSlotsBusy() const;
+    // The first order, in list order, whose target is that node; null when none.
+    IOrder2* ObjectInOrder(const engine::Transform* target) const;
+    void SendOrderSelectEvent(IOrder2* order);
+    // Steps the orders; nothing while the orders are paused.
     void UpdateOrders(double timeInterval, bool isSetupProcess);
+    // While the camp is rebuilt after a pause the one-second tick must not step orders whose
+    // characters are being replaced.
+    void SetPaused(bool paused) { _pausedNow = paused; }
+    bool IsPaused() const { return _pausedNow; }
+    // The start of a pause's catch-up: every order's pause hook, then every order re-binds to
+    // the camp as it is now (a mining order whose resource is gone moves to a like one or is
+    // cancelled).
+    void ResetOrdersAfterPause(float pauseSeconds);
+    // The camp's characters replace their stand-ins (in order of their ids), then every order
+    // puts its character back into its activity.
+    void RestoreActorsInActionOrders(std::vector<IOrder2Actor*> sceneActors);
     void ConnectFreeActorsForWaitingOrders();
     void CompleteAllFullStorageOrders();
     void AddActor(IOrder2Actor* actor, bool replaceIfExist);
@@ -61,6 +80,8 @@ public:
     // gets a background actor of the same character in its place; without the character's
     // record the order lets its actor go and waits for another.
     void RemoveActor(IOrder2Actor* actor);
+    // One background actor per character: the one an order already holds for it, so a
+    // character at work is never offered as free, else a new one.
     void CreateDefaultActorsFromCharacters();
     void ReplaceRealActorsToDefaultActors();
     float OrdersTotalLastActionTime() const;
@@ -95,6 +116,8 @@ private:
     void Retire(IOrder2* order);
     void ConnectLater();
     CharacterData* CharacterOf(const IOrder2Actor& actor) const;
+    // Whether the order is still the scheduler's (some handler may have dropped it meanwhile).
+    bool IsListed(const IOrder2* order) const;
 
     IOrderData& _data;
     IOrderSchedulerHost& _host;
@@ -104,6 +127,7 @@ private:
     std::vector<std::unique_ptr<Order2ActorInBackground>> _backgroundActors;
     std::vector<IOrder2*> _setupCompletedOrders;
     bool _isSetupProcess = false;
+    bool _pausedNow = false;
 };
 
 } // namespace game

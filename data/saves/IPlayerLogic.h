@@ -16,6 +16,10 @@
 #include "engine/scene/Ref.h"
 #include "orders/Order2Type.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class ActionParameter;
@@ -198,21 +202,40 @@ public:
     virtual std::shared_ptr<PvPRatingsData> FillFakeRatingsData() = 0;
 
     // work orders
-    // A new order of that kind on the camp object the parameters name (mining: the resource;
-    // crafting: the building and the recipe; building and upgrade: the building and the price;
-    // custom animation: the object and its state; van upgrade: the van, the items, the time and
-    // the icon). Null when every order slot is busy or the parameters name no object to work on.
-    virtual IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) = 0;
+    // A new order of that kind was made, a tapped object already has one, an order is done.
+    virtual engine::Event<IOrder2*>& OnStartOrder() = 0;
+    virtual engine::Event<IOrder2*>& OnSelectOrder() = 0;
+    virtual engine::Event<IOrder2*>& OnCompleteOrder() = 0;
     // The waiting and running orders, in list order.
     virtual std::vector<IOrder2*> Orders() const = 0;
+    // The orders that were completed while the time away was replayed (the return popup's).
+    virtual std::vector<IOrder2*> SetupCompletedOrders() const = 0;
+    // A new order of that kind on the camp object the parameters name, each parameter a pointer
+    // to what it is (or to the camp object's component): mining [resource]; building and
+    // upgrade [building, price as std::vector<ItemPtr>]; crafting [building, recipe]; custom
+    // animation [object, state]; van upgrade [van, items, time as float, icon as SpriteRef].
+    // Null, with the info popup, when every order slot is busy; null (logged) when the
+    // parameters name nothing to work on or the stock does not hold the items the work takes.
+    virtual IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) = 0;
+    // The first order whose target is that node; null when none.
+    virtual IOrder2* ObjectInOrder(const engine::Transform* tr) const = 0;
+    // Raises OnSelectOrder for an order (nothing for none).
+    virtual void SendOrderSelectEvent(IOrder2* order) = 0;
     // The scheduler offers orders to the actor from now on; one actor per character id, a second
-    // one with the same id replaces the first only when asked to.
+    // one with the same id replaces the first (in every order too) only when asked to.
     virtual void AddActor(IOrder2Actor* actor, bool replaceIfExist) = 0;
     // The actor is offered no more orders; orders it still holds keep their character through a
     // stand-in, so none of them points at an actor that is gone.
     virtual void RemoveActor(IOrder2Actor* actor) = 0;
+    // After a battle: a dead character's order waits for another, a living one's takes the damage;
+    // a character without an order takes its after-battle hit points at once.
+    virtual void SetupDamageAfterBattle() = 0;
     // Orders whose character waits at a full storage complete once their items fit.
     virtual void CompleteAllFullStorageOrders() = 0;
+    // Catches the orders up with a pause of that many seconds and rebuilds the camp's characters
+    // (unless told not to) over the next frames; false at once when there are no orders.
+    virtual engine::Task<engine::Result<bool>> RefreshOrders(int deltaSeconds, int waitAdditionalFramesBefore,
+                                                           bool doNotRefreshCharacters) = 0;
 
     // purchases the hints offer (either callback may be empty)
     // Enough coins: they are taken and onSuccess runs at once. Too few: the shop is offered, and

@@ -117,7 +117,10 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
 }
 
 void PlayerLogic::SetupPhaseB() {
-    // The camp's characters take over the orders from their stand-ins.
+    // Taken resources go first: an order must not find its way back to one that is leaving.
+    ClearRemovedResources(_removedResourceIds);
+    // The camp's characters take over the orders from their stand-ins, and every order finds
+    // its target in the camp again.
     RestoreActorsInActionOrders();
     // A profile saved before its player-versus-player state was set up gets a fresh one.
     if (_pvpData->CanScanOpponents() == 0 && _pvpData->LastTimeScanOpponent() == 0) PvPFirstSetup();

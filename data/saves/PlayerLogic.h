@@ -11,7 +11,9 @@
 #include "engine/rx/Disposable.h"
 #include "engine/reflect/Fields.h"
 #include "location/IBuilding.h"
+#include "location/IMiningOrderTargets.h"
 #include "orders/IOrderData.h"
+#include "orders/IOrderTargets.h"
 #include "orders/Order2Scheduler.h"
 
 namespace game {
@@ -27,7 +29,13 @@ class NotificationsController;
 // The player service: the one component on "PlayerDataAndLogic", the profile (PlayerData) and
 // every operation that changes it. Start-up loads the design data and the profile here, or makes
 // a new profile when there is none to read.
-class PlayerLogic : public PlayerData, public IPlayerLogic, public IOrderData, public IOrderSchedulerHost {
+class PlayerLogic : public PlayerData,
+                    public IPlayerLogic,
+                    public IOrderData,
+                    public IOrderSchedulerHost,
+                    public IOrderTargetFinder,
+                    public IBuildingViewMaker,
+                    public IMiningOrderTargets {
 public:
     static constexpr std::string_view kNewPlayerNameTextId = "text-id-profile-popup-new-player";
     static constexpr std::string_view POI_ID_PVP_TUTORIAL = "AdvMap_01_PVP_00_Tutorial";
@@ -231,21 +239,30 @@ public:
 
     // work orders (PlayerLogicOrders.cpp)
     Order2Scheduler& OrderScheduler();
+    engine::Event<IOrder2*>& OnStartOrder() override { return OrderScheduler().OnStartOrder; }
+    engine::Event<IOrder2*>& OnSelectOrder() override { return OrderScheduler().OnSelectOrder; }
+    engine::Event<IOrder2*>& OnCompleteOrder() override { return OrderScheduler().OnCompleteOrder; }
     std::vector<IOrder2*> Orders() const override { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
-    // Refused (null) when every slot is busy, or logged and refused when the parameters name no
-    // object to work on: such an order could never be carried out and would hold its slot.
+    std::vector<IOrder2*> SetupCompletedOrders() const override {
+        return _orders ? _orders->SetupCompletedOrders() : std::vector<IOrder2*>{};
+    }
     IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override;
+    IOrder2* ObjectInOrder(const engine::Transform* tr) const override { return _orders ? _orders->ObjectInOrder(tr) : nullptr; }
+    void SendOrderSelectEvent(IOrder2* order) override { OrderScheduler().SendOrderSelectEvent(order); }
+    // Steps the orders (nothing while a refresh rebuilds the camp).
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() override { OrderScheduler().CompleteAllFullStorageOrders(); }
-    // After a battle: a dead character's order waits for another, a living one's takes the damage;
-    // a character without an order takes its after-battle hit points at once.
-    void SetupDamageAfterBattle();
+    void SetupDamageAfterBattle() override;
+    engine::Task<engine::Result<bool>> RefreshOrders(int deltaSeconds, int waitAdditionalFramesBefore,
+                                                   bool doNotRefreshCharacters) override;
     // IOrderData
     const IItemProfiles* OrderItemProfiles() const override;
     ItemInventory& OrderInventory() override { return Inventory(); }
     const CraftRecipe* GetCraftRecipe(std::string_view id) const override;
     float GetDecreaseEnergy(const IOrder2& order, IOrder2Actor& actor) override;
     void SaveProfile() override { StartSave(); }
+    const EquipmentItemProfile* OrderEquipmentProfile(EquipmentType type) const override;
+    IOrderTargetFinder* OrderTargetFinder() override { return hasGameObject() ? this : nullptr; }
     // IOrderData of the building and upgrade orders
     const IRecordProfiles* OrderRecordProfiles() const override;
     // IOrderSchedulerHost
@@ -255,6 +272,17 @@ public:
     void ShowOrderPanelIsFull() override;
     void SendOrderEvent(std::string_view eventName, const IOrder2& order) override;
     void RunAfterFrames(int frames, std::function<void()> fn) override;
+    // IOrderTargetFinder: the camp scene's resources, buildings and objects
+    std::vector<IResourceView*> OrderResources() override;
+    ICraftBuildingView* FindCraftBuilding(const std::string& buildingId) override;
+    IBuildingOrderView* FindBuildingView(const std::string& buildingId) override;
+    ICustomObjectView* FindCustomObjectView(const std::string& objectId) override;
+    IBuildingViewMaker* BuildingViewMaker() override { return gameFactory ? this : nullptr; }
+    std::vector<const IResourceView*>& ClaimedResources() override { return _claimedResources; }
+    // IBuildingViewMaker: the factory's new building, not built yet
+    IBuildingOrderView* CreateBuildingForOrder(const BuildingProfile* profile, int level) override;
+    // IMiningOrderTargets
+    bool IsMiningOrderTarget(const engine::Transform& target) const override;
 
     // order actors: the camp's characters (PlayerLogicActors.cpp)
     void AddActor(IOrder2Actor* actor, bool replaceIfExist) override { OrderScheduler().AddActor(actor, replaceIfExist); }
@@ -353,8 +381,21 @@ private:
     void OnStockAddedForOrders(ItemPtr) { CompleteFullStorageOrdersSoon(); }
     void OnStockRemovedForOrders(ItemPtr, int) { CompleteFullStorageOrdersSoon(); }
     void CompleteFullStorageOrdersSoon();
+    // Where the camp's storage stands (the walk back of mining and crafting); the origin when
+    // the camp has none.
+    engine::Vector3 StoragePositionForOrders() const;
+    // The camp's characters made again by the factory after a refresh rebuilt them.
+    void RecreateCharacterObjects();
+    // The steps of RefreshOrders, over the frames it waits.
+    static engine::Task<engine::Result<bool>> RefreshOrdersRoutine(engine::Ref<PlayerLogic> self, int deltaSeconds,
+                                                                 int waitAdditionalFramesBefore, bool doNotRefreshCharacters);
+    // Away from the camp longer than this, the orders catch up when the game has focus again.
+    static constexpr int kRefreshOrdersAfterSeconds = 30;
+    // A refresh started by the game itself (focus regained), nobody waiting for it.
+    static engine::Task<void> RefreshOrdersUnattended(engine::Ref<PlayerLogic> self, int deltaSeconds);
     std::unique_ptr<Order2Scheduler> _orders;
     engine::Ref<IBuilding> _storageBuilding;   // found on first use
+    std::vector<const IResourceView*> _claimedResources;
 };
 
 } // namespace game

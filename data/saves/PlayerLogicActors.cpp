@@ -59,19 +59,6 @@ void PlayerLogic::CreateCharacterObjects(IGameStage* stage) {
     }
 }
 
-void PlayerLogic::RestoreActorsInActionOrders() {
-    std::vector<IOrder2Actor*> views;
-    for (ICharacterView* view : scene().FindAll<ICharacterView>(true)) {
-        auto* actor = dynamic_cast<IOrder2Actor*>(view);
-        // A character the profile does not know takes no work: nothing could pay its costs.
-        if (actor && FindCharacter(actor->ActorId())) views.push_back(actor);
-    }
-    std::stable_sort(views.begin(), views.end(),
-                     [](const IOrder2Actor* a, const IOrder2Actor* b) { return a->ActorId() < b->ActorId(); });
-    for (IOrder2Actor* actor : views) AddActor(actor, true);
-    for (IOrder2* order : Orders()) order->RestoreActorState();
-}
-
 void PlayerLogic::RemoveActor(IOrder2Actor* actor) {
     if (_orders) _orders->RemoveActor(actor);
 }

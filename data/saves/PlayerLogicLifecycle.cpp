@@ -1,5 +1,6 @@
 // The player service through the application's life: focus lost and regained, and quitting.
 #include "core/DateTimeHelper.h"
+#include "core/GameController.h"
 #include "data/saves/LocalRepository.h"
 #include "data/saves/PlayerLogic.h"
 
@@ -25,8 +26,13 @@ void PlayerLogic::OnAppFocus(bool focused) {
     }
     // The reminder to come back tomorrow counts from the last time the player was here.
     CallLater("SendReturnTomorrowNotification", 1.0, [this] { SendReturnTomorrowNotification(); });
-    // Time away in the camp is replayed on the running work orders; the profile keeps none of
-    // its own to replay.
+    // Time away from the camp is replayed on the work orders. A focus gained before any was
+    // lost (the start) has nothing to measure from.
+    const int away = now - lostFocusTime;
+    if (lostFocusTime > 0 && away > kRefreshOrdersAfterSeconds && gameController &&
+        gameController->CurrentState() == GameState::Location) {
+        RunAsync(RefreshOrdersUnattended(engine::Ref<PlayerLogic>(this), away));
+    }
 }
 
 void PlayerLogic::OnAppQuit() { SaveBeforeLeaving(); }

@@ -1,13 +1,17 @@
 // The player service's share of the work orders: it is the orders' view of the profile and the
 // scheduler's host; the scheduling itself is Order2Scheduler's.
+#include <algorithm>
 #include <map>
 
 #include "core/CommonHelper.h"
 #include "core/ICharacterView.h"
+#include "core/IBuildingView.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
 #include "data/items/BuildingProfile.h"
+#include "data/items/CharacterProfile.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
@@ -15,11 +19,14 @@
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/async/Task.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "orders/IOrderTargets.h"
+#include "location/IBuilding.h"
+#include "location/ResourceView.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
@@ -29,36 +36,53 @@ namespace game {
 
 namespace {
 
+// The object the camp's storage building is in every camp scene.
+constexpr std::string_view kStorageBuildingObjectName = "Building_Storage";
+
 // The parameter at `index` as a T; a missing one, or one of another type, is T's default.
 template <class T>
-T CreateOrderParam(const std::vector<std::any>& prms, size_t index) {
+T OrderParam(const std::vector<std::any>& prms, size_t index) {
     if (index >= prms.size()) return T{};
     const T* value = std::any_cast<T>(&prms[index]);
     return value ? *value : T{};
 }
 
-// A camp object by its interface, given as a pointer to it or to its const.
+// A camp object by what the order needs of it, given as a pointer to that (or to its const), or
+// as the component that is it.
 template <class T>
-T* CreateOrderObjectParam(const std::vector<std::any>& prms, size_t index) {
-    if (T* view = CreateOrderParam<T*>(prms, index)) return view;
-    return const_cast<T*>(CreateOrderParam<const T*>(prms, index));
+T* OrderObjectParam(const std::vector<std::any>& prms, size_t index) {
+    if (T* view = OrderParam<T*>(prms, index)) return view;
+    if (const T* view = OrderParam<const T*>(prms, index)) return const_cast<T*>(view);
+    if (auto* component = OrderParam<engine::Component*>(prms, index)) return dynamic_cast<T*>(component);
+    return nullptr;
+}
+
+// Plain data given by pointer or by value (a recipe, a custom object's state).
+template <class T>
+const T* OrderDataParam(const std::vector<std::any>& prms, size_t index) {
+    if (index >= prms.size()) return nullptr;
+    if (const T* value = std::any_cast<T>(&prms[index])) return value;
+    if (const T* const* value = std::any_cast<const T*>(&prms[index])) return *value;
+    if (T* const* value = std::any_cast<T*>(&prms[index])) return *value;
+    return nullptr;
 }
 
 } // namespace
 
+// --- creating orders ------------------------------------------------------------------------------
+
 IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& prms) {
     Order2Scheduler& scheduler = OrderScheduler();
-    // Checked before anything is set up: a refused order must not touch the scene or the stock.
-    if (static_cast<int>(scheduler.Orders().size()) >= OrderSlotsCount()) {
+    // Before anything is set up: a refused order touches neither the camp nor the stock.
+    if (scheduler.AllSlotsBusy()) {
         ShowOrderPanelIsFull();
         return nullptr;
     }
-    const IBuilding* storage = GetStorageBuilding();
-    const engine::Vector3 storagePos = storage ? storage->Transform().position() : engine::Vector3::zero();
+    const engine::Vector3 storagePos = StoragePositionForOrders();
     std::unique_ptr<Order2Base> order;
     switch (type) {
     case Order2Type::Mining:
-        if (auto* resource = CreateOrderObjectParam<IResourceView>(prms, 0)) {
+        if (auto* resource = OrderObjectParam<IResourceView>(prms, 0)) {
             auto mining = std::make_unique<Order2Mining>(this);
             mining->Setup(resource, storagePos);
             order = std::move(mining);
@@ -66,16 +90,16 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     case Order2Type::Building:
     case Order2Type::UpgradeBuilding:
-        if (auto* building = CreateOrderObjectParam<IBuildingOrderView>(prms, 0)) {
+        if (auto* building = OrderObjectParam<IBuildingOrderView>(prms, 0)) {
             std::unique_ptr<Order2Building> work = type == Order2Type::Building ? std::make_unique<Order2Building>(this)
                                                                                 : std::make_unique<Order2BuildingUpgrade>(this);
-            work->Setup(building, CreateOrderParam<std::vector<ItemPtr>>(prms, 1));
+            work->Setup(building, OrderParam<std::vector<ItemPtr>>(prms, 1));
             order = std::move(work);
         }
         break;
     case Order2Type::Crafting: {
-        auto* building = CreateOrderObjectParam<ICraftBuildingView>(prms, 0);
-        const CraftRecipe* recipe = CreateOrderObjectParam<CraftRecipe>(prms, 1);
+        auto* building = OrderObjectParam<ICraftBuildingView>(prms, 0);
+        const CraftRecipe* recipe = OrderDataParam<CraftRecipe>(prms, 1);
         if (building && recipe) {
             auto crafting = std::make_unique<Order2Crafting>(this);
             crafting->Setup(building, recipe, storagePos);
@@ -84,8 +108,8 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     }
     case Order2Type::CustomAnimation: {
-        auto* object = CreateOrderObjectParam<ICustomObjectView>(prms, 0);
-        const CustomObjectStateInfo* state = CreateOrderObjectParam<CustomObjectStateInfo>(prms, 1);
+        auto* object = OrderObjectParam<ICustomObjectView>(prms, 0);
+        const CustomObjectStateInfo* state = OrderDataParam<CustomObjectStateInfo>(prms, 1);
         if (object && state) {
             auto work = std::make_unique<Order2CustomAnimation>(this);
             work->Setup(object, *state);
@@ -94,21 +118,187 @@ IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& 
         break;
     }
     case Order2Type::VanUpgrade:
-        if (auto* van = CreateOrderObjectParam<ICustomObjectView>(prms, 0)) {
-            std::string icon = CreateOrderParam<std::string>(prms, 3);
-            if (icon.empty()) icon = CreateOrderParam<engine::SpriteRef>(prms, 3).path;
+        if (auto* van = OrderObjectParam<ICustomObjectView>(prms, 0)) {
+            std::string icon = OrderParam<engine::SpriteRef>(prms, 3).path;
+            if (icon.empty()) icon = OrderParam<std::string>(prms, 3);
             auto work = std::make_unique<Order2VanUpgrade>(this);
-            work->Setup(van, CreateOrderParam<std::vector<ItemPtr>>(prms, 1), CreateOrderParam<float>(prms, 2), std::move(icon));
+            work->Setup(van, OrderParam<std::vector<ItemPtr>>(prms, 1), OrderParam<float>(prms, 2), std::move(icon));
             order = std::move(work);
         }
         break;
     }
     if (!order) {
+        // It could never be carried out, and would hold its slot for good.
         engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) +
                            " order: its parameters name nothing to work on");
         return nullptr;
     }
+    // The items the work takes are checked where they are taken: an order started without them
+    // would hand the whole price back when cancelled.
+    if (!Inventory().ExistItems(order->UsedItems())) {
+        engine::Log::Warning("A " + std::string(engine::EnumName(type)) + " order is refused: the stock lacks the items it needs");
+        return nullptr;
+    }
     return scheduler.AddNewOrder(std::move(order));
+}
+
+engine::Vector3 PlayerLogic::StoragePositionForOrders() const {
+    if (!hasGameObject()) return engine::Vector3::zero();
+    const std::vector<IBuilding*> buildings = scene().FindAll<IBuilding>(true);
+    for (IBuilding* building : buildings) {
+        auto* component = dynamic_cast<engine::Component*>(building);
+        if (component && component->gameObject().GetName() == kStorageBuildingObjectName) return building->Transform().position();
+    }
+    // A camp whose storage is named otherwise still has one: the building of the storage's type.
+    for (IBuilding* building : buildings) {
+        const BuildingProfile* profile = building->BuildingProfile();
+        if (profile && profile->Id() == kStorageBuildingTypeId) return building->Transform().position();
+    }
+    return engine::Vector3::zero();
+}
+
+// --- the camp as the orders see it ------------------------------------------------------------------
+
+std::vector<IResourceView*> PlayerLogic::OrderResources() {
+    std::vector<IResourceView*> list;
+    if (!hasGameObject()) return list;
+    // Only the location that stands: the other one's resources are switched off with it. Any
+    // mining target counts, not only the camp's own resource views.
+    for (IResourceView* resource : scene().FindAll<IResourceView>(false)) {
+        auto* view = dynamic_cast<ResourceView*>(resource);
+        if (!view || !view->IsRemoving()) list.push_back(resource);
+    }
+    return list;
+}
+
+ICraftBuildingView* PlayerLogic::FindCraftBuilding(const std::string& buildingId) {
+    if (!hasGameObject() || buildingId.empty()) return nullptr;
+    for (ICraftBuildingView* view : scene().FindAll<ICraftBuildingView>(true)) {
+        if (view->BuildingViewId() == buildingId) return view;
+    }
+    return nullptr;
+}
+
+IBuildingOrderView* PlayerLogic::FindBuildingView(const std::string& buildingId) {
+    if (!hasGameObject() || buildingId.empty()) return nullptr;
+    for (IBuildingOrderView* view : scene().FindAll<IBuildingOrderView>(true)) {
+        if (view->Id() == buildingId) return view;
+    }
+    return nullptr;
+}
+
+ICustomObjectView* PlayerLogic::FindCustomObjectView(const std::string& objectId) {
+    if (!hasGameObject() || objectId.empty()) return nullptr;
+    for (ICustomObjectView* view : scene().FindAll<ICustomObjectView>(true)) {
+        if (view->Id() == objectId) return view;
+    }
+    return nullptr;
+}
+
+IBuildingOrderView* PlayerLogic::CreateBuildingForOrder(const BuildingProfile* profile, int level) {
+    if (!gameFactory || !profile) return nullptr;
+    IBuildingView* made = gameFactory->CreateBuilding(profile, nullptr, false, level, "", false);
+    return dynamic_cast<IBuildingOrderView*>(made);
+}
+
+bool PlayerLogic::IsMiningOrderTarget(const engine::Transform& target) const {
+    for (IOrder2* order : Orders()) {
+        if (order->OrderType() == Order2Type::Mining && order->TargetView() == &target) return true;
+    }
+    return false;
+}
+
+const EquipmentItemProfile* PlayerLogic::OrderEquipmentProfile(EquipmentType type) const {
+    const IGameData* design = _gameData.Get();
+    return design ? design->GetItemEquipmentProfile(type) : nullptr;
+}
+
+// --- actors and the refresh after a pause --------------------------------------------------------------
+
+void PlayerLogic::RestoreActorsInActionOrders() {
+    std::vector<IOrder2Actor*> views;
+    if (hasGameObject()) {
+        for (ICharacterView* view : scene().FindAll<ICharacterView>(true)) {
+            auto* actor = dynamic_cast<IOrder2Actor*>(view);
+            // A character the profile does not know takes no work: nothing could pay its costs.
+            if (actor && FindCharacter(actor->ActorId())) views.push_back(actor);
+        }
+    }
+    OrderScheduler().RestoreActorsInActionOrders(std::move(views));
+}
+
+void PlayerLogic::RecreateCharacterObjects() {
+    if (!gameFactory) return;
+    const IGameData* design = _gameData.Get();
+    for (const auto& record : _characters) {
+        const CharacterProfile* profile = record->Profile();
+        if (!profile && design) profile = design->GetCharacter(record->Id());
+        if (!profile) {
+            engine::Log::Error("The character " + record->Id() + " has no profile in the design data; it stays out of the camp");
+            continue;
+        }
+        gameFactory->CreateCharacter(*record, *profile, this, _gameData.Get());
+    }
+}
+
+engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrders(int deltaSeconds, int waitAdditionalFramesBefore,
+                                                            bool doNotRefreshCharacters) {
+    return RefreshOrdersRoutine(engine::Ref<PlayerLogic>(this), deltaSeconds, waitAdditionalFramesBefore, doNotRefreshCharacters);
+}
+
+engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref<PlayerLogic> self, int deltaSeconds,
+                                                                   int waitAdditionalFramesBefore, bool doNotRefreshCharacters) {
+    using R = engine::Result<bool>;
+    if (!self) co_return R::Fail("The player service is gone");
+    if (self->Orders().empty()) co_return R::Ok(false);
+    if (waitAdditionalFramesBefore > 0) {
+        co_await engine::DelayFrames(waitAdditionalFramesBefore);
+    }
+    if (!self) co_return R::Fail("The player service is gone");
+    const int away = std::max(deltaSeconds, 0);
+    // The one-second tick steps no order until the camp stands again: its characters are
+    // replaced and destroyed in between.
+    self->OrderScheduler().SetPaused(true);
+    self->OrderScheduler().ResetOrdersAfterPause(static_cast<float>(away));
+    co_await engine::DelayFrames(2);
+    if (!self) co_return R::Fail("The player service is gone");
+    if (!doNotRefreshCharacters) {
+        Order2Scheduler& scheduler = self->OrderScheduler();
+        scheduler.ReplaceRealActorsToDefaultActors();
+        // Before the characters go, so no list is left holding one.
+        scheduler.CreateDefaultActorsFromCharacters();
+        if (self->gameFactory) self->gameFactory->ClearLocationCharacters();
+        co_await engine::DelayFrames(2);
+        if (!self) {
+            co_return R::Fail("The player service is gone");
+        }
+    }
+    self->OrderScheduler().SetPaused(false);
+    self->UpdateOrders(static_cast<double>(away), true);
+    self->OrderScheduler().SetPaused(true);
+    co_await engine::DelayFrames(2);
+    if (!self) co_return R::Fail("The player service is gone");
+    // A refresh opens no return popup.
+    self->OrderScheduler().ClearSetupCompletedOrders();
+    self->RemoveRizezevuIfNotFinishedCastleBattle();
+    self->HealingCharactersRecalcHP();
+    if (!doNotRefreshCharacters) self->RecreateCharacterObjects();
+    co_await engine::DelayFrames(1);
+    if (!self) co_return R::Fail("The player service is gone");
+    // (The buildings' records rebuild the camp's buildings here, with the camp's own set-up.)
+    co_await engine::DelayFrames(2);
+    if (!self) co_return R::Fail("The player service is gone");
+    self->ClearRemovedResources(self->RemovedResourceIds());
+    self->RestoreActorsInActionOrders();
+    self->OrderScheduler().SetPaused(false);
+    co_return R::Ok(true);
+}
+
+engine::Task<void> PlayerLogic::RefreshOrdersUnattended(engine::Ref<PlayerLogic> self, int deltaSeconds) {
+    if (!self) co_return;
+    engine::Task<engine::Result<bool>> refresh = self->RefreshOrders(deltaSeconds, 0, false);
+    engine::Result<bool> result = co_await refresh;
+    if (!result) engine::Log::Error("The orders could not be caught up after the pause: " + result.error);
 }
 
 Order2Scheduler& PlayerLogic::OrderScheduler() {

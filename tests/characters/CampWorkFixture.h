@@ -79,9 +79,11 @@ class TestTree : public engine::Component, public game::IResourceView {
 public:
     const std::string& ResourceId() const override { return id; }
     engine::Transform* ResourceTransform() const override { return &transform(); }
-    std::vector<game::ServerMiningInfo> MiningInfos() const override { return rules; }
+    std::vector<game::ServerMiningInfo> MiningInfoRecords() const override { return rules; }
     float CollectTime() const override { return view() ? view()->CollectTime() : 0.f; }
     game::ActionParameters* ResourceActionParameters() override { return nullptr; }
+    const engine::SpriteRef& OrderIconSprite() const override { return icon; }
+    void SetCleanable(bool) override {}
     void RemoveResource() override {
         if (game::ResourceView* v = view()) v->Remove();
     }
@@ -89,6 +91,7 @@ public:
 
     std::string id = "tree-1";
     std::vector<game::ServerMiningInfo> rules;
+    engine::SpriteRef icon;
 };
 
 // A workbench: the crafting order's target and the crafter's building, whose working look

@@ -24,13 +24,14 @@ TEST(ShippedResources, EachYieldsWhatItsToolsGatherAndCanBeWorkedToTheEnd) {
     struct Case {
         const char* path;
         MiningType type;
-        std::string firstResource;   // a tool-free resource is known by its name
+        std::string firstResource;
     };
     const Case cases[] = {
         {"Location/Resources/Tree", MiningType::UsingAxe, "id-item-wood1"},
         {"Location/Resources/Rock", MiningType::UsingPick, "id-item-stone1"},
         {"Location/Resources/Bush", MiningType::UsingScissors, "id-item-fibre1"},
-        {"Location/Resources/Branch", MiningType::TakeFromGround, "Fallen branch"},
+        // Picked up by hand: one option, no tool.
+        {"Location/Resources/Branch", MiningType::TakeFromGround, "id-item-wood1"},
     };
     int removed = 0;
     auto token = CommonHelper::ListenEvent(ConstantMessages::MSG_LOCATION_TAKE_RESOURCE, [&](const MessageBase&) { ++removed; });

@@ -117,16 +117,39 @@ TEST(Order2Base, CompleteNowStoresTheItemsBeforeTellingTheHandlers) {
     EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-wood"), 2);
 }
 
-TEST(Order2Base, ItemsThatDoNotAllFitAreNotStoredAtAll) {
-    OneOrder s;
-    ItemProfile& stone = s.camp.Resource("id-item-stone", 1);
-    std::vector<ItemPtr> many = {s.camp.Stack(s.wood, 2)};
-    for (int i = 0; i < 25; ++i) many.push_back(s.camp.Stack(stone, 1));   // 26 slots for 25
-    s.order.SetItems({}, many);
-    s.order.SetActor(&s.actor);
-    s.order.CompleteNow();
-    EXPECT_EQ(s.order.State(), Order2State::Completed);
-    EXPECT_TRUE(s.camp.inventory.Items().empty());
+// What an order makes, and what it gives back when it is cancelled, is the player's: with no room
+// in the storage it is kept in the stock beyond the slots (the storage lays it out once it has
+// room), never thrown away.
+TEST(Order2Base, ItemsTheStorageHasNoRoomForAreKeptInTheStock) {
+    struct Case {
+        const char* name;
+        bool cancel;   // else finished at once
+    };
+    for (const Case c : {Case{"made", false}, Case{"given back", true}}) {
+        SCOPED_TRACE(c.name);
+        OneOrder s;
+        ItemProfile& stone = s.camp.Resource("id-item-stone", 1);
+        Storage& storage = *s.camp.inventory.DefaultStorage();
+        std::vector<ItemPtr> items = {s.camp.Stack(s.wood, 2), s.camp.Stack(stone, 3)};
+        if (c.cancel) {
+            ASSERT_TRUE(storage.AddToStack(s.camp.Stack(s.wood, 2), true));
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(storage.AddToStack(s.camp.Stack(stone, 1), true));
+            s.order.SetItems(items, {});
+            s.order.OnStartActions();
+        } else {
+            s.order.SetItems({}, items);
+        }
+        // The storage fills up meanwhile, all but one slot.
+        for (int i = 0; storage.FreeSlots() > 1; ++i) ASSERT_TRUE(storage.AddToStack(s.camp.Stack(stone, 1), true)) << i;
+        const int stoneBefore = s.camp.inventory.GetItemAmount("id-item-stone");
+
+        s.order.SetActor(&s.actor);
+        if (c.cancel) s.order.CancelNow();
+        else s.order.CompleteNow();
+        EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-wood"), 2);
+        EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-stone"), stoneBefore + 3);
+        EXPECT_LE(storage.FreeSlots(), 0);
+    }
 }
 
 // Offline the background actor waits at the storage with a result that does not fit, as a camp

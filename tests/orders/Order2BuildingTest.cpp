@@ -256,7 +256,8 @@ TEST(Order2Building, ANewBuildingComesBackFromItsRecordAndIsPutUpAgainWhereItSto
     EXPECT_EQ(maker.asked, std::vector<std::string>{"id-building-tent 0"});
     EXPECT_EQ(remade.node->position(), engine::Vector3(10.f, 0.f, 5.f));
     EXPECT_NEAR(remade.node->eulerAngles().y, 90.f, 0.01f);
-    EXPECT_EQ(remade.looks, (std::vector<std::string>{"process on", "cleared"}));
+    // It takes the id its order (and the building's record, once built) knows it by.
+    EXPECT_EQ(remade.looks, (std::vector<std::string>{"level 0 id-building-tent-1", "process on", "cleared"}));
     EXPECT_EQ(fresh.Position(), engine::Vector3(8.f, 0.f, 5.f));   // the saved build point
     Build::RunOut(*back);
     EXPECT_EQ(back->State(), Order2State::Completed);

@@ -23,12 +23,17 @@ struct Workbench : ICraftBuildingView {
     engine::Transform* CraftPoint() const override { return point; }
 };
 
+EquipmentItemProfile& Pictured(EquipmentItemProfile& p, const char* icon) {
+    p.SetIconSprite(engine::SpriteRef(icon));
+    return p;
+}
+
 // A workbench at (10, 0, 0) crafting one axe from 3 wood, needing a hammer, storage at origin.
 struct Crafting {
     testsupport::TestWorld world;
     Camp camp;
     ItemProfile& wood = camp.Resource("id-item-wood");
-    EquipmentItemProfile& axe = camp.Tool("id-item-axe", EquipmentType::Axe);
+    EquipmentItemProfile& axe = Pictured(camp.Tool("id-item-axe", EquipmentType::Axe), "Icons/Items/axe");
     EquipmentItemProfile& hammer = camp.Tool("id-item-hammer", EquipmentType::Hammer);
     CharacterData& ch = camp.Character("id-character-a");
     Order2ActorInBackground actor{&ch, &camp.inventory};
@@ -119,8 +124,37 @@ TEST(Order2Crafting, ComesBackFromItsRecordAndFindsItsBuildingAgain) {
         back.RestoreBuilding(nullptr);
         EXPECT_TRUE(LogCapture::Contains("Cannot find crafting building. Id: id-building-workbench-1"));
     }
-    back.RestoreBuilding(&s.bench);
+    // In the camp it finds its workbench by the building's id.
+    ordertest::CampTargets targets;
+    targets.craftBuildings = {&s.bench};
+    s.camp.finder = &targets;
+    back.RestoreActorState();
+    EXPECT_EQ(back.TargetView(), s.bench.building);
     EXPECT_EQ(fresh.Position(), engine::Vector3(9.f, 0.f, 0.f));
+    // Its picture is its result's, after the restart too.
+    EXPECT_EQ(order->Icon().path, "Icons/Items/axe");
+    EXPECT_EQ(back.Icon().path, "Icons/Items/axe");
     for (int i = 0; i < 40 && back.State() == Order2State::InAction; ++i) back.Update(1.f);
+    EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-axe"), 1);
+}
+
+// Away from the game, with the storage full when the character comes back with the axe: the
+// order waits at the storage with its axe and finishes once there is room.
+TEST(Order2Crafting, OfflineAFullStorageKeepsTheResultWaitingUntilThereIsRoom) {
+    Crafting s;
+    s.camp.Wear(s.ch, s.hammer);
+    auto order = s.NewOrder();
+    ItemProfile& stone = s.camp.Resource("id-item-stone", 1);
+    Storage& storage = *s.camp.inventory.DefaultStorage();
+    while (storage.FreeSlots() > 0) ASSERT_TRUE(storage.AddToStack(s.camp.Stack(stone, 1), true));
+    order->SetActor(&s.actor);
+    for (int i = 0; i < 100; ++i) order->Update(1.f);
+    EXPECT_EQ(order->State(), Order2State::InAction);
+    EXPECT_EQ(order->StageIndex(), 2);
+    EXPECT_EQ(s.actor.StatusActor(), Order2ActorStatus::StorageIsFull);
+    EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-axe"), 0);
+
+    storage.RemoveFromStack(s.camp.Stack(stone, 1), 1, true, false);
+    order->CompleteNow();
     EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-axe"), 1);
 }

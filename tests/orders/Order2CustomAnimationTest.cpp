@@ -230,3 +230,19 @@ TEST(Order2CustomAnimation, ARecordWithoutANextStateLeavesTheObjectWhereItIs) {
     EXPECT_EQ(back->State(), Order2State::Completed);
     EXPECT_FALSE(s.CalledStarting("state "));
 }
+
+// The well's repair has no walk back to the storage: when it is done and the storage is full, the
+// stone it hands out is kept in the stock all the same.
+TEST(Order2CustomAnimation, WorkWithoutAWalkBackKeepsWhatItHandsOutWhenTheStorageIsFull) {
+    Works s;
+    s.camp.Wear(s.ch, s.hammer);
+    s.broken.ContactIcon = engine::SpriteRef("Icons/Objects/well");
+    auto order = s.NewWellOrder();
+    EXPECT_EQ(order->Icon().path, "Icons/Objects/well");
+    Storage& storage = *s.camp.inventory.DefaultStorage();
+    while (storage.FreeSlots() > 0) ASSERT_TRUE(storage.AddToStack(s.camp.Stack(s.wood, 20), true));
+    order->SetActor(&s.actor);
+    for (int i = 0; i < 60 && order->State() == Order2State::InAction; ++i) order->Update(1.f);
+    EXPECT_EQ(order->State(), Order2State::Completed);
+    EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-stone"), 1);
+}

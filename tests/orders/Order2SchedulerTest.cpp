@@ -236,3 +236,69 @@ TEST(Order2Scheduler, ALongAbsenceIsReplayedAtOnceEvenWithAStuckOrder) {
     s.scheduler.UpdateOrders(30.0 * 24 * 3600, true);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
+
+// A refresh makes the stand-ins afresh while an order is being carried out: the character at
+// work keeps its stand-in and is not offered to the waiting order as well.
+TEST(Order2Scheduler, ACharacterAtWorkIsNotOfferedAgainWhenTheStandInsAreMadeAfresh) {
+    Schedule s;
+    s.camp.Character("id-character-a");
+    s.scheduler.CreateDefaultActorsFromCharacters();
+    IOrder2* first = s.Add();
+    IOrder2* second = s.Add();
+    ASSERT_EQ(first->State(), Order2State::InAction);
+
+    s.scheduler.ReplaceRealActorsToDefaultActors();
+    s.scheduler.CreateDefaultActorsFromCharacters();
+    ASSERT_EQ(s.scheduler.Actors().size(), 1u);
+    EXPECT_EQ(s.scheduler.Actors()[0], first->MyActor());
+    s.scheduler.ConnectFreeActorsForWaitingOrders();
+    EXPECT_EQ(second->State(), Order2State::WaitingActor);
+
+    s.scheduler.UpdateOrders(40.0, true);   // the first is done after 29 s; the second follows
+    EXPECT_EQ(s.host.completed, 1);
+    ASSERT_NE(second->MyActor(), nullptr);
+    EXPECT_EQ(second->MyActor()->ActorId(), "id-character-a");
+}
+
+TEST(Order2Scheduler, TheCampsCharactersTakeOverFromTheStandInsAndAPauseStopsTheClock) {
+    Schedule s;
+    CharacterData& a = s.camp.Character("id-character-a");
+    CharacterData& b = s.camp.Character("id-character-b");
+    s.scheduler.CreateDefaultActorsFromCharacters();
+    IOrder2* one = s.Add();
+    IOrder2* two = s.Add();
+    s.scheduler.UpdateOrders(3.0, false);
+    const float left = two->CurStageLastActionTime();
+
+    // The camp characters, as the scene lists them (not in id order).
+    Order2ActorInBackground sceneB(&b), sceneA(&a);
+    s.scheduler.RestoreActorsInActionOrders({&sceneB, nullptr, &sceneA});
+    const std::vector<IOrder2Actor*> actors = s.scheduler.Actors();
+    EXPECT_EQ(actors, (std::vector<IOrder2Actor*>{&sceneA, &sceneB}));
+    for (IOrder2* o : {one, two}) {
+        IOrder2Actor* actor = o->MyActor();
+        ASSERT_TRUE(actor == &sceneA || actor == &sceneB);
+        EXPECT_EQ(actor->StatusActor(), Order2ActorStatus::InAction);
+        EXPECT_TRUE(actor->StageStarted());   // it carries on the walk it took over
+    }
+
+    s.scheduler.SetPaused(true);
+    s.scheduler.UpdateOrders(1.0, false);
+    EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left);
+    s.scheduler.SetPaused(false);
+    s.scheduler.UpdateOrders(1.0, false);
+    EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left - 1.f);
+}
+
+// A profile read again (the debug tools reset it, a refresh reloads it) brings its own orders: the
+// characters that worked on the orders read before are free for them.
+TEST(Order2Scheduler, ReadingOrdersAgainFreesTheCharactersOfTheOrdersBefore) {
+    Schedule s;
+    s.camp.Character("id-character-a");
+    s.scheduler.CreateDefaultActorsFromCharacters();
+    ASSERT_EQ(s.Add()->State(), Order2State::InAction);
+    s.scheduler.Deserialize({});
+    ASSERT_EQ(s.scheduler.Actors().size(), 1u);
+    EXPECT_EQ(s.scheduler.Actors()[0]->StatusActor(), Order2ActorStatus::Free);
+    EXPECT_EQ(s.Add()->State(), Order2State::InAction);
+}

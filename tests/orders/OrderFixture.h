@@ -19,6 +19,7 @@
 #include "data/saves/RecordClassNames.h"
 #include "orders/ActionParameter.h"
 #include "orders/IOrderData.h"
+#include "orders/IOrderTargets.h"
 #include "orders/Order2ActorInBackground.h"
 #include "orders/Order2Base.h"
 
@@ -137,6 +138,40 @@ struct Camp : game::IOrderData {
     void UpgradeBuilding(const game::BuildingData& bData) override {
         calls.push_back("upgraded " + bData.Id() + " " + std::to_string(bData.Level()));
     }
+    // The first tool of the slot, as the design data answers.
+    const game::EquipmentItemProfile* OrderEquipmentProfile(game::EquipmentType slot) const override {
+        for (const auto& p : profiles) {
+            auto* tool = dynamic_cast<const game::EquipmentItemProfile*>(p.get());
+            if (tool && tool->EquipmentType() == slot) return tool;
+        }
+        return nullptr;
+    }
+    // The camp a test sets up; none by default.
+    game::IOrderTargetFinder* finder = nullptr;
+    game::IOrderTargetFinder* OrderTargetFinder() override { return finder; }
+};
+
+// A camp the orders look their targets up in: its resources in scene order (a test takes them
+// away and adds others), and its buildings and objects by id.
+struct CampTargets : game::IOrderTargetFinder {
+    std::vector<game::IResourceView*> resources;
+    std::vector<game::ICraftBuildingView*> craftBuildings;
+    std::vector<game::ICustomObjectView*> objects;
+    std::vector<const game::IResourceView*> claimed;
+    std::vector<game::IResourceView*> OrderResources() override { return resources; }
+    game::ICraftBuildingView* FindCraftBuilding(const std::string& id) override {
+        for (auto* b : craftBuildings)
+            if (b->BuildingViewId() == id) return b;
+        return nullptr;
+    }
+    game::IBuildingOrderView* FindBuildingView(const std::string&) override { return nullptr; }
+    game::ICustomObjectView* FindCustomObjectView(const std::string& id) override {
+        for (auto* o : objects)
+            if (o->Id() == id) return o;
+        return nullptr;
+    }
+    game::IBuildingViewMaker* BuildingViewMaker() override { return nullptr; }
+    std::vector<const game::IResourceView*>& ClaimedResources() override { return claimed; }
 };
 
 // A stage whose start check a test decides: the work stage of the test orders.

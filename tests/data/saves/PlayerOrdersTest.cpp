@@ -85,7 +85,8 @@ TEST_F(PlayerOrdersTest, AFullOrderPanelRefusesTheOrderWithAnInfoPopupAndChanges
     const std::vector<ServerPlayerOrder2> before = logic->OrderRecords();
     const int wood = logic->Inventory().GetItemAmount("id-item-wood");
 
-    EXPECT_EQ(logic->OrderScheduler().AddNewOrder(std::make_unique<Order2Crafting>(logic)), nullptr);
+    // Asked before anything is looked at: the order is not even made.
+    EXPECT_EQ(logic->CreateOrder(Order2Type::Crafting, {}), nullptr);
     EXPECT_EQ(factory.infos, (std::vector<std::string>{"All order slots are busy."}));
     EXPECT_EQ(logic->OrderRecords(), before);
     EXPECT_EQ(logic->Inventory().GetItemAmount("id-item-wood"), wood);
