@@ -20,6 +20,8 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/items/ItemTool.h"
+#include "data/items/EquipmentItemProfile.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
@@ -225,6 +227,51 @@ TEST(CampWorld, ACraftingOrderAtTheShippedWorkbenchPutsTheToolInTheSavedStorage)
     std::ifstream in(saved);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(product), std::string::npos);
+}
+
+// A mining order on a shipped tree: a character with an axe walks there, fells it, carries the
+// wood to the storage, and the saved profile holds it; the tree is gone and recorded as taken.
+TEST(CampWorld, AMiningOrderOnAShippedTreeBringsItsWoodToTheSavedStorage) {
+    ShippedCamp camp;
+    game::PlayerLogic& logic = Logic(camp);
+    const game::IGameData& design = *camp.world.scene().FindFirst<game::IGameData>();
+    const std::vector<game::CharacterView*> characters = Characters(camp);
+    ASSERT_FALSE(characters.empty());
+    const std::string woodcutter = characters.front()->Id();
+    game::ItemTool axe(dynamic_cast<const game::EquipmentItemProfile*>(design.GetItemProfile("id-item-tool-axe1")), 1);
+    logic.GetCharacter(woodcutter)->Equipment().Equip(&axe, &design);
+
+    engine::GameObject* treeObject = camp.Object(std::string(kCamp) + "/Resources/Tree_03");
+    ASSERT_NE(treeObject, nullptr);
+    auto* tree = treeObject->GetComponent<game::ResourceView>();
+    const std::string treeId = tree->ResourceId();
+    const Vector3 treeAt = treeObject->transform().position();   // the tree itself goes once felled
+    ASSERT_EQ(logic.Inventory().GetItemAmount("id-item-wood1"), 0);
+
+    game::IOrder2* order = logic.CreateOrder(game::Order2Type::Mining, {static_cast<game::IResourceView*>(tree)});
+    ASSERT_NE(order, nullptr);
+    camp.world.StepSeconds(1.0);
+    ASSERT_NE(order->MyActor(), nullptr);
+    EXPECT_EQ(order->MyActor()->ActorId(), woodcutter) << "the one with the axe";
+    bool reachedTheTree = false;
+    for (int i = 0; i < 120 * 64 && !logic.Orders().empty(); ++i) {
+        camp.world.Step();
+        auto* actor = dynamic_cast<engine::Component*>(order->MyActor());
+        if (actor && Vector3::Distance(actor->transform().position(), treeAt) < 2.f) {
+            reachedTheTree = true;
+        }
+    }
+    EXPECT_TRUE(reachedTheTree);
+    ASSERT_TRUE(logic.Orders().empty()) << "done within two minutes";
+    const int wood = logic.Inventory().GetItemAmount("id-item-wood1");
+    EXPECT_GT(wood, 0);
+    EXPECT_EQ(camp.Object(std::string(kCamp) + "/Resources/Tree_03"), nullptr) << "felled";
+
+    camp.world.StepSeconds(1.0);
+    std::ifstream in(engine::Application::persistentDataPath() + "/profile.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("id-item-wood1"), std::string::npos);
+    EXPECT_NE(text.find(treeId), std::string::npos) << "recorded as taken";
 }
 
 // Move mode: a drag through the input system carries a building over the grass; free cells take
