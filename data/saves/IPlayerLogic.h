@@ -31,6 +31,7 @@ class IResource;
 class ItemProfile;
 class GameLoadingOperation;
 class IGameStage;
+class IOrder2;
 
 // The castle's button on the adventure-map screen.
 enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
@@ -54,6 +55,10 @@ public:
     virtual void RecalculateBattlePower() = 0;
     // Finishes the set-up in the scene once a stage exists (a few frames later).
     virtual void UpdateAfterChangingStage(engine::Ref<IGameStage> stage) = 0;
+
+    // order events
+    // Raised when an order has completed: its items are in the storage and the profile is saved.
+    virtual engine::Event<IOrder2*>& OnCompleteOrder() = 0;
 
     // progress
     // Experience from a finished quest: levels gained carry the rest over; the row of every level

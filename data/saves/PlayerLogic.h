@@ -216,6 +216,7 @@ public:
 
     // work orders (PlayerLogicOrders.cpp)
     Order2Scheduler& OrderScheduler();
+    engine::Event<IOrder2*>& OnCompleteOrder() override { return OrderScheduler().OnCompleteOrder; }
     std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }

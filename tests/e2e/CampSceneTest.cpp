@@ -138,7 +138,8 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
     EXPECT_GT(rig->transform().position().x, before.x + 1.f);
     const Vector3 min = camp.Object(std::string(kCamp) + "/CameraBounds/Min")->transform().position();
     const Vector3 max = camp.Object(std::string(kCamp) + "/CameraBounds/Max")->transform().position();
-    for (int i = 0; i < 6; ++i) camp.Drag({1200.f, 100.f}, {100.f, 650.f});
+    // (from open ground: the main screen's buttons take the corners)
+    for (int i = 0; i < 6; ++i) camp.Drag({1200.f, 200.f}, {100.f, 650.f});
     EXPECT_NEAR(rig->transform().position().x, max.x, 1e-2f);
     EXPECT_NEAR(rig->transform().position().z, min.z, 1e-2f);
 

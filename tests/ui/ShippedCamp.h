@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/meta/MainUiView.h"
 
 namespace uitest {
 
@@ -43,6 +44,7 @@ struct ShippedCamp {
     game::PlayerLogic* player = nullptr;
     game::GameFactory* factory = nullptr;
     game::IUISystem* uiSystem = nullptr;
+    game::MainUiView* hud = nullptr;
     game::IGameData* gameData = nullptr;
 
     // `saved`: the profile the run finds on the device (none: a new player).
@@ -59,6 +61,7 @@ struct ShippedCamp {
         player = world.scene().FindFirst<game::PlayerLogic>();
         factory = world.scene().FindFirst<game::GameFactory>();
         uiSystem = world.scene().FindFirst<game::UISystem>();
+        hud = world.scene().FindFirst<game::MainUiView>();
         gameData = world.scene().FindFirst<game::GameData>();
         // Popups go on the stage's own layers, as the camp stage sets them up when it starts.
         if (engine::GameObject* stageUi = Object(kStageUi); stageUi && uiSystem) uiSystem->SetupLayersFor(*stageUi);
