@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
@@ -23,6 +24,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 
 namespace app {
@@ -74,6 +76,28 @@ bool ReadSeconds(const Json& value, double& out) {
     return std::isfinite(out) && out >= 0.0 && out <= kMaxScriptSeconds;
 }
 
+// "#RRGGBB" (an alpha part, "#RRGGBBAA", is allowed and not compared).
+bool ReadColor(std::string_view text, engine::Color32& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 0; 1 + 2 * i < text.size(); ++i) {
+        const int high = digit(text[1 + 2 * i]), low = digit(text[2 + 2 * i]);
+        if (high < 0 || low < 0) return false;
+        bytes[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    out = {bytes[0], bytes[1], bytes[2], bytes[3]};
+    return true;
+}
+
+std::string ColorText(engine::Color32 c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
 const char* ActionNamed(std::string_view key) {
     for (const char* action : kActions) {
         if (key == action) return action;
@@ -87,7 +111,7 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     const char* action = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "at" || key == "for") continue;
+        if (key == "at" || key == "for" || key == "text" || key == "color") continue;
         const char* named = ActionNamed(key);
         if (!named) return "unknown field \"" + key + "\"";
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
@@ -108,6 +132,9 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         if (step.at + step.duration > kMaxScriptSeconds) return "the " + name + " ends past " + Number(kMaxScriptSeconds) + " s";
     } else if (j.contains("for")) {
         return "\"for\" belongs to hold and drag only";
+    }
+    for (const char* check : {"text", "color"}) {
+        if (j.contains(check) && name != "expect") return "\"" + std::string(check) + "\" belongs to expect only";
     }
 
     if (name == "tap" || name == "hold") {
@@ -139,6 +166,17 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
             return "\"expect\" takes a scene path (names between single slashes)";
         }
         step.path = value.get<std::string>();
+        if (j.contains("text")) {
+            if (!j["text"].is_string()) return "\"text\" takes the text the object's label must show";
+            step.text = j["text"].get<std::string>();
+        }
+        if (j.contains("color")) {
+            engine::Color32 color;
+            if (!j["color"].is_string() || !ReadColor(j["color"].get<std::string>(), color)) {
+                return "\"color\" takes a colour \"#RRGGBB\"";
+            }
+            step.color = color;
+        }
     }
     return {};
 }
@@ -405,14 +443,58 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         if (!renders.SaveScreenshot(step.file)) return Fail(step, "the screenshot " + step.file + " could not be written");
         return true;
     }
-    case Kind::Expect:
-        if (!_engine.scene().Find(step.path)) return Fail(step, "expected '" + step.path + "' to be active: " + WhyNotFound(_engine.scene(), step.path));
-        return true;
+    case Kind::Expect: return Expect(step);
     case Kind::Dump:
         if (engine::FileResult written = engine::WriteFileAtomic(step.file, DumpScene(_engine, _now)); !written) {
             return Fail(step, "the dump could not be written: " + written.error);
         }
         return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Expect(const ScriptStep& step) {
+    const engine::GameObject* object = _engine.scene().Find(step.path);
+    if (!object) return Fail(step, "expected '" + step.path + "' to be active: " + WhyNotFound(_engine.scene(), step.path));
+    if (step.text) {
+        const auto* label = object->GetComponent<engine::Text>();
+        if (!label) return Fail(step, "'" + step.path + "' has no label to show \"" + *step.text + "\"");
+        if (label->text() != *step.text) {
+            return Fail(step, "'" + step.path + "' shows \"" + label->text() + "\", not \"" + *step.text + "\"");
+        }
+    }
+    if (step.color) {
+        engine::RenderSystem& renders = _engine.GetSystem<engine::RenderSystem>();
+        const engine::Framebuffer* frame = renders.renderer() ? renders.renderer()->framebuffer() : nullptr;
+        if (!frame) return Fail(step, "nothing draws this run: no colour can be seen");
+        renders.RenderNow();
+        engine::Canvas::ForceUpdateCanvases();
+        const ScreenPlace place = ScreenPlaceOf(*object);
+        if (!place.visible) return Fail(step, "'" + step.path + "' is not on the screen: no colour can be seen");
+        // A UI element shows the colour most of its pixels have (its label and icon take fewer);
+        // a world object the pixel where it stands. Rects are y down, the frame's rows y up.
+        engine::Rect area = place.isUI ? place.rect : engine::Rect{place.point.x, place.point.y, 1.f, 1.f};
+        const int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
+        const int x1 = std::min(frame->width(), static_cast<int>(std::ceil(area.x + area.width)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
+        const int y1 = std::min(frame->height(), static_cast<int>(std::ceil(area.y + area.height)));
+        std::map<uint32_t, int> counts;
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = frame->Row(frame->height() - 1 - y);
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = row + x * 4;
+                ++counts[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]];
+            }
+        }
+        if (counts.empty()) return Fail(step, "'" + step.path + "' covers no pixel of the screen");
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const engine::Color32 seen{static_cast<uint8_t>(most->first >> 16), static_cast<uint8_t>(most->first >> 8),
+                                   static_cast<uint8_t>(most->first), 255};
+        auto near = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) <= kColorTolerance; };
+        if (!near(seen.r, step.color->r) || !near(seen.g, step.color->g) || !near(seen.b, step.color->b)) {
+            return Fail(step, "'" + step.path + "' shows " + ColorText(seen) + ", not " + ColorText(*step.color));
+        }
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Framebuffer.h"
 
 namespace engine {
 class Engine;
@@ -31,6 +32,9 @@ struct ScriptStep {
     engine::Vector2 to;     // where a drag ends
     engine::KeyCode key = engine::KeyCode::None;
     std::string file;       // screenshot, dump
+    // expect: what the object must also show
+    std::optional<std::string> text;            // its label's text, exactly
+    std::optional<engine::Color32> color;       // the commonest colour of its pixels on the screen
 
     bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
     // When the pointer is free again, as written (a tap takes no time of its own here).
@@ -86,6 +90,8 @@ class ScriptRunner {
 public:
     // A tap's release comes this many frames after its press.
     static constexpr int kTapFrames = 3;
+    // How far, per channel, a colour an expect line names may be from the one on the screen.
+    static constexpr int kColorTolerance = 12;
 
     ScriptRunner(engine::Engine& engine, Script script);
 
@@ -116,6 +122,7 @@ private:
     bool Run(const ScriptStep& step);
     bool Fail(const ScriptStep& step, const std::string& reason);
     bool Resolve(const ScriptStep& step, engine::Vector2& point);
+    bool Expect(const ScriptStep& step);
     void Press(engine::Vector2 point);
     void Move(engine::Vector2 point);
     void Release(engine::Vector2 point);

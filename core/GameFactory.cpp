@@ -35,6 +35,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "location/IBuilding.h"
+#include "ui/camp/BuildingInteractionPopup.h"
+#include "ui/camp/OrderProgressLine.h"
+#include "ui/camp/OrderTargetIcon.h"
 
 namespace game {
 
@@ -175,6 +178,64 @@ IObjectInteractionPopup* GameFactory::CreateObjectInteractionPopup(engine::Trans
     bubble->Setup(iconSprite, size, &objectTransform, text);
     if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(popup->gameObject());
     return bubble;
+}
+
+BuildingInteractionPopup* GameFactory::CreateBuildingInteractionPopup(IBuilding& building, Callback callback) {
+    BuildingInteractionPopup* bubble =
+        uiSystem ? uiSystem->OpenPopup<BuildingInteractionPopup>(Constants::BUILDING_INTERACTION_POPUP) : nullptr;
+    if (!bubble) return nullptr;  // the popup system has said why
+    Follow(bubble->gameObject(), const_cast<engine::Transform&>(building.Transform()));
+    bubble->Setup(building);
+    if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(bubble->gameObject());
+    return bubble;
+}
+
+engine::GameObject* GameFactory::CreateAnchoredLabel(const engine::TemplateRef& label, engine::Transform& targetTr,
+                                                     std::string_view anchorName, engine::Vector2 offset,
+                                                     engine::GameObject*& anchor) {
+    anchor = &scene().CreateGameObject(std::string(anchorName), &targetTr.gameObject());
+    anchor->transform().SetPosition(targetTr.position());
+    engine::Transform* layer = uiSystem ? uiSystem->GetLayerTransform(UISystemLayer::Layer1) : nullptr;
+    engine::GameObject* made = engine::Instantiate(label.Load(), layer);
+    if (!made) {
+        // Logged by the template load; the target keeps no empty anchor.
+        scene().DestroyNow(*anchor);
+        anchor = nullptr;
+        return nullptr;
+    }
+    Follow(*made, targetTr, offset);
+    return made;
+}
+
+engine::GameObject* GameFactory::CreateOrderTargetIcon(engine::Transform& targetTr) {
+    engine::GameObject* anchor = nullptr;
+    engine::GameObject* icon = CreateAnchoredLabel(orderTargetIconTemplate, targetTr, kOrderIconAnchorName, kOrderIconOffset, anchor);
+    if (!icon) return nullptr;
+    if (auto* marker = icon->GetComponent<OrderTargetIcon>()) {
+        marker->Setup(&anchor->transform());
+    } else {
+        engine::Log::Error("The order marker template '" + orderTargetIconTemplate.path + "' has no OrderTargetIcon");
+        scene().DestroyNow(*icon);
+        scene().DestroyNow(*anchor);
+        return nullptr;
+    }
+    return icon;
+}
+
+engine::GameObject* GameFactory::CreateOrderProgressLine(engine::Transform& targetTr, IOrder2* order) {
+    engine::GameObject* anchor = nullptr;
+    engine::GameObject* line =
+        CreateAnchoredLabel(orderTargetProgressLineTemplate, targetTr, kOrderProgressAnchorName, kOrderProgressOffset, anchor);
+    if (!line) return nullptr;
+    if (auto* progress = line->GetComponent<OrderProgressLine>()) {
+        progress->Setup(&anchor->transform(), order);
+    } else {
+        engine::Log::Error("The order progress template '" + orderTargetProgressLineTemplate.path + "' has no OrderProgressLine");
+        scene().DestroyNow(*line);
+        scene().DestroyNow(*anchor);
+        return nullptr;
+    }
+    return line;
 }
 
 engine::GameObject* GameFactory::CreateBuildingDynamicTitle(engine::Transform& targetTr) {
@@ -376,6 +437,8 @@ void GameFactory::Reflect(engine::Fields& f) {
     f("_hintPointerTemplate", _hintPointerTemplate);
     f("cinematicTrunkTemplate", cinematicTrunkTemplate);
     f("buildingDynTitleTemplate", buildingDynTitleTemplate);
+    f("orderTargetIconTemplate", orderTargetIconTemplate);
+    f("orderTargetProgressLineTemplate", orderTargetProgressLineTemplate);
     f("_resourceCollectedTemplate", _resourceCollectedTemplate);
     f("_hardCoinsIcon", _hardCoinsIcon);
 }

@@ -24,6 +24,10 @@ public:
     // Screen offsets of the labels over their node.
     static constexpr engine::Vector2 kTitleOffset{0.f, 130.f};
     static constexpr engine::Vector2 kLandscapeBubbleOffset{0.f, -20.f};
+    static constexpr engine::Vector2 kOrderIconOffset{0.f, 130.f};
+    static constexpr engine::Vector2 kOrderProgressOffset{0.f, 350.f};
+    static constexpr std::string_view kOrderIconAnchorName = "OrderTargetIconLabel";
+    static constexpr std::string_view kOrderProgressAnchorName = "OrderProgressIconLabel";
     // The flying icons: their size, hop and flight.
     static constexpr float kIconScale = 0.8f;
     static constexpr float kIconLargerSide = 0.5f;
@@ -59,7 +63,10 @@ public:
     ICharacterPopup* CreateCharacterPopup(ICharacterView& character) override;
     IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
                                                          const engine::SpriteRef& iconSprite, Callback callback) override;
+    BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;
+    engine::GameObject* CreateOrderTargetIcon(engine::Transform& targetTr) override;
+    engine::GameObject* CreateOrderProgressLine(engine::Transform& targetTr, IOrder2* order) override;
     engine::GameObject* CreateCharacter(CharacterData& charData, const CharacterProfile& charProfile, IPlayerData* pd,
                                         IGameData* gd) override;
     void ClearLocationCharacters() override;
@@ -80,6 +87,11 @@ private:
     template <class I> I* OpenPopupAs(std::string_view path, BasePopup*& popup);
     // Keeps a UI element over the node on screen, seen by the main camera.
     static void Follow(engine::GameObject& ui, engine::Transform& target, engine::Vector2 offset = {});
+    // An empty child of the target at its position, and a copy of the label template on the
+    // first popup layer that follows the target; null (and no anchor left) when there is no copy.
+    engine::GameObject* CreateAnchoredLabel(const engine::TemplateRef& label, engine::Transform& targetTr,
+                                            std::string_view anchorName, engine::Vector2 offset,
+                                            engine::GameObject*& anchor);
     engine::Task<> CollectedResources(std::vector<engine::SpriteRef> sprites, std::vector<int> counts,
                                       engine::Vector3 corePos, engine::Ref<engine::Transform> target, float scaleFactor);
     void LaunchIcon(const engine::SpriteRef& sprite, engine::Vector3 corePos, engine::Ref<engine::Transform> target,
@@ -95,6 +107,8 @@ private:
     engine::TemplateRef _hintPointerTemplate;
     engine::TemplateRef cinematicTrunkTemplate;
     engine::TemplateRef buildingDynTitleTemplate;
+    engine::TemplateRef orderTargetIconTemplate;
+    engine::TemplateRef orderTargetProgressLineTemplate;
     engine::TemplateRef _resourceCollectedTemplate;
     engine::SpriteRef _hardCoinsIcon;
     std::optional<engine::Vector3> _preferredBuildingPosition;

@@ -34,6 +34,14 @@ public:
 
     virtual void Setup(const engine::SpriteRef& iconSprite, float objectSize, engine::Transform* objTr, const std::string& text) = 0;
     virtual engine::Event<>& OnClicked() = 0;
+    // The object the bubble hangs over (the camp compares it with a newly tapped one); null once
+    // that object is gone.
+    virtual engine::Transform* ObjectTr() const = 0;
+    // The tap: raises OnClicked once and closes the bubble. The camp calls it when the player taps
+    // the bubble's object a second time.
+    virtual void OnClick() = 0;
+    // Draws the player's eye to the bubble.
+    virtual void SetHighlightActive(bool isActive) = 0;
 };
 
 // The character screen.

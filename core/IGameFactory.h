@@ -18,6 +18,7 @@ class Transform;
 namespace game {
 
 class BasePopup;
+class BuildingInteractionPopup;
 class BuildingProfile;
 class CharacterData;
 class CharacterProfile;
@@ -28,7 +29,9 @@ class ICharacterView;
 class IObjectInteractionPopup;
 class IGameController;
 class IGameData;
+class IBuilding;
 class IGameStage;
+class IOrder2;
 class IPlayerData;
 class IPlayerLogic;
 enum class CharacterStatusType : int;
@@ -88,8 +91,16 @@ public:
                                                                  const std::string& text, const engine::SpriteRef& iconSprite,
                                                                  Callback callback) = 0;
 
+    // The bubble over a building with its craft, upgrade and move buttons; the callback runs on
+    // a tap of the bubble itself.
+    virtual BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) = 0;
+
     // Labels on the first popup layer that follow a node.
     virtual engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) = 0;
+    // The marker over a running order's target; destroying it removes the anchor it made there.
+    virtual engine::GameObject* CreateOrderTargetIcon(engine::Transform& targetTr) = 0;
+    // The order's progress over its target, higher than the marker; likewise with its anchor.
+    virtual engine::GameObject* CreateOrderProgressLine(engine::Transform& targetTr, IOrder2* order) = 0;
 
     // The camp character of the record: the one already in the scene with that id, else a new one
     // from the profile's template; placed, set up, and hidden while it heals in a building.

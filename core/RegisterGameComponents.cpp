@@ -156,6 +156,16 @@
 #include "story/HintPointer.h"
 #include "engine/physics/LayerMask.h"
 #include "story/hints/HintSystem.h"
+#include "ui/camp/AddedResourceView.h"
+#include "ui/camp/BuildingInteractionPopup.h"
+#include "ui/camp/ObjectInteractionPopup.h"
+#include "ui/camp/OrderProgressLine.h"
+#include "ui/camp/OrderProgressViewController.h"
+#include "ui/camp/OrderTargetIcon.h"
+#include "ui/camp/PlayerReturnPopup.h"
+#include "ui/meta/AnimatedCounter.h"
+#include "ui/meta/MainUiView.h"
+#include "ui/meta/StorageItemCounter.h"
 
 namespace game {
 
@@ -297,6 +307,20 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     // object selection
     registry.Register<ObjectSelectorLocation>("ObjectSelectorLocation");
     registry.Register<ObjectSelectorAdventureMap>("ObjectSelectorAdventureMap");
+    // camp screens: bubbles, order markers, the welcome-back popup
+    registry.Register<ObjectInteractionPopup>("ObjectInteractionPopup");
+    registry.Register<BuildingInteractionPopup>("BuildingInteractionPopup");
+    registry.Register<OrderTargetIcon>("OrderTargetIcon");
+    registry.Register<OrderProgressLine>("OrderProgressLine");
+    registry.Register<OrderProgressViewController>("OrderProgressViewController");
+    registry.Register<PlayerReturnPopup>("PlayerReturnPopup");
+    registry.Register<PlayerReturnCompleteOrderView>("PlayerReturnCompleteOrderView");
+    registry.Register<AddedResourceView>("AddedResourceView");
+    // the main screen
+    registry.Register<MainUiView>("MainUiView");
+    registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");
+    registry.Register<AnimatedCounter>("AnimatedCounter");
+    registry.Register<StorageItemCounter>("StorageItemCounter");
     // camera, animation and back-key helpers
     registry.Register<CameraFollowSimple>("CameraFollowSimple");
     registry.Register<CameraMoveAndZoomController>("CameraMoveAndZoomController");

@@ -23,6 +23,10 @@ public:
     virtual const std::string& BuildingPopupPath() const = 0;
     // Whether the player may move it (the bubble's move button).
     virtual bool IsEnabledToMove() const = 0;
+    // How big its tap bubble is, in UI units, with the camera at its reference distance.
+    virtual float InteractionIconSize() const { return kDefaultInteractionIconSize; }
+
+    static constexpr float kDefaultInteractionIconSize = 180.f;
 };
 
 } // namespace game

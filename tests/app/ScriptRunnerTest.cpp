@@ -19,6 +19,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using app::ParseScript;
@@ -105,6 +106,11 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "screenshot": ""})", "\"screenshot\" takes a file name"},
         {R"({"at": 1, "dump": 3})", "\"dump\" takes a file name"},
         {R"({"at": 1, "expect": [1, 2]})", "\"expect\" takes a scene path"},
+        {R"({"at": 1, "tap": [1, 2], "text": "12"})", "\"text\" belongs to expect only"},
+        {R"({"at": 1, "screenshot": "a.png", "color": "#FFFFFF"})", "\"color\" belongs to expect only"},
+        {R"({"at": 1, "expect": "Canvas", "text": 12})", "\"text\" takes the text the object's label must show"},
+        {R"({"at": 1, "expect": "Canvas", "color": "#12345"})", "\"color\" takes a colour \"#RRGGBB\""},
+        {R"({"at": 1, "expect": "Canvas", "color": "#12345G"})", "\"color\" takes a colour"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -114,6 +120,17 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         EXPECT_EQ(parsed.error.rfind("play/t.script:3: ", 0), 0u) << parsed.error;
         EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << parsed.error;
     }
+}
+
+TEST(ScriptParse, AnExpectLineMayNameTheTextAndTheColourItsObjectShows) {
+    ScriptStep s = OneStep(R"({"at": 2, "expect": "Canvas/Coins", "text": "1,250", "color": "#3d7BC8"})");
+    EXPECT_EQ(s.kind, ScriptStep::Kind::Expect);
+    EXPECT_EQ(s.text, std::optional<std::string>("1,250"));
+    ASSERT_TRUE(s.color.has_value());
+    EXPECT_EQ(*s.color, (Color32{0x3D, 0x7B, 0xC8, 0xFF}));
+    ScriptStep plain = OneStep(R"({"at": 2, "expect": "Canvas/Coins"})");
+    EXPECT_FALSE(plain.text.has_value());
+    EXPECT_FALSE(plain.color.has_value());
 }
 
 TEST(ScriptParse, LinesRunInTimeOrderAndTheFingerDoesOneGestureAtATime) {
@@ -338,6 +355,37 @@ TEST(ScriptRunner, ALineThatCannotBePlayedEndsTheRunNamingItAndNothingAfterItRun
         EXPECT_FALSE(runner.BeforeFrame());  // it stays failed
         EXPECT_EQ(runner.linesLeft(), 2u);
         for (const InputEvent& e : s.events) EXPECT_NE(e.key, KeyCode::A);
+    }
+}
+
+TEST(ScriptRunner, AnExpectChecksTheLabelsTextAndTheColourMostOfTheElementShows) {
+    const struct {
+        const char* line;
+        const char* error;  // "" when the line passes
+    } cases[] = {
+        {R"({"at": 0.1, "expect": "Canvas/Button/Label", "text": "Build"})", ""},
+        {R"({"at": 0.1, "expect": "Canvas/Button/Label", "text": "Built"})",
+         "t.script:1: 'Canvas/Button/Label' shows \"Build\", not \"Built\""},
+        {R"({"at": 0.1, "expect": "Canvas/Button", "text": "Build"})", "t.script:1: 'Canvas/Button' has no label to show \"Build\""},
+        // the label's white letters cover less of the button than its blue
+        {R"({"at": 0.1, "expect": "Canvas/Button", "color": "#3D7BC8"})", ""},
+        {R"({"at": 0.1, "expect": "Canvas/Button", "color": "#4785D0"})", ""},  // within the tolerance
+        {R"({"at": 0.1, "expect": "Canvas/Button", "color": "#4E9A4B"})", "t.script:1: 'Canvas/Button' shows #3D7BC8, not #4E9A4B"},
+        // a world object: the pixel where it stands (the tree has no shape: the camera's sky)
+        {R"({"at": 0.1, "expect": "Camp/Tree", "color": "#304D78"})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptScene s;
+        RenderSystem::Get().SetRenderer(std::make_unique<SoftwareRenderer>(BRAMBLEHOLT_ASSETS_DIR));
+        GameObject* button = s.world.scene().Find("Canvas/Button");
+        button->GetComponent<Image>()->SetColor(Color::FromBytes(0x3D, 0x7B, 0xC8, 0xFF));
+        auto& label = CreateUIObject(s.world.scene(), "Label", button);
+        static_cast<RectTransform&>(label.transform()).Stretch();
+        label.AddComponent<Text>()->SetText("Build");
+        ScriptRunner runner = s.Runner(c.line);
+        EXPECT_EQ(s.Play(runner), std::string(c.error).empty());
+        EXPECT_EQ(runner.error(), c.error);
     }
 }
 

@@ -159,6 +159,9 @@ public:
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
     void CreateInfoPopup(const std::string&) override {}
+    game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
+    engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
+    engine::GameObject* CreateOrderProgressLine(engine::Transform&, game::IOrder2*) override { return nullptr; }
     game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
     game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView* character, game::CharacterStatusType type,
                                                            Callback callback, bool) override {

@@ -101,6 +101,9 @@ public:
         text = t;
     }
     engine::Event<>& OnClicked() override { return clicked; }
+    engine::Transform* ObjectTr() const override { return objTr; }
+    void OnClick() override { clicked.Invoke(); }
+    void SetHighlightActive(bool) override {}
 
     engine::SpriteRef iconSprite;
     float objectSize = 0.f;

@@ -67,7 +67,8 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
     Vector2 crown;
     for (engine::GameObject* r : camp.Resources("Tree")) {
         const Vector3 top = r->transform().position() + Vector3{0.f, 2.2f * r->transform().localScale().y, 0.f};
-        if (camp.OnScreen(top, &crown)) {
+        // Clear of the main screen's rows along the top and the bottom.
+        if (camp.OnScreen(top, &crown) && crown.y > 160.f && crown.y < static_cast<float>(engine::Screen::height()) - 160.f) {
             tree = r->GetComponent<game::ResourceView>();
             break;
         }
@@ -87,7 +88,8 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
     EXPECT_GT(rig->transform().position().x, before.x + 1.f);
     const Vector3 min = camp.Object(std::string(kCamp) + "/CameraBounds/Min")->transform().position();
     const Vector3 max = camp.Object(std::string(kCamp) + "/CameraBounds/Max")->transform().position();
-    for (int i = 0; i < 6; ++i) camp.Drag({1200.f, 100.f}, {100.f, 650.f});
+    // (from open ground: the main screen's buttons take the corners)
+    for (int i = 0; i < 6; ++i) camp.Drag({1200.f, 200.f}, {100.f, 650.f});
     EXPECT_NEAR(rig->transform().position().x, max.x, 1e-2f);
     EXPECT_NEAR(rig->transform().position().z, min.z, 1e-2f);
 
