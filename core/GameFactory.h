@@ -58,6 +58,8 @@ public:
     ICharacterPopup* CreateCharacterPopup(ICharacterView& character) override;
     IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
                                                          const engine::SpriteRef& iconSprite, Callback callback) override;
+    ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate, engine::Transform& trObj) override;
+    IVanInteractionPopup* CreateVanInteractionPopup(ICustomObjectView& customObjectVan) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;
     engine::GameObject* CreateCharacter(CharacterData& charData, const CharacterProfile& charProfile, IPlayerData* pd,
                                         IGameData* gd) override;

@@ -135,6 +135,15 @@
 #include "story/HintPointer.h"
 #include "engine/physics/LayerMask.h"
 #include "story/hints/HintSystem.h"
+#include "location/CustomObjectBase.h"
+#include "location/CustomObjectBrokenBridge.h"
+#include "location/CustomObjectFarm.h"
+#include "location/CustomObjectPopupBase.h"
+#include "location/CustomObjectVan.h"
+#include "location/NeedResourceItem.h"
+#include "location/NeedResourcesForRepairPopup.h"
+#include "location/ShowBrokenBridgeFirstTime.h"
+#include "ui/camp/VanInteractionPopup.h"
 
 namespace game {
 
@@ -298,6 +307,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<AnimationRandomActionTrigger>("AnimationRandomActionTrigger");
     registry.Register<CharacterMovement>("CharacterMovement");
     registry.Register<CharacterPropActivator>("CharacterPropActivator");
+    // camp objects with states, their bubbles and popups
+    registry.Register<CustomObjectBase>("CustomObjectBase");
+    registry.Register<CustomObjectVan>("CustomObjectVan");
+    registry.Register<CustomObjectFarm>("CustomObjectFarm");
+    registry.Register<CustomObjectBrokenBridge>("CustomObjectBrokenBridge");
+    registry.Register<CustomObjectPopupBase>("CustomObjectPopupBase");
+    registry.Register<NeedResourcesForRepairPopup>("NeedResourcesForRepairPopup");
+    registry.Register<NeedResourceItem>("NeedResourceItem");
+    registry.Register<ShowBrokenBridgeFirstTime>("ShowBrokenBridgeFirstTime");
+    registry.Register<VanInteractionPopup>("VanInteractionPopup");
     // camp resources, spawn zones and scene utilities
     registry.Register<ResourceView>("ResourceView");
     registry.Register<ResourcesAroundDestroyer>("ResourcesAroundDestroyer");

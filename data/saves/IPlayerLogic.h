@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/math/Vector.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
+#include "orders/Order2Type.h"
 
 namespace game {
 
@@ -27,6 +29,7 @@ class PvPDataOpponent;
 class PvPRatingsData;
 struct OfferInfo;
 class EquipmentItemProfile;
+class IOrder2;
 class IResource;
 class ItemProfile;
 class GameLoadingOperation;
@@ -177,6 +180,15 @@ public:
     virtual void UpdatePvPData() = 0;
     virtual engine::Task<std::shared_ptr<PvPRatingsData>> LoadPvPRatingsTable() = 0;
     virtual std::shared_ptr<PvPRatingsData> FillFakeRatingsData() = 0;
+
+    // work orders
+    // A new order of that kind on the camp object the parameters name (mining: the resource;
+    // crafting: the building and the recipe; building and upgrade: the building and the price;
+    // custom animation: the object and its state; van upgrade: the van, the items, the time and
+    // the icon). Null when every order slot is busy or the parameters name no object to work on.
+    virtual IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) = 0;
+    // The waiting and running orders, in list order.
+    virtual std::vector<IOrder2*> Orders() const = 0;
 
     // purchases the hints offer (either callback may be empty)
     // Enough coins: they are taken and onSuccess runs at once. Too few: the shop is offered, and

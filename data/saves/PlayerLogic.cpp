@@ -96,11 +96,13 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
 
 void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> /*stage*/) {
     // Two frames later the stage's objects have woken: phase A, then two frames after it phase B.
-    // The camp's own steps (characters, buildings, location, custom objects, the orders' actors
-    // and the return popup) join with the camp and the orders.
+    // The camp's other steps (characters, buildings, location, the orders' actors and the return
+    // popup) join with the camp and the orders.
     CallAfterFrames("SetupPhaseA", 2, [this] {
         RemoveRizezevuIfNotFinishedCastleBattle();
         HealingCharactersRecalcHP();
+        SetupSceneCustomObjects();
+        CreateSuperCustomObjects();
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
         // The one-second tick runs to the end of the scene.
         CallRepeating("Tick", 1.0, 1.0, [this] {

@@ -62,6 +62,16 @@ public:
     void ChangeCustomObjectState(std::string_view id, int newState) override;
     int GetCustomObjectState(std::string_view id) const override;
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
+    // The scene set-up's share of the camp objects with states: each one (inactive ones too)
+    // takes the state of its record, and one without a record gets a record of its state. Records
+    // of objects the scene does not have are kept as they are. Saves when it added a record.
+    void SetupSceneCustomObjects();
+    // The militant stumps stand around their cutscene's centre while the story flag wants them.
+    void CreateSuperCustomObjects();
+    static constexpr std::string_view SHOW_MILITANT_STUMPS_PARAMETER = "show_militant_stumps";
+    static constexpr engine::Vector3 kMilitantStumpsCentre{-12.6f, 0.f, 11.575f};
+    static constexpr int kMilitantStumpsCount = 3;
+    static constexpr float kMilitantStumpsRadius = 2.5f;
 
     // characters
     // The character with that profile joins once (a second call keeps the first record).
@@ -216,7 +226,10 @@ public:
 
     // work orders (PlayerLogicOrders.cpp)
     Order2Scheduler& OrderScheduler();
-    std::vector<IOrder2*> Orders() const { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
+    std::vector<IOrder2*> Orders() const override { return _orders ? _orders->Orders() : std::vector<IOrder2*>{}; }
+    // Refused (null) when every slot is busy, or logged and refused when the parameters name no
+    // object to work on: such an order could never be carried out and would hold its slot.
+    IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override;
     void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
     void CompleteAllFullStorageOrders() { OrderScheduler().CompleteAllFullStorageOrders(); }
     // After a battle: a dead character's order waits for another, a living one's takes the damage;

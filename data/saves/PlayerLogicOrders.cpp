@@ -16,8 +16,70 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "orders/IOrderTargets.h"
+#include "orders/Order2CustomAnimation.h"
 
 namespace game {
+
+namespace {
+
+// The parameter at `index` as a T; a missing one, or one of another type, is T's default.
+template <class T>
+T OrderParam(const std::vector<std::any>& prms, size_t index) {
+    if (index >= prms.size()) return T{};
+    const T* value = std::any_cast<T>(&prms[index]);
+    return value ? *value : T{};
+}
+
+// A camp object by its interface, given as a pointer to it or to its const.
+template <class T>
+T* OrderObjectParam(const std::vector<std::any>& prms, size_t index) {
+    if (T* view = OrderParam<T*>(prms, index)) return view;
+    return const_cast<T*>(OrderParam<const T*>(prms, index));
+}
+
+} // namespace
+
+IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& prms) {
+    Order2Scheduler& scheduler = OrderScheduler();
+    // Checked before anything is set up: a refused order must not touch the scene or the stock.
+    if (static_cast<int>(scheduler.Orders().size()) >= OrderSlotsCount()) {
+        ShowOrderPanelIsFull();
+        return nullptr;
+    }
+    std::unique_ptr<Order2Base> order;
+    switch (type) {
+    case Order2Type::CustomAnimation: {
+        auto* object = OrderObjectParam<ICustomObjectView>(prms, 0);
+        const CustomObjectStateInfo* state = OrderObjectParam<CustomObjectStateInfo>(prms, 1);
+        if (object && state) {
+            auto work = std::make_unique<Order2CustomAnimation>(this);
+            work->Setup(object, *state);
+            order = std::move(work);
+        }
+        break;
+    }
+    case Order2Type::VanUpgrade:
+        if (auto* van = OrderObjectParam<ICustomObjectView>(prms, 0)) {
+            std::string icon = OrderParam<std::string>(prms, 3);
+            if (icon.empty()) icon = OrderParam<engine::SpriteRef>(prms, 3).path;
+            auto work = std::make_unique<Order2VanUpgrade>(this);
+            work->Setup(van, OrderParam<std::vector<ItemPtr>>(prms, 1), OrderParam<float>(prms, 2), std::move(icon));
+            order = std::move(work);
+        }
+        break;
+    default:
+        // The camp's other kinds are made where their targets are known to the service.
+        engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) + " order here yet");
+        return nullptr;
+    }
+    if (!order) {
+        engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) +
+                           " order: its parameters name nothing to work on");
+        return nullptr;
+    }
+    return scheduler.AddNewOrder(std::move(order));
+}
 
 Order2Scheduler& PlayerLogic::OrderScheduler() {
     if (!_orders) _orders = std::make_unique<Order2Scheduler>(*this, *this);

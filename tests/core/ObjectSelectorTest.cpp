@@ -81,6 +81,7 @@ struct CustomObjectDouble : engine::Component, ICustomObjectView, SelectableCoun
     engine::Transform* ObjectTransform() const override { return &transform(); }
     engine::Transform* ContactTr() const override { return &transform(); }
     std::string ActualOrderProcessTitleTextId() const override { return ""; }
+    void SetActionEffects(bool) override {}
 };
 
 // The scene part of a stage as the shipped one lays it out: a rig pitched down over the ground

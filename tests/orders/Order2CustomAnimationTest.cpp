@@ -25,6 +25,7 @@ struct CampObject : ICustomObjectView {
     engine::Transform* ObjectTransform() const override { return node; }
     engine::Transform* ContactTr() const override { return contact; }
     std::string ActualOrderProcessTitleTextId() const override { return title; }
+    void SetActionEffects(bool) override {}
 };
 
 // A well at (0, 0, 10) with its contact point at (0, 0, 8); its broken state needs a hammer and
