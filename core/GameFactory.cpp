@@ -9,6 +9,7 @@
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/ICharacterView.h"
+#include "core/ICustomObjectPopup.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
@@ -38,6 +39,7 @@
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/OrderProgressLine.h"
 #include "ui/camp/OrderTargetIcon.h"
+#include "orders/IOrderTargets.h"
 
 namespace game {
 
@@ -236,6 +238,36 @@ engine::GameObject* GameFactory::CreateOrderProgressLine(engine::Transform& targ
         return nullptr;
     }
     return line;
+}
+
+ICustomObjectPopup* GameFactory::CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate, engine::Transform& trObj) {
+    engine::Transform* defaultLayer = uiSystem ? uiSystem->GetDefaultLayerTransform() : nullptr;
+    engine::GameObject* object = engine::Instantiate(popupTemplate.Load(), defaultLayer);
+    if (!object) return nullptr;  // logged by the template load
+    auto* bubble = object->GetComponent<ICustomObjectPopup>();
+    auto* popup = object->GetComponent<BasePopup>();
+    if (!bubble || !popup) {
+        engine::Log::Error("The template '" + popupTemplate.path + "' is no custom object's bubble; it is destroyed");
+        scene().DestroyNow(*object);
+        return nullptr;
+    }
+    // The bubble's own layer is known only once it is made.
+    engine::Transform* layer = uiSystem ? uiSystem->GetLayerTransform(popup->Layer()) : nullptr;
+    if (layer && layer != defaultLayer) object->SetParent(&layer->gameObject(), false);
+    bubble->SetObjTr(&trObj);
+    Follow(*object, trObj);
+    return bubble;
+}
+
+IVanInteractionPopup* GameFactory::CreateVanInteractionPopup(ICustomObjectView& customObjectVan) {
+    engine::Transform* van = customObjectVan.ObjectTransform();
+    if (!van) return nullptr;
+    BasePopup* popup = nullptr;
+    IVanInteractionPopup* bubble = OpenPopupAs<IVanInteractionPopup>(Constants::VAN_INTERACTION_POPUP, popup);
+    if (!bubble) return nullptr;
+    Follow(popup->gameObject(), *van);
+    bubble->Setup();
+    return bubble;
 }
 
 engine::GameObject* GameFactory::CreateBuildingDynamicTitle(engine::Transform& targetTr) {

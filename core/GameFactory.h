@@ -64,6 +64,8 @@ public:
     IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
                                                          const engine::SpriteRef& iconSprite, Callback callback) override;
     BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) override;
+    ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate, engine::Transform& trObj) override;
+    IVanInteractionPopup* CreateVanInteractionPopup(ICustomObjectView& customObjectVan) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;
     engine::GameObject* CreateOrderTargetIcon(engine::Transform& targetTr) override;
     engine::GameObject* CreateOrderProgressLine(engine::Transform& targetTr, IOrder2* order) override;

@@ -26,6 +26,9 @@ class IBuildingView;
 class ICharacterPopup;
 class ICharacterStatusPopup;
 class ICharacterView;
+class ICustomObjectPopup;
+class ICustomObjectView;
+class IVanInteractionPopup;
 class IObjectInteractionPopup;
 class IGameController;
 class IGameData;
@@ -94,6 +97,13 @@ public:
     // The bubble over a building with its craft, upgrade and move buttons; the callback runs on
     // a tap of the bubble itself.
     virtual BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) = 0;
+    // The bubble of a camp object's state, made from the state's template on the template's own
+    // popup layer, over `trObj`. It is not opened through the popup system (it is not in its list
+    // and raises no opened event). Null (logged) when the template is missing or is no such bubble.
+    virtual ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate,
+                                                       engine::Transform& trObj) = 0;
+    // The repaired van's bubble over the van, set up; null (logged) without its template.
+    virtual IVanInteractionPopup* CreateVanInteractionPopup(ICustomObjectView& customObjectVan) = 0;
 
     // Labels on the first popup layer that follow a node.
     virtual engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) = 0;

@@ -166,6 +166,15 @@
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/StorageItemCounter.h"
+#include "location/CustomObjectBase.h"
+#include "location/CustomObjectBrokenBridge.h"
+#include "location/CustomObjectFarm.h"
+#include "location/CustomObjectPopupBase.h"
+#include "location/CustomObjectVan.h"
+#include "location/NeedResourceItem.h"
+#include "location/NeedResourcesForRepairPopup.h"
+#include "location/ShowBrokenBridgeFirstTime.h"
+#include "ui/camp/VanInteractionPopup.h"
 
 namespace game {
 
@@ -353,6 +362,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CharacterStateCraft>("CharacterStateCraft");
     registry.Register<CharacterStateCustomAnimation>("CharacterStateCustomAnimation");
     registry.Register<CharacterStateTakePvPLootToStorage>("CharacterStateTakePvPLootToStorage");
+    // camp objects with states, their bubbles and popups
+    registry.Register<CustomObjectBase>("CustomObjectBase");
+    registry.Register<CustomObjectVan>("CustomObjectVan");
+    registry.Register<CustomObjectFarm>("CustomObjectFarm");
+    registry.Register<CustomObjectBrokenBridge>("CustomObjectBrokenBridge");
+    registry.Register<CustomObjectPopupBase>("CustomObjectPopupBase");
+    registry.Register<NeedResourcesForRepairPopup>("NeedResourcesForRepairPopup");
+    registry.Register<NeedResourceItem>("NeedResourceItem");
+    registry.Register<ShowBrokenBridgeFirstTime>("ShowBrokenBridgeFirstTime");
+    registry.Register<VanInteractionPopup>("VanInteractionPopup");
     // camp resources, spawn zones and scene utilities
     registry.Register<ResourceView>("ResourceView");
     registry.Register<ResourcesAroundDestroyer>("ResourcesAroundDestroyer");

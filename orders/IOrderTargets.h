@@ -5,13 +5,16 @@
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/scene/Ref.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "orders/ActionParameter.h"
 #include "location/IBuilding.h"
 
 namespace engine {
+class Fields;
+class GameObject;
 class Transform;
-}
+} // namespace engine
 
 namespace game {
 
@@ -69,21 +72,47 @@ public:
     virtual IBuildingOrderView* CreateBuildingForOrder(const BuildingProfile* profile, int level) = 0;
 };
 
+// An item of a camp object's state as its scene data names it: the design data's item id and
+// how many.
+struct CustomObjectItemAmount {
+    std::string Id;
+    int Amount = 1;
+
+    void Reflect(engine::Fields& f);
+};
+
 // One state of a camp object that a character can work on: the animation, the tool and items
-// the work needs, what it hands out, and the state the object moves to afterwards.
+// the work needs, what it hands out, and the state the object moves to afterwards. The object
+// also keeps its looks and its bubble per state here.
 struct CustomObjectStateInfo {
+    // The object's title in this state ("": the object's repair title).
+    std::string TitleTextId;
+    // Shown only while the object is in this state.
+    engine::Ref<engine::GameObject> StateObj;
+    // Where the working character stands, facing the way the point faces.
+    engine::Ref<engine::Transform> contactPos;
+    engine::SpriteRef contactIcon;
+    // The interaction bubble of the state; none when the state offers no interaction.
+    engine::TemplateRef StatePopup;
     std::string AniName;
     float AniTime = 0.f;
     bool AniFlagDisableTrigger = false;
     std::string OrderProcessTitleTextId;
     EquipmentType ReqEquipment = EquipmentType::Nothing;
     int ToolDamage = 5;
+    // What an order uses up and hands out; the object makes them anew for every order from the
+    // amounts its scene data names.
     std::vector<ItemPtr> ReqItems;
     std::vector<ItemPtr> TakeItems;
+    std::vector<CustomObjectItemAmount> ReqItemAmounts;
+    std::vector<CustomObjectItemAmount> TakeItemAmounts;
     int NextState = 0;
     ActionParameters _actionParameters;
     // The picture of the state's orders.
     engine::SpriteRef ContactIcon;
+
+    // The scene data's fields ("ReqItems" and "TakeItems" are the amounts).
+    void Reflect(engine::Fields& f);
 };
 
 // What a custom-animation or van-upgrade order needs of the camp object it works on.

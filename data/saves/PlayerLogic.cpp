@@ -103,6 +103,8 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
         // Until the camp's own scene part lands, the player service hands its roots to the factory.
         SetCampRoots(stage.Get());
         FirstPlayerDataSetupPhase2({GetStorageBuilding()});
+        SetupSceneCustomObjects();
+        CreateSuperCustomObjects();
         RestoreCreatedBuildings(Buildings());
         CreateCharacterObjects(stage.Get());
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });

@@ -71,6 +71,16 @@ public:
     void ChangeCustomObjectState(std::string_view id, int newState) override;
     int GetCustomObjectState(std::string_view id) const override;
     void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
+    // The scene set-up's share of the camp objects with states: each one (inactive ones too)
+    // takes the state of its record, and one without a record gets a record of its state. Records
+    // of objects the scene does not have are kept as they are. Saves when it added a record.
+    void SetupSceneCustomObjects();
+    // The militant stumps stand around their cutscene's centre while the story flag wants them.
+    void CreateSuperCustomObjects();
+    static constexpr std::string_view SHOW_MILITANT_STUMPS_PARAMETER = "show_militant_stumps";
+    static constexpr engine::Vector3 kMilitantStumpsCentre{-12.6f, 0.f, 11.575f};
+    static constexpr int kMilitantStumpsCount = 3;
+    static constexpr float kMilitantStumpsRadius = 2.5f;
 
     // characters
     // The character with that profile joins once (a second call keeps the first record).

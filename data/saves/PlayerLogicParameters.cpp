@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "core/IGameFactory.h"
 #include "core/MessageBase.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"
+#include "engine/scene/Scene.h"
+#include "location/ICustomObject.h"
 #include "engine/text/Numbers.h"
 #include "orders/ActionParameter.h"
 
@@ -60,6 +63,30 @@ void PlayerLogic::ChangeCustomObjectState(std::string_view id, int newState) {
 int PlayerLogic::GetCustomObjectState(std::string_view id) const {
     const CustomObjectData* record = FindCustomObject(id);
     return record ? record->State() : -1;
+}
+
+void PlayerLogic::SetupSceneCustomObjects() {
+    bool changed = false;
+    for (ICustomObject* object : scene().FindAll<ICustomObject>(true)) {
+        if (CustomObjectData* record = FindCustomObject(object->Id())) {
+            object->Setup(*record);
+        } else {
+            _customObjects.push_back(std::make_unique<CustomObjectData>(object->Id(), object->State()));
+            changed = true;
+        }
+    }
+    if (changed) StartSave();
+}
+
+void PlayerLogic::CreateSuperCustomObjects() {
+    if (GetParameterValueInt(SHOW_MILITANT_STUMPS_PARAMETER) == 0) return;
+    if (!gameFactory) {
+        engine::Log::Error("The militant stumps cannot stand: there is no game factory");
+        return;
+    }
+    for (int i = 0; i < kMilitantStumpsCount; ++i) {
+        gameFactory->CreateMilitantStump(i, kMilitantStumpsCentre, kMilitantStumpsCount, kMilitantStumpsRadius);
+    }
 }
 
 void PlayerLogic::UpdateMapTileProgressValue(std::string_view prms) {

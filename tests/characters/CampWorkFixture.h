@@ -162,6 +162,8 @@ public:
     game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
     engine::GameObject* CreateOrderProgressLine(engine::Transform&, game::IOrder2*) override { return nullptr; }
+    game::ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef&, engine::Transform&) override { return nullptr; }
+    game::IVanInteractionPopup* CreateVanInteractionPopup(game::ICustomObjectView&) override { return nullptr; }
     game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
     game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView* character, game::CharacterStatusType type,
                                                            Callback callback, bool) override {

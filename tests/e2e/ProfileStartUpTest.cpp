@@ -134,7 +134,9 @@ void ExpectNewProfile(const ServerPlayer& p, const std::string& deviceId) {
     ASSERT_TRUE(p.PvPInfo.TutorialOpponent);
     EXPECT_EQ(p.PvPInfo.TutorialOpponent->POIId, "AdvMap_01_PVP_00_Tutorial");
     EXPECT_TRUE(p.Parameters.empty());
-    EXPECT_TRUE(p.CustomObjects.empty());
+    // The camp's van, farm and bridge, each in its first state.
+    ASSERT_EQ(p.CustomObjects.size(), 3u);
+    for (const auto& c : p.CustomObjects) EXPECT_EQ(c.State, 0) << c.Id;
     EXPECT_TRUE(p.RemoveResourceIds.empty());
 }
 

@@ -1,0 +1,73 @@
+#include "location/ShowBrokenBridgeFirstTime.h"
+
+#include "core/GameContextRoot.h"
+#include "core/IUISystem.h"
+#include "core/analytics/CommonEvent.h"
+#include "core/camera/CameraController2.h"
+#include "core/popups/IPopupMustBeHideForDialog.h"
+#include "data/saves/IPlayerLogic.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Fields.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace game {
+
+void ShowBrokenBridgeFirstTime::Reflect(engine::Fields& f) { f("trBrokenBridge", trBrokenBridge); }
+
+void ShowBrokenBridgeFirstTime::Inject() {
+    GameContextRoot* root = scene().FindFirst<GameContextRoot>(true);
+    if (!root) return;
+    const engine::Container& services = root->container();
+    if (services.IsBound<IPlayerLogic>()) _playerLogic = services.Resolve<IPlayerLogic>();
+    if (services.IsBound<IUISystem>()) _uiSystem = services.Resolve<IUISystem>();
+}
+
+void ShowBrokenBridgeFirstTime::OnStart() {
+    Inject();
+    if (!_playerLogic || !trBrokenBridge) return;
+    if (_playerLogic->GetParameterValueInt(PARAMETER_FLAG_NAME) != 0) return;
+    StartRoutine(ShowBridge(engine::Ref<ShowBrokenBridgeFirstTime>(this)));
+}
+
+bool ShowBrokenBridgeFirstTime::PopupInTheWay() const {
+    if (!_uiSystem) return false;
+    for (BasePopup* popup : _uiSystem->GetOpenedPopups()) {
+        if (dynamic_cast<IPopupMustBeHideForDialog*>(popup)) return true;
+    }
+    return false;
+}
+
+engine::Task<void> ShowBrokenBridgeFirstTime::ShowBridge(engine::Ref<ShowBrokenBridgeFirstTime> self) {
+    co_await engine::WaitSeconds(kStartDelay);
+    while (self && self->PopupInTheWay()) co_await engine::NextFrame();
+    if (!self) co_return;
+    CommonEvent::SendEvent("CinematicStart", {"id", kCinematicId});
+
+    engine::Ref<CameraController2> rig(self->scene().FindFirst<CameraController2>());
+    if (rig && self->trBrokenBridge) {
+        rig->CanMove = false;
+        const engine::Vector3 start = rig->transform().position();
+        const engine::Vector3 end = self->trBrokenBridge->position();
+        // There, a hold, and back: the rig is placed each frame, never left to glide.
+        float timer = 0.f;
+        while (timer < 1.f && rig) {
+            rig->SetCameraPosition(start + (end - start) * timer, true);
+            timer += engine::Time::deltaTime();
+            co_await engine::NextFrame();
+        }
+        co_await engine::WaitSeconds(kHoldSeconds);
+        timer = 0.f;
+        while (timer < 1.f && rig) {
+            rig->SetCameraPosition(end + (start - end) * timer, true);
+            timer += engine::Time::deltaTime();
+            co_await engine::NextFrame();
+        }
+        if (rig) rig->CanMove = true;
+    }
+    if (!self) co_return;
+    CommonEvent::SendEvent("CinematicFinish", {"id", kCinematicId});
+    if (self->_playerLogic) self->_playerLogic->SetParameter(PARAMETER_FLAG_NAME, "1", true);
+}
+
+} // namespace game
