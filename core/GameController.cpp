@@ -13,7 +13,7 @@
 #include "core/LocalizationManager.h"
 #include "core/PermissionsRoot.h"
 #include "core/SceneObjectHelper.h"
-#include "core/standins/Stage3d.h"
+#include "location/Stage3d.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/assets/Instantiate.h"

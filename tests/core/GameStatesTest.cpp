@@ -6,7 +6,7 @@
 #include "ShellTestScene.h"
 #include "core/IAdventureMapController.h"
 #include "core/IGameController.h"
-#include "core/standins/Stage3d.h"
+#include "location/Stage3d.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;
@@ -119,14 +119,14 @@ TEST_F(GameStates, BackToTheCampTheMapClosesTheStateTurnsAtOnceAndTheEventWaitsF
     ASSERT_FALSE(fader->gameObject().activeSelf());
 
     Restart();
-    controller->OpenLocation(3, {});
-    EXPECT_EQ(Find<FakePlayerLogic>().GetParameterValue("location_index"), "3");
-    StepTo(0.25);  // covered: the map closed, the camp is back at location 3, the state already the camp
+    controller->OpenLocation(1, {});
+    EXPECT_EQ(Find<FakePlayerLogic>().GetParameterValue("location_index"), "1");
+    StepTo(0.25);  // covered: the map closed, the camp is back at location 1, the state already the camp
     EXPECT_EQ(events, (std::vector<std::string>{"map closed"}));
     EXPECT_FALSE(map->gameObject().activeSelf());
     EXPECT_FALSE(map->uiActive);
     EXPECT_TRUE(CampShown());
-    EXPECT_EQ(Object("Stage3DRoot/Location_3d").GetComponent<Stage3d>()->lastLocationIndex, 3);
+    EXPECT_EQ(Object("Stage3DRoot/Location_3d").GetComponent<Stage3d>()->LocationIndex(), 1);
     EXPECT_EQ(controller->CurrentState(), GameState::Location);
     EXPECT_EQ(controller->PrevState(), GameState::AdventureMap);
     StepTo(0.85);  // still fading out
@@ -140,7 +140,7 @@ TEST_F(GameStates, ARequestWhileASwitchRunsIsIgnoredAndTheFirstSwitchStillEnds) 
     ASSERT_TRUE(Start());
     controller->OpenAdventureMap();
     StepTo(0.1);
-    controller->OpenLocation(2, {});  // a second tap while the fader covers
+    controller->OpenLocation(1, {});  // a second tap while the fader covers
     EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Warning, "is ignored: another switch is still under way"));
     StepTo(0.5);
     map->Complete();
@@ -151,7 +151,7 @@ TEST_F(GameStates, ARequestWhileASwitchRunsIsIgnoredAndTheFirstSwitchStillEnds) 
     EXPECT_FALSE(fader->gameObject().activeSelf());
 
     // Once it has ended, the next switch goes through.
-    controller->OpenLocation(2, {});
+    controller->OpenLocation(1, {});
     Restart();
     StepTo(1.0);
     EXPECT_EQ(controller->CurrentState(), GameState::Location);

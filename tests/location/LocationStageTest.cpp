@@ -1,0 +1,189 @@
+// The camp stage's taps: one bubble at a time, a second tap on its object acting as the bubble's
+// tap, and a mining order or, without the tool, the hint that offers one.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "StageFakes.h"
+#include "TestWorld.h"
+#include "core/LocalizationManager.h"
+#include "data/saves/PlayerLogic.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
+#include "location/LocationStage.h"
+#include "location/ResourceView.h"
+#include "story/IHintSystem.h"
+
+using namespace game;
+
+namespace {
+
+// The player service with the two answers the taps need: whether the tool is there, and the
+// orders asked for (refused, so nothing else of the service runs).
+class TestLogic : public PlayerLogic {
+public:
+    bool ExistRequiredTool(const IResource&, const EquipmentItemProfile*& tool, bool) const override {
+        tool = requiredTool;
+        return hasTool;
+    }
+    IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override {
+        orders.push_back({type, prms.size()});
+        return nullptr;
+    }
+    struct Asked {
+        Order2Type type;
+        size_t prms;
+    };
+    bool hasTool = true;
+    const EquipmentItemProfile* requiredTool = reinterpret_cast<const EquipmentItemProfile*>(&hasTool);
+    std::vector<Asked> orders;
+};
+
+class TestHints : public engine::Component, public IHintSystem {
+public:
+    engine::Event<BuildingMenuPopup*>& OnBuildingMenuOpened() override { return menuOpened; }
+    engine::Event<BuildingPopup*, BuildingView*>& OnBuildingPopupOpened() override { return popupOpened; }
+    engine::Event<>& OnHintPointerClosed() override { return pointerClosed; }
+    engine::CanvasGroup* HintDim() const override { return nullptr; }
+    void ActivateHintDimButton(engine::GameObject*, bool) override {}
+    HintPointer* AddHintPointer(IHintable&) override { return nullptr; }
+    HintPointer* AddHintPointer(engine::Transform&) override { return nullptr; }
+    void ClearAllHintPointers() override {}
+    void RemoveHintPointer(HintPointer*, engine::Transform*) override {}
+    std::vector<HintPointer*> GetActiveHintPointers() const override { return {}; }
+    ScreenPointer* GetScreenPointer(engine::Transform&) const override { return nullptr; }
+    void ShowNoEquipmentHint(const EquipmentItemProfile* tool, ChoiceCallback callback) override {
+        equipmentHints.push_back(tool);
+        lastCallback = std::move(callback);
+    }
+    void ShowNoWeaponHint(const CharacterProfile*, const BattleWeaponItemProfile*, ChoiceCallback) override {}
+    void ShowNoItemHint(const ItemProfile*, ItemChoiceCallback, std::string) override {}
+    void ShowNoItemHint(EquipmentType, ItemChoiceCallback, std::string) override {}
+    void ShowNoResourcesHint(const std::vector<ItemPtr>&, ChoiceCallback) override {}
+    void ShowNoResourcesHintForCastleRepair(const ItemPtr&, ChoiceCallback) override {}
+    void ShowCharacterMapHealHint(const CharacterProfile*, ChoiceCallback) override {}
+
+    engine::Event<BuildingMenuPopup*> menuOpened;
+    engine::Event<BuildingPopup*, BuildingView*> popupOpened;
+    engine::Event<> pointerClosed;
+    std::vector<const EquipmentItemProfile*> equipmentHints;
+    ChoiceCallback lastCallback;
+};
+
+struct TapWorld {
+    engine::ScopedAssetRoot assets{BRAMBLEHOLT_ASSETS_DIR};
+    testsupport::TestWorld world;
+    stagetest::TestFactory* factory = nullptr;
+    TestLogic* logic = nullptr;
+    TestHints* hints = nullptr;
+    LocationStage* stage = nullptr;
+    std::vector<std::shared_ptr<const engine::TemplateAsset>> templates;
+
+    TapWorld() {
+        engine::GameObject& texts = world.Create("LocalizationManager");
+        texts.SetActive(false);
+        texts.AddComponent<LocalizationManager>()->languagesData = engine::TextAssetRef("Localization/Localization");
+        texts.SetActive(true);
+        factory = &world.CreateWith<stagetest::TestFactory>("Factory");
+        logic = &world.CreateWith<TestLogic>("PlayerDataAndLogic");
+        hints = &world.CreateWith<TestHints>("Hints");
+        stage = &world.CreateWith<LocationStage>("Location_2d");
+        stage->SetServices(logic, factory, hints, nullptr);
+        world.Step();
+    }
+    ~TapWorld() { engine::Assets::ClearCache(); }
+
+    ResourceView* Resource(const std::string& name, engine::Vector3 at) {
+        templates.push_back(engine::TemplateAsset::Parse(R"({"name": ")" + name + R"(", "components": {"ResourceView": {}}})",
+                                                         "Test/" + name, name + ".json"));
+        engine::Placement placement;
+        placement.position = at;
+        return engine::Instantiate(*templates.back(), placement)->GetComponent<ResourceView>();
+    }
+    // Taps whatever the one open bubble is.
+    void TapBubble() {
+        auto open = factory->OpenBubbles();
+        ASSERT_EQ(open.size(), 1u);
+        open[0]->clicked.Invoke();
+    }
+};
+
+} // namespace
+
+TEST(LocationStageTaps, ATapOpensOneBubbleAndTheSecondTapOnItsObjectActsAsTheBubble) {
+    TapWorld w;
+    ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+    w.stage->OnResourceSelected(tree);
+    ASSERT_EQ(w.factory->OpenBubbles().size(), 1u);
+    EXPECT_EQ(w.factory->OpenBubbles()[0]->target.Get(), &tree->transform());
+    EXPECT_EQ(w.stage->OpenBubbleTarget(), &tree->transform());
+    EXPECT_TRUE(w.logic->orders.empty()) << "the first tap only offers the work";
+
+    w.stage->OnResourceSelected(tree);
+    ASSERT_EQ(w.logic->orders.size(), 1u);
+    EXPECT_EQ(w.logic->orders[0].type, Order2Type::Mining);
+    EXPECT_EQ(w.logic->orders[0].prms, 1u);
+    EXPECT_TRUE(w.factory->OpenBubbles().empty()) << "the bubble goes with its tap";
+    EXPECT_EQ(w.stage->OpenBubble(), nullptr);
+
+    // A third tap starts over with a new bubble, not a second order.
+    w.stage->OnResourceSelected(tree);
+    EXPECT_EQ(w.logic->orders.size(), 1u);
+    EXPECT_EQ(w.factory->OpenBubbles().size(), 1u);
+}
+
+TEST(LocationStageTaps, AnotherObjectReplacesTheBubbleAndADeselectClosesIt) {
+    TapWorld w;
+    ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+    ResourceView* rock = w.Resource("Rock_01", {-4, 0, 1});
+    w.stage->OnResourceSelected(tree);
+    w.stage->OnResourceSelected(rock);
+    auto open = w.factory->OpenBubbles();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->target.Get(), &rock->transform());
+    EXPECT_TRUE(w.logic->orders.empty()) << "switching objects acts on neither";
+
+    w.stage->DeselectAll();
+    EXPECT_TRUE(w.factory->OpenBubbles().empty());
+    EXPECT_EQ(w.stage->OpenBubble(), nullptr);
+    w.stage->OnResourceSelected(rock);
+    EXPECT_TRUE(w.logic->orders.empty()) << "after a deselect the tap opens a bubble again";
+}
+
+TEST(LocationStageTaps, TheBubbleTapOrdersTheWorkOrAsksTheHintsForTheMissingTool) {
+    struct Case {
+        const char* what;
+        bool hasTool;
+        int hintChoice;     // -1: the hint is not answered
+        bool hintSuccess;
+        size_t orders;
+        size_t hints;
+    };
+    const Case cases[] = {
+        {"with the tool the order is asked for at once", true, -1, false, 1, 0},
+        {"without it the hint offers the tool", false, -1, false, 0, 1},
+        {"the tool bought from the hint starts the work", false, 1, true, 1, 1},
+        {"coins too short for the tool start nothing", false, 1, false, 0, 1},
+        {"going to fetch the tool starts nothing", false, 0, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapWorld w;
+        w.logic->hasTool = c.hasTool;
+        ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+        w.stage->OnResourceSelected(tree);
+        w.TapBubble();
+        if (c.hintChoice >= 0) {
+            ASSERT_TRUE(w.hints->lastCallback);
+            w.hints->lastCallback(c.hintChoice, c.hintSuccess);
+        }
+        EXPECT_EQ(w.logic->orders.size(), c.orders);
+        ASSERT_EQ(w.hints->equipmentHints.size(), c.hints);
+        if (c.hints) {
+            EXPECT_EQ(w.hints->equipmentHints[0], w.logic->requiredTool);
+        }
+    }
+}

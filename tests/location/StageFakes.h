@@ -1,0 +1,106 @@
+#pragma once
+// Doubles for the camp stage's tests: a factory that records the roots it is handed and the
+// bubbles it opens (each a real scene object that follows its target), and nothing else.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ICharacterStatusPopup.h"
+#include "core/IGameFactory.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+
+namespace stagetest {
+
+// A bubble that remembers what it follows and raises its tap when asked.
+class TestBubble : public engine::Component, public game::IObjectInteractionPopup {
+public:
+    void Setup(const engine::SpriteRef&, float, engine::Transform* objTr, const std::string& label) override {
+        target = engine::Ref<engine::Transform>(objTr);
+        text = label;
+    }
+    engine::Event<>& OnClicked() override { return clicked; }
+    engine::Ref<engine::Transform> target;
+    std::string text;
+    engine::Event<> clicked;
+};
+
+class TestFactory : public engine::Component, public game::IGameFactory {
+public:
+    const engine::SpriteRef& HardCoinsIcon() const override { return icon; }
+    std::optional<engine::Vector3> PreferredBuildingPosition() const override { return std::nullopt; }
+    void SetPreferredBuildingPosition(std::optional<engine::Vector3>) override {}
+    engine::Event<game::BasePopup*>& OnPopupCreated() override { return created; }
+    void SetRoots(engine::Transform* res, engine::Transform* chars, engine::Transform* buildings) override {
+        resourcesRoot = res;
+        charactersRoot = chars;
+        buildingsRoot = buildings;
+        ++rootsHanded;
+    }
+    void Setup(engine::Ref<game::IGameController>, engine::Ref<game::IPlayerLogic>) override {}
+    game::IGameStage* CreateGameStage(std::string_view) override { return nullptr; }
+    game::IBuildingView* CreateBuilding(const game::BuildingProfile*, engine::Transform*, bool, int, const std::string&,
+                                        bool) override {
+        return nullptr;
+    }
+    engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
+    game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
+    game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
+    void CreateInfoPopup(const std::string& text) override { infoTexts.push_back(text); }
+    game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView*, game::CharacterStatusType, Callback,
+                                                           bool) override {
+        return nullptr;
+    }
+    void ClearAllCharacterStatusPopups() override { ++statusPopupsCleared; }
+    game::ICharacterStatusPopup* CreateStatusPopup(engine::Transform&, game::CharacterStatusType, Callback) override {
+        return nullptr;
+    }
+    game::ICharacterPopup* CreateCharacterPopup(game::ICharacterView&) override {
+        ++characterPopups;
+        return nullptr;
+    }
+    game::IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size,
+                                                                const std::string& text, const engine::SpriteRef& iconSprite,
+                                                                Callback callback) override {
+        auto* bubble = scene().CreateGameObject("Bubble").AddComponent<TestBubble>();
+        bubble->Setup(iconSprite, size, &objectTransform, text);
+        if (callback) bubble->clicked.Subscribe(std::move(callback)).AddTo(bubble->gameObject());
+        bubbles.push_back(engine::Ref<TestBubble>(bubble));
+        return bubble;
+    }
+    engine::GameObject* CreateBuildingDynamicTitle(engine::Transform&) override { return nullptr; }
+    engine::GameObject* CreateCharacter(game::CharacterData&, const game::CharacterProfile&, game::IPlayerData*,
+                                        game::IGameData*) override {
+        return nullptr;
+    }
+    void ClearLocationCharacters() override {}
+    engine::GameObject* CreateMilitantStump(int, engine::Vector3, int, float) override { return nullptr; }
+    void CreateCollectedResources(std::vector<engine::SpriteRef>, std::vector<int>, engine::Vector3,
+                                  engine::Ref<engine::Transform>, float) override {}
+
+    // The bubbles still open.
+    std::vector<TestBubble*> OpenBubbles() const {
+        std::vector<TestBubble*> open;
+        for (const auto& bubble : bubbles) {
+            if (bubble && !bubble->gameObject().IsDestroyPending()) open.push_back(bubble.Get());
+        }
+        return open;
+    }
+
+    engine::SpriteRef icon;
+    engine::Event<game::BasePopup*> created;
+    engine::Transform* resourcesRoot = nullptr;
+    engine::Transform* charactersRoot = nullptr;
+    engine::Transform* buildingsRoot = nullptr;
+    int rootsHanded = 0;
+    int statusPopupsCleared = 0;
+    int characterPopups = 0;
+    std::vector<std::string> infoTexts;
+    std::vector<engine::Ref<TestBubble>> bubbles;
+};
+
+} // namespace stagetest
