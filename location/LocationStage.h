@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/StageBase.h"
+#include "core/popups/ICampUi.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class ResourceView;
 // The camp stage's UI half: it turns the camp's tap selection into one open interaction bubble at
 // a time, a tap on that bubble into a work order (or a hint when a tool is missing), and shows or
 // hides the camp's head-up display for scenario steps, cutscenes and dialogues.
-class LocationStage : public StageBase {
+class LocationStage : public StageBase, public ICampUi {
 public:
     static constexpr float kTopRowFadeSeconds = 0.25f;
     static constexpr float kUiFadeSeconds = 0.2f;
@@ -45,7 +46,7 @@ public:
     void OpenAdventureMapIfCan();
 
     // display control
-    void SetUiVisible(bool isVisible);
+    void SetUiVisible(bool isVisible) override;
     void SetOrdersPanelVisible(bool isVisible);
     void SetInteractionsEnabled(bool enable);
 

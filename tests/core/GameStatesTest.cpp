@@ -6,6 +6,8 @@
 #include "ShellTestScene.h"
 #include "core/IAdventureMapController.h"
 #include "core/IGameController.h"
+#include "core/ObjectSelectorLocation.h"
+#include "engine/ui/CanvasGroup.h"
 #include "location/Stage3d.h"
 
 using namespace game;
@@ -195,4 +197,28 @@ TEST_F(GameStates, TheMapsPointEventsReachTheListenersAndItsSelectionIsSwitchedO
     EXPECT_TRUE(map->canSelect);
     controller->EnableSelection(false);
     EXPECT_FALSE(map->canSelect);
+}
+
+TEST_F(GameStates, InTheCampTheScreenUiAndItsSelectionAreSwitchedThroughTheCampStage) {
+    WriteTemplate("Location_2d", R"({"rect": {}, "id": "stageUi",
+        "components": {"CanvasGroup": {}, "LocationStage": {"_canvasGroup": "#stageUi"}}})");
+    WriteTemplate("Location_3d", R"({"components": {"Stage3d": {"_locations": ["#home"]}}, "children": [
+        {"name": "Camp", "id": "home"},
+        {"name": "Selector", "components": {"ObjectSelectorLocation": {}}}]})");
+    ASSERT_TRUE(Start());
+    auto* selector = Object("Stage3DRoot/Location_3d/Selector").GetComponent<ObjectSelectorLocation>();
+    auto* ui = Object("GameCanvas/StageUIRoot/Location_2d").GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(selector && ui);
+
+    controller->SetUiVisible(false, false);
+    EXPECT_FALSE(ui->blocksRaycasts);
+    EXPECT_FALSE(selector->CanSelect);
+    world.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ui->alpha(), 0.f);
+    controller->EnableSelection(true);
+    EXPECT_TRUE(selector->CanSelect);
+    controller->SetUiVisible(true, true);
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(ui->blocksRaycasts);
+    EXPECT_FLOAT_EQ(ui->alpha(), 1.f);
 }

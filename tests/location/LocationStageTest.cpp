@@ -9,11 +9,16 @@
 #include "StageFakes.h"
 #include "TestWorld.h"
 #include "core/LocalizationManager.h"
+#include "core/ICharacterView.h"
+#include "core/ObjectSelectorLocation.h"
+#include "core/camera/CameraController2.h"
 #include "data/saves/PlayerLogic.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
 #include "location/LocationStage.h"
+#include "location/Stage3d.h"
 #include "location/ResourceView.h"
 #include "story/IHintSystem.h"
 
@@ -71,6 +76,16 @@ public:
     engine::Event<> pointerClosed;
     std::vector<const EquipmentItemProfile*> equipmentHints;
     ChoiceCallback lastCallback;
+};
+
+// A camp character as the selector hands it over.
+class TestCharacter : public engine::Component, public ICharacterView {
+public:
+    const std::string& Id() const override { return id; }
+    void SetProfile(const CharacterProfile&) override {}
+    void Setup(IPlayerData*, IGameData*, IPlayerLogic*) override {}
+    void SetStatusPopup(BasePopup*) override {}
+    std::string id = "id-character-test";
 };
 
 struct TapWorld {
@@ -186,4 +201,88 @@ TEST(LocationStageTaps, TheBubbleTapOrdersTheWorkOrAsksTheHintsForTheMissingTool
             EXPECT_EQ(w.hints->equipmentHints[0], w.logic->requiredTool);
         }
     }
+}
+
+TEST(LocationStageTaps, ACharacterTakesTheBubbleOverAndItsSecondTapOpensItsScreen) {
+    TapWorld w;
+    ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+    auto& character = w.world.CreateWith<TestCharacter>("id-character-test");
+    w.stage->OnResourceSelected(tree);
+    w.stage->OnCharacterSelected(&character);
+    auto open = w.factory->OpenBubbles();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->target.Get(), &character.transform());
+    EXPECT_EQ(w.stage->SelectedCharacter(), &character);
+    EXPECT_EQ(w.factory->characterPopups, 0);
+
+    w.stage->OnCharacterSelected(&character);
+    EXPECT_EQ(w.factory->characterPopups, 1);
+    EXPECT_TRUE(w.factory->OpenBubbles().empty());
+    EXPECT_TRUE(w.logic->orders.empty());
+    w.stage->DeselectAll();
+    EXPECT_EQ(w.stage->SelectedCharacter(), nullptr);
+}
+
+// The head-up display shown and hidden for cutscenes: the stage group, the top row and the other
+// group beside the stage's parent fade from the far end only; the order strip switches at once;
+// interactions switch the selector and the camera's panning.
+TEST(LocationStageDisplay, ShowsAndHidesItsGroupsAndSwitchesTheInteractions) {
+    constexpr const char* kUi = R"({"name": "Screen", "children": [
+        {"name": "StageRoot", "children": [
+            {"name": "Location_2d", "id": "stage", "components": {"CanvasGroup": {},
+                "LocationStage": {"_canvasGroup": "#stage", "_ordersPanel": "#orders"}},
+             "children": [{"name": "Orders", "id": "orders", "components": {"CanvasGroup": {}}}]}]},
+        {"name": "MainScreen", "components": {"CanvasGroup": {}}},
+        {"name": "TopRow", "components": {"CanvasGroup": {"alpha": 0}}}]})";
+    constexpr const char* kScene = R"({"name": "Location_3d", "components": {"Stage3d": {}}, "children": [
+        {"name": "Rig", "components": {"CameraController2": {"myCamera": "#cam"}},
+         "children": [{"name": "Cam", "id": "cam", "components": {"Camera": {}}}]},
+        {"name": "Selector", "components": {"ObjectSelectorLocation": {}}}]})";
+    engine::ScopedAssetRoot assets{BRAMBLEHOLT_ASSETS_DIR};
+    testsupport::TestWorld world;
+    auto ui = engine::TemplateAsset::Parse(kUi, "Test/Screen", "Screen.json");
+    auto part = engine::TemplateAsset::Parse(kScene, "Test/Location_3d", "Location_3d.json");
+    engine::GameObject* screen = engine::Instantiate(*ui);
+    engine::GameObject* scenePart = engine::Instantiate(*part);
+    auto* stage = screen->Find("StageRoot/Location_2d")->GetComponent<LocationStage>();
+    stage->SetServices(nullptr, nullptr, nullptr, nullptr);
+    stage->SetStage3d(scenePart->GetComponent<Stage3d>());
+    auto* stageGroup = screen->Find("StageRoot/Location_2d")->GetComponent<engine::CanvasGroup>();
+    auto* mainScreen = screen->Find("MainScreen")->GetComponent<engine::CanvasGroup>();
+    auto* topRow = screen->Find("TopRow")->GetComponent<engine::CanvasGroup>();
+    auto* orders = screen->Find("StageRoot/Location_2d/Orders")->GetComponent<engine::CanvasGroup>();
+    world.Step();
+
+    stage->SetUiVisible(false);
+    EXPECT_FALSE(stageGroup->blocksRaycasts);
+    EXPECT_FALSE(mainScreen->blocksRaycasts);
+    world.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(stageGroup->alpha(), 0.f);
+    EXPECT_FLOAT_EQ(mainScreen->alpha(), 0.f);
+
+    stage->SetUiVisible(true);
+    EXPECT_TRUE(stageGroup->blocksRaycasts);
+    EXPECT_TRUE(mainScreen->blocksRaycasts);
+    world.StepSeconds(0.1);
+    EXPECT_GT(stageGroup->alpha(), 0.f);
+    EXPECT_LT(stageGroup->alpha(), 1.f) << "it fades over a fifth of a second";
+    world.StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(stageGroup->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(mainScreen->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(topRow->alpha(), 0.f) << "the top row is found when the stage starts, not before";
+
+    stage->SetOrdersPanelVisible(false);
+    EXPECT_FLOAT_EQ(orders->alpha(), 0.f);
+    stage->SetOrdersPanelVisible(true);
+    EXPECT_FLOAT_EQ(orders->alpha(), 1.f);
+
+    auto* selector = scenePart->GetComponentInChildren<ObjectSelectorLocation>();
+    auto* rig = scenePart->GetComponentInChildren<CameraController2>();
+    stage->SetInteractionsEnabled(false);
+    EXPECT_FALSE(selector->enabled());
+    EXPECT_FALSE(rig->CanMove);
+    stage->SetInteractionsEnabled(true);
+    EXPECT_TRUE(selector->enabled());
+    EXPECT_TRUE(rig->CanMove);
+    engine::Assets::ClearCache();
 }
