@@ -15,6 +15,7 @@
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
 #include "data/items/CharacterProfile.h"
+#include "data/records/CharacterData.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/records/VanData.h"
 #include "data/saves/IPlayerData.h"
@@ -28,6 +29,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "location/ResourceView.h"
+#include "location/Stage3d.h"
 #include "orders/IOrder2.h"
 #include "orders/IOrderTargets.h"
 #include "story/IHintSystem.h"
@@ -114,9 +116,37 @@ void LocationStage::Activate(bool activate) {
         if (_gameFactory) _gameFactory->ClearAllCharacterStatusPopups();
         return;
     }
-    // What the map or a battle asked the camp to look at is read once; the focus itself waits for
-    // the characters' views, which are not part of this stage yet.
-    if (_gameController) _gameController->SetLocationStartParam(LocationStartParamT::None);
+    if (!_gameController) return;
+    // What the map or a battle asked the camp to look at is read once, at once; the camera moves
+    // when the characters' views have settled.
+    const LocationStartParamT param = _gameController->LocationStartParam();
+    _gameController->SetLocationStartParam(LocationStartParamT::None);
+    if (param != LocationStartParamT::FocusOnWounded && param != LocationStartParamT::FocusOnBrokenWeapon) return;
+    CallAfterFrames("FocusOnCharacter", kFocusDelayFrames, [this, param] { FocusOnCharacter(param); });
+}
+
+void LocationStage::FocusOnCharacter(LocationStartParamT param) {
+    if (!_playerLogic) return;
+    std::string profileId;
+    if (param == LocationStartParamT::FocusOnWounded) {
+        if (const CharacterData* wounded = _playerLogic->GetFirstWoundedCharacter()) profileId = wounded->Id();
+    } else {
+        // The equipment hint for the broken weapon joins here once the hint system offers it.
+        const BattleWeaponItemProfile* weapon = nullptr;
+        if (const CharacterProfile* owner = _playerLogic->GetCharWithBrokenWeapon(weapon)) profileId = owner->Id();
+    }
+    Stage3d* part = _stage3d.Get();
+    engine::Transform* root = part ? part->CharactersRoot() : nullptr;
+    CameraController2* rig = _cameraController.Get();
+    if (profileId.empty() || !root || !rig) return;
+    // A character healing inside a building has no view in the camp: the camera stays.
+    for (CharacterView* view : root->gameObject().GetComponentsInChildren<CharacterView>(false)) {
+        const CharacterProfile* profile = view->Profile();
+        if (profile && profile->Id() == profileId) {
+            rig->SetCameraPosition(view->transform().position(), true);
+            return;
+        }
+    }
 }
 
 // --- the one bubble ----------------------------------------------------------------------------

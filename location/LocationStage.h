@@ -17,6 +17,7 @@ class IBuilding;
 class ICharacterView;
 class ICustomObjectView;
 class IGameController;
+enum class LocationStartParamT;
 class IHintSystem;
 class IObjectInteractionPopup;
 class ResourceView;
@@ -29,6 +30,8 @@ public:
     static constexpr float kTopRowFadeSeconds = 0.25f;
     static constexpr float kUiFadeSeconds = 0.2f;
     static constexpr const char* kTopRowName = "TopRow";
+    // Frames the characters' views get to settle before the camera looks for one.
+    static constexpr int kFocusDelayFrames = 10;
 
     void StartStage() override;
     void Activate(bool activate) override;
@@ -69,6 +72,7 @@ private:
     void ActAsBubbleTap();
     void KeepBubble(IObjectInteractionPopup* bubble, engine::Transform& target);
     void ResourceAction(ResourceView* resource);
+    void FocusOnCharacter(LocationStartParamT param);
     void FadeGroup(engine::CanvasGroup* group, bool isVisible, float seconds);
 
     engine::Ref<IHintSystem> _hintSystem;

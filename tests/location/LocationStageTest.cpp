@@ -9,9 +9,12 @@
 #include "StageFakes.h"
 #include "TestWorld.h"
 #include "core/LocalizationManager.h"
+#include "characters/CharacterView.h"
 #include "core/ICharacterView.h"
 #include "core/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
+#include "data/items/CharacterProfile.h"
+#include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/assets/Assets.h"
@@ -34,6 +37,7 @@ public:
         tool = requiredTool;
         return hasTool;
     }
+    CharacterData* GetFirstWoundedCharacter() const override { return wounded; }
     IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override {
         orders.push_back({type, prms.size()});
         return nullptr;
@@ -43,6 +47,7 @@ public:
         size_t prms;
     };
     bool hasTool = true;
+    CharacterData* wounded = nullptr;
     const EquipmentItemProfile* requiredTool = reinterpret_cast<const EquipmentItemProfile*>(&hasTool);
     std::vector<Asked> orders;
 };
@@ -285,4 +290,56 @@ TEST(LocationStageDisplay, ShowsAndHidesItsGroupsAndSwitchesTheInteractions) {
     EXPECT_TRUE(selector->enabled());
     EXPECT_TRUE(rig->CanMove);
     engine::Assets::ClearCache();
+}
+
+// Back from a battle the camera looks at the first wounded character, once the views have
+// settled; one healing inside a building has no view and the camera stays where it is.
+TEST(LocationStageFocus, BackFromABattleTheCameraLooksAtTheWoundedCharacter) {
+    constexpr const char* kScene = R"({"name": "Location_3d", "components": {"Stage3d": {"_charactersRoot": "#characters"}},
+        "children": [
+            {"name": "Rig", "components": {"CameraController2": {"myCamera": "#cam"}},
+             "children": [{"name": "Cam", "id": "cam", "components": {"Camera": {}}}]},
+            {"name": "Characters", "id": "characters"}]})";
+    struct Case {
+        const char* what;
+        const char* woundedId;
+        engine::Vector3 camera;
+    };
+    const Case cases[] = {
+        {"the wounded one's view is found", "id-character-b", {6, 0, -2}},
+        {"a wounded one without a view leaves the camera", "id-character-c", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TapWorld w;
+        auto& controller = w.world.CreateWith<stagetest::TestController>("GameController");
+        auto part = engine::TemplateAsset::Parse(kScene, "Test/Location_3d", "Location_3d.json");
+        engine::GameObject* scenePart = engine::Instantiate(*part);
+        w.stage->SetServices(w.logic, w.factory, w.hints, &controller);
+        w.stage->SetStage3d(scenePart->GetComponent<Stage3d>());
+        CharacterProfile a, b;
+        a.SetId("id-character-a");
+        b.SetId("id-character-b");
+        engine::GameObject* root = scenePart->Find("Characters");
+        for (auto [profile, at] : {std::pair{&a, engine::Vector3{-3, 0, 4}}, std::pair{&b, engine::Vector3{6, 0, -2}}}) {
+            engine::GameObject& view = w.world.Create(profile->Id(), root);
+            view.transform().SetPosition(at);
+            view.AddComponent<CharacterView>()->SetProfile(*profile);
+        }
+        CharacterProfile woundedProfile;
+        woundedProfile.SetId(c.woundedId);
+        CharacterData wounded(woundedProfile);
+        w.logic->wounded = &wounded;
+        controller.startParam = LocationStartParamT::FocusOnWounded;
+        CameraController2* rig = scenePart->GetComponentInChildren<CameraController2>();
+        rig->SetCameraPosition({0, 0, 0}, true);
+
+        w.stage->Activate(true);
+        EXPECT_EQ(controller.startParam, LocationStartParamT::None) << "the request is read once, at once";
+        w.world.Step(5);
+        EXPECT_EQ(rig->transform().position(), (engine::Vector3{0, 0, 0})) << "the views settle first";
+        w.world.Step(7);
+        EXPECT_EQ(rig->transform().position(), c.camera);
+        w.logic->wounded = nullptr;
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ICharacterStatusPopup.h"
+#include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -101,6 +102,32 @@ public:
     int characterPopups = 0;
     std::vector<std::string> infoTexts;
     std::vector<engine::Ref<TestBubble>> bubbles;
+};
+
+// The game controller as far as the camp stage asks it: the start parameter and the map.
+class TestController : public engine::Component, public game::IGameController {
+public:
+    engine::Event<bool>& OnAdventureMapOpened() override { return mapOpened; }
+    engine::Event<bool>& OnBattleOpened() override { return battleOpened; }
+    engine::Event<bool>& OnLocationOpened() override { return locationOpened; }
+    game::IGameStage* CurStage() const override { return nullptr; }
+    game::GameState CurrentState() const override { return game::GameState::Location; }
+    game::GameState PrevState() const override { return game::GameState::Location; }
+    game::LocationStartParamT LocationStartParam() const override { return startParam; }
+    void SetLocationStartParam(game::LocationStartParamT value) override { startParam = value; }
+    engine::GameObject* AdventureMapController() const override { return nullptr; }
+    void OpenLocation(int, std::vector<std::shared_ptr<game::TileMapData>>) override {}
+    void OpenAdventureMap() override { ++mapOpenings; }
+    void OpenBattle(engine::Component*) override {}
+    game::IBattleController* Battle() const override { return nullptr; }
+    engine::Disposable AddInteractedWithPoiListener(PoiListener) override { return {}; }
+    engine::Disposable AddVisitedPoiListener(PoiListener) override { return {}; }
+    void EnableSelection(bool) override {}
+    void SetUiVisible(bool, bool) override {}
+
+    engine::Event<bool> mapOpened, battleOpened, locationOpened;
+    game::LocationStartParamT startParam = game::LocationStartParamT::None;
+    int mapOpenings = 0;
 };
 
 } // namespace stagetest
