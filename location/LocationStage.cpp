@@ -52,9 +52,10 @@ std::string Text(const char* textId) {
 
 } // namespace
 
-void LocationStage::SetServices(IPlayerLogic* playerLogic, IGameFactory* gameFactory, IHintSystem* hintSystem,
-                                IGameController* gameController) {
+void LocationStage::SetServices(IPlayerData* playerData, IPlayerLogic* playerLogic, IGameFactory* gameFactory,
+                                IHintSystem* hintSystem, IGameController* gameController) {
     _servicesGiven = true;
+    _playerData = engine::Ref<IPlayerData>(playerData);
     _playerLogic = engine::Ref<IPlayerLogic>(playerLogic);
     _gameFactory = engine::Ref<IGameFactory>(gameFactory);
     _hintSystem = engine::Ref<IHintSystem>(hintSystem);

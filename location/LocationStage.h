@@ -59,8 +59,8 @@ public:
     ICharacterView* SelectedCharacter() const;
 
     // services; tests hand their own instead of the injected ones
-    void SetServices(IPlayerLogic* playerLogic, IGameFactory* gameFactory, IHintSystem* hintSystem,
-                     IGameController* gameController);
+    void SetServices(IPlayerData* playerData, IPlayerLogic* playerLogic, IGameFactory* gameFactory,
+                     IHintSystem* hintSystem, IGameController* gameController);
 
     void OnActivate() override;
     void Reflect(engine::Fields& f) override;

@@ -111,7 +111,7 @@ struct TapWorld {
         logic = &world.CreateWith<TestLogic>("PlayerDataAndLogic");
         hints = &world.CreateWith<TestHints>("Hints");
         stage = &world.CreateWith<LocationStage>("Location_2d");
-        stage->SetServices(logic, factory, hints, nullptr);
+        stage->SetServices(logic, logic, factory, hints, nullptr);
         world.Step();
     }
     ~TapWorld() { engine::Assets::ClearCache(); }
@@ -250,7 +250,7 @@ TEST(LocationStageDisplay, ShowsAndHidesItsGroupsAndSwitchesTheInteractions) {
     engine::GameObject* screen = engine::Instantiate(*ui);
     engine::GameObject* scenePart = engine::Instantiate(*part);
     auto* stage = screen->Find("StageRoot/Location_2d")->GetComponent<LocationStage>();
-    stage->SetServices(nullptr, nullptr, nullptr, nullptr);
+    stage->SetServices(nullptr, nullptr, nullptr, nullptr, nullptr);
     stage->SetStage3d(scenePart->GetComponent<Stage3d>());
     auto* stageGroup = screen->Find("StageRoot/Location_2d")->GetComponent<engine::CanvasGroup>();
     auto* mainScreen = screen->Find("MainScreen")->GetComponent<engine::CanvasGroup>();
@@ -315,7 +315,7 @@ TEST(LocationStageFocus, BackFromABattleTheCameraLooksAtTheWoundedCharacter) {
         auto& controller = w.world.CreateWith<stagetest::TestController>("GameController");
         auto part = engine::TemplateAsset::Parse(kScene, "Test/Location_3d", "Location_3d.json");
         engine::GameObject* scenePart = engine::Instantiate(*part);
-        w.stage->SetServices(w.logic, w.factory, w.hints, &controller);
+        w.stage->SetServices(w.logic, w.logic, w.factory, w.hints, &controller);
         w.stage->SetStage3d(scenePart->GetComponent<Stage3d>());
         CharacterProfile a, b;
         a.SetId("id-character-a");
@@ -342,4 +342,19 @@ TEST(LocationStageFocus, BackFromABattleTheCameraLooksAtTheWoundedCharacter) {
         EXPECT_EQ(rig->transform().position(), c.camera);
         w.logic->wounded = nullptr;
     }
+}
+
+TEST(LocationStageMap, OnlyARepairedVanTakesThePlayerToTheMap) {
+    TapWorld w;
+    auto& controller = w.world.CreateWith<stagetest::TestController>("GameController");
+    w.stage->SetServices(w.logic, w.logic, w.factory, w.hints, &controller);
+    w.stage->OpenAdventureMapIfCan();
+    EXPECT_EQ(controller.mapOpenings, 0);
+    ASSERT_EQ(w.factory->infoTexts.size(), 1u);
+    EXPECT_EQ(w.factory->infoTexts[0], "Repair the van to travel.");
+
+    w.logic->VanData().RepairVanNow();
+    w.stage->OpenAdventureMapIfCan();
+    EXPECT_EQ(controller.mapOpenings, 1);
+    EXPECT_EQ(w.factory->infoTexts.size(), 1u);
 }

@@ -10,6 +10,8 @@
 #include "core/camera/CameraController2.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
+#include "data/records/AdventureMapData.h"
+#include "data/saves/PlayerLogic.h"
 #include "location/Stage3d.h"
 
 using namespace game;
@@ -41,16 +43,18 @@ constexpr const char* kStage = R"({"name": "Location_3d",
 struct StageWorld {
     testsupport::TestWorld world;
     stagetest::TestFactory* factory = nullptr;
+    PlayerLogic* logic = nullptr;
     Stage3d* stage = nullptr;
     int catchUps = 0;
     int lastCatchUp = -1;
 
     StageWorld() {
         factory = &world.CreateWith<stagetest::TestFactory>("Factory");
+        logic = &world.CreateWith<PlayerLogic>("PlayerDataAndLogic");
         auto source = engine::TemplateAsset::Parse(kStage, "Test/Location_3d", "Location_3d.json");
         engine::GameObject* object = engine::Instantiate(*source);
         stage = object->GetComponent<Stage3d>();
-        stage->SetServices(nullptr, nullptr, factory, nullptr);
+        stage->SetServices(logic, nullptr, factory, nullptr);
         stage->OnOrdersCatchUp().Subscribe([this](int seconds) {
             ++catchUps;
             lastCatchUp = seconds;
@@ -135,4 +139,36 @@ TEST(Stage3d, ASavedIndexWithoutALocationShowsTheHomeCamp) {
     EXPECT_EQ(w.stage->LocationIndex(), 0);
     EXPECT_TRUE(w.Find("Camp").activeSelf());
     EXPECT_FALSE(w.Find("Generated").activeSelf());
+}
+
+// Back at the generated location: a van moved less than 0.4 map units finds it as it was and the
+// orders catch up at once; moved further, it is set up again and the orders wait for it to settle.
+TEST(Stage3d, BackAtTheGeneratedLocationOnlyAVanMovedFarEnoughRebuildsIt) {
+    struct Case {
+        const char* what;
+        float moved;
+        int catchUpsAtOnce;
+    };
+    const Case cases[] = {
+        {"moved 0.3 units: nothing is rebuilt", 0.3f, 1},
+        {"moved 0.5 units: set up again around the new tile", 0.5f, 0},
+        {"moved 0.4 units backwards: that is far enough", -0.4f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageWorld w;
+        AdventureMapData& map = w.logic->AdventureMapsData();
+        map.SetMapPlayerPosRot({2, 0, 3}, {});
+        w.stage->SetLocation(Stage3d::GENERATED_LOCATION, {});
+        w.world.Step(8);
+        ASSERT_EQ(w.catchUps, 0);
+        w.stage->gameObject().SetActive(false);
+        map.SetMapPlayerPosRot({2 + c.moved, 0, 3}, {});
+        w.stage->gameObject().SetActive(true);
+        w.stage->SetLocation(Stage3d::GENERATED_LOCATION, {});
+        EXPECT_EQ(w.catchUps, c.catchUpsAtOnce);
+        w.world.Step(6);
+        EXPECT_EQ(w.catchUps, 1);
+        EXPECT_EQ(w.stage->LocationIndex(), 1);
+    }
 }
