@@ -149,13 +149,18 @@ engine::Task<void> Stage3d::ClearResources() {
     RescanGround();
 }
 
+BuildingSystem* Stage3d::Grid() const {
+    // A scene that names no grid uses the camp's one.
+    return _buildingSystem ? _buildingSystem.Get() : BuildingSystem::current();
+}
+
 BuildingView* Stage3d::BuildBuilding(const BuildingProfile* buildingProfile, std::function<void(BuildingView*)> onPlaced,
                                      std::function<void()> onCancelled) {
     if (!_gameFactory) return nullptr;
     IBuildingView* made = _gameFactory->CreateBuilding(buildingProfile, _buildingsRoot.Get(), false, 0, "", true);
     auto* building = dynamic_cast<BuildingView*>(made);
     if (!building) return nullptr;
-    BuildingSystem* grid = _buildingSystem.Get();
+    BuildingSystem* grid = Grid();
     if (!grid) return building;
     grid->DiscardCurrentPlaceable();
     const bool findFreeSpace = !_gameFactory->PreferredBuildingPosition().has_value();
@@ -174,7 +179,7 @@ void Stage3d::MoveBuilding(BuildingView* buildingView, std::function<void(Buildi
                            std::function<void()> onCancelled) {
     if (!buildingView) return;
     if (_gameFactory) buildingView->SetBuildingProcessPopup(_gameFactory->CreateBuildingProcessPopup(buildingView->gameObject()));
-    BuildingSystem* grid = _buildingSystem.Get();
+    BuildingSystem* grid = Grid();
     if (!grid) return;
     grid->DiscardCurrentPlaceable();
     grid->MoveBuilding(buildingView, std::move(onPlaced), std::move(onCancelled));

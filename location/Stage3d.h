@@ -57,7 +57,7 @@ public:
     float SizeZ() const { return _sizeZ; }
     engine::Vector3 OriginOffset() const { return _originOffset; }
     CameraController2* CameraController() const { return _stageCameraController.Get(); }
-    BuildingSystem* GetBuildingSystem() const { return _buildingSystem.Get(); }
+    BuildingSystem* GetBuildingSystem() const { return Grid(); }
     // The active location object: where the hint system looks for resources.
     engine::Transform* ResourcesRoot() const;
     engine::Transform* CommonResourcesRoot() const { return _commonResourcesRoot.Get(); }
@@ -82,6 +82,7 @@ public:
 
 private:
     static engine::Vector2Int ToIntPos(engine::Vector3 p);
+    BuildingSystem* Grid() const;
     engine::Task<void> SetLocationRoutine(int locationIndex, std::vector<std::shared_ptr<TileMapData>> tilesInRadius);
     engine::Task<void> ClearResources();
     void CatchUpOrders(int nowTime);
