@@ -13,7 +13,9 @@
 #include "core/LocalizationManager.h"
 #include "core/PermissionsRoot.h"
 #include "core/SceneObjectHelper.h"
-#include "core/standins/Stage3d.h"
+#include "core/ObjectSelectorLocation.h"
+#include "location/LocationStage.h"
+#include "location/Stage3d.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/assets/Instantiate.h"
@@ -207,13 +209,22 @@ engine::Disposable GameController::AddVisitedPoiListener(PoiListener listener) {
 }
 
 void GameController::EnableSelection(bool enableSelection) {
-    if (_currentState != GameState::AdventureMap) return;
-    if (IAdventureMapController* map = MapController()) map->SetCanSelect(enableSelection);
+    if (_currentState == GameState::AdventureMap) {
+        if (IAdventureMapController* map = MapController()) map->SetCanSelect(enableSelection);
+        return;
+    }
+    if (_currentState != GameState::Location) return;
+    auto* camp = dynamic_cast<LocationStage*>(_curStage.Get());
+    ObjectSelectorLocation* selector = camp ? camp->GetObjectSelectorLocation() : nullptr;
+    if (selector) selector->CanSelect = enableSelection;
 }
 
-void GameController::SetUiVisible(bool /*visible*/, bool /*enableSelection*/) {
-    // Only the camp stage has a screen UI and a selector to switch; it answers this when it
-    // lands. Until then the camp has neither, and there is nothing to show or hide.
+void GameController::SetUiVisible(bool visible, bool enableSelection) {
+    // Only the camp stage has a screen UI and a selector to switch.
+    auto* camp = dynamic_cast<LocationStage*>(_curStage.Get());
+    if (!camp) return;
+    camp->SetUiVisible(visible);
+    if (ObjectSelectorLocation* selector = camp->GetObjectSelectorLocation()) selector->CanSelect = enableSelection;
 }
 
 void GameController::CloseCurrentState() {

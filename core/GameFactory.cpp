@@ -15,7 +15,7 @@
 #include "core/IUISystem.h"
 #include "core/SystemInfoHelper.h"
 #include "core/popups/InfoPopup.h"
-#include "core/standins/Stage3d.h"
+#include "location/Stage3d.h"
 #include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"

@@ -108,7 +108,8 @@
 #include "core/screen/StartRotator.h"
 #include "core/screen/SwipeController.h"
 #include "core/screen/UIRotator.h"
-#include "core/standins/Stage3d.h"
+#include "location/LocationStage.h"
+#include "location/Stage3d.h"
 #include "core/timers/CountDownTimer.h"
 #include "story/dialogue/DialogueSystem.h"
 #include "story/scenario/GameScenarioSystem.h"
@@ -190,6 +191,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<GameFader>("GameFader");
     registry.Register<GameFactory>("GameFactory");
     registry.Register<StageBase>("StageBase");
+    registry.Register<LocationStage>("LocationStage");
     registry.Register<SystemChangesEventSender>("SystemChangesEventSender");
     registry.Register<NotificationsController>("NotificationsController");
     registry.Register<CountryDetector>("CountryDetector");

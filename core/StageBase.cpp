@@ -5,7 +5,7 @@
 #include "core/IUISystem.h"
 #include "core/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
-#include "core/standins/Stage3d.h"
+#include "location/Stage3d.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"

@@ -109,6 +109,7 @@ public:
     engine::Transform* ObjectTransform() const override { return &transform(); }
     engine::Transform* ContactTr() const override { return &transform(); }
     std::string ActualOrderProcessTitleTextId() const override { return ""; }
+    void SetActionEffects(bool) override {}
 };
 
 class Resource : public engine::Component, public game::IResourceView {

@@ -100,8 +100,6 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
     CallAfterFrames("SetupPhaseA", 2, [this, stage] {
         RemoveRizezevuIfNotFinishedCastleBattle();
         HealingCharactersRecalcHP();
-        // Until the camp's own scene part lands, the player service hands its roots to the factory.
-        SetCampRoots(stage.Get());
         FirstPlayerDataSetupPhase2({GetStorageBuilding()});
         SetupSceneCustomObjects();
         CreateSuperCustomObjects();

@@ -351,8 +351,6 @@ private:
     // The camp character of a record that just joined, from the factory; the record takes its
     // place and the character takes orders.
     void SpawnCharacterView(CharacterData& record, const CharacterProfile& profile);
-    // The camp's scene part hands the factory its roots of resources, characters and buildings.
-    void SetCampRoots(IGameStage* stage);
     // One camp character per record through the factory; the camera rig looks at the first.
     void CreateCharacterObjects(IGameStage* stage);
     // The items, order slots and characters a level row grants when the player leaves that level.

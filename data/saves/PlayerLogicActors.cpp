@@ -6,7 +6,6 @@
 #include "core/IGameFactory.h"
 #include "core/IGameStage.h"
 #include "core/camera/CameraController2.h"
-#include "core/standins/Stage3d.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
 #include "data/records/CharacterData.h"
@@ -25,16 +24,6 @@ void PlayerLogic::SpawnCharacterView(CharacterData& record, const CharacterProfi
     if (!view) return;
     record.ApplyDataFrom(view->transform().position());
     for (IOrder2Actor* actor : view->GetComponents<IOrder2Actor>()) AddActor(actor, false);
-}
-
-void PlayerLogic::SetCampRoots(IGameStage* stage) {
-    Stage3d* scenePart = stage ? stage->GetStage3d() : nullptr;
-    if (!scenePart || !gameFactory) return;
-    auto root = [scenePart](const char* path) -> engine::Transform* {
-        engine::GameObject* object = scenePart->gameObject().Find(path);
-        return object ? &object->transform() : nullptr;
-    };
-    gameFactory->SetRoots(root("Camp/Resources"), root("Camp/Characters"), root("Camp/Buildings"));
 }
 
 void PlayerLogic::CreateCharacterObjects(IGameStage* stage) {

@@ -4,7 +4,7 @@
 #include "core/ObjectSelectorLocation.h"
 #include "core/StageBase.h"
 #include "core/camera/CameraController2.h"
-#include "core/standins/Stage3d.h"
+#include "location/Stage3d.h"
 #include "core/popups/UISystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"

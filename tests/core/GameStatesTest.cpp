@@ -6,7 +6,9 @@
 #include "ShellTestScene.h"
 #include "core/IAdventureMapController.h"
 #include "core/IGameController.h"
-#include "core/standins/Stage3d.h"
+#include "core/ObjectSelectorLocation.h"
+#include "engine/ui/CanvasGroup.h"
+#include "location/Stage3d.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;
@@ -119,14 +121,14 @@ TEST_F(GameStates, BackToTheCampTheMapClosesTheStateTurnsAtOnceAndTheEventWaitsF
     ASSERT_FALSE(fader->gameObject().activeSelf());
 
     Restart();
-    controller->OpenLocation(3, {});
-    EXPECT_EQ(Find<FakePlayerLogic>().GetParameterValue("location_index"), "3");
-    StepTo(0.25);  // covered: the map closed, the camp is back at location 3, the state already the camp
+    controller->OpenLocation(1, {});
+    EXPECT_EQ(Find<FakePlayerLogic>().GetParameterValue("location_index"), "1");
+    StepTo(0.25);  // covered: the map closed, the camp is back at location 1, the state already the camp
     EXPECT_EQ(events, (std::vector<std::string>{"map closed"}));
     EXPECT_FALSE(map->gameObject().activeSelf());
     EXPECT_FALSE(map->uiActive);
     EXPECT_TRUE(CampShown());
-    EXPECT_EQ(Object("Stage3DRoot/Location_3d").GetComponent<Stage3d>()->lastLocationIndex, 3);
+    EXPECT_EQ(Object("Stage3DRoot/Location_3d").GetComponent<Stage3d>()->LocationIndex(), 1);
     EXPECT_EQ(controller->CurrentState(), GameState::Location);
     EXPECT_EQ(controller->PrevState(), GameState::AdventureMap);
     StepTo(0.85);  // still fading out
@@ -140,7 +142,7 @@ TEST_F(GameStates, ARequestWhileASwitchRunsIsIgnoredAndTheFirstSwitchStillEnds) 
     ASSERT_TRUE(Start());
     controller->OpenAdventureMap();
     StepTo(0.1);
-    controller->OpenLocation(2, {});  // a second tap while the fader covers
+    controller->OpenLocation(1, {});  // a second tap while the fader covers
     EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Warning, "is ignored: another switch is still under way"));
     StepTo(0.5);
     map->Complete();
@@ -151,7 +153,7 @@ TEST_F(GameStates, ARequestWhileASwitchRunsIsIgnoredAndTheFirstSwitchStillEnds) 
     EXPECT_FALSE(fader->gameObject().activeSelf());
 
     // Once it has ended, the next switch goes through.
-    controller->OpenLocation(2, {});
+    controller->OpenLocation(1, {});
     Restart();
     StepTo(1.0);
     EXPECT_EQ(controller->CurrentState(), GameState::Location);
@@ -195,4 +197,28 @@ TEST_F(GameStates, TheMapsPointEventsReachTheListenersAndItsSelectionIsSwitchedO
     EXPECT_TRUE(map->canSelect);
     controller->EnableSelection(false);
     EXPECT_FALSE(map->canSelect);
+}
+
+TEST_F(GameStates, InTheCampTheScreenUiAndItsSelectionAreSwitchedThroughTheCampStage) {
+    WriteTemplate("Location_2d", R"({"rect": {}, "id": "stageUi",
+        "components": {"CanvasGroup": {}, "LocationStage": {"_canvasGroup": "#stageUi"}}})");
+    WriteTemplate("Location_3d", R"({"components": {"Stage3d": {"_locations": ["#home"]}}, "children": [
+        {"name": "Camp", "id": "home"},
+        {"name": "Selector", "components": {"ObjectSelectorLocation": {}}}]})");
+    ASSERT_TRUE(Start());
+    auto* selector = Object("Stage3DRoot/Location_3d/Selector").GetComponent<ObjectSelectorLocation>();
+    auto* ui = Object("GameCanvas/StageUIRoot/Location_2d").GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(selector && ui);
+
+    controller->SetUiVisible(false, false);
+    EXPECT_FALSE(ui->blocksRaycasts);
+    EXPECT_FALSE(selector->CanSelect);
+    world.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(ui->alpha(), 0.f);
+    controller->EnableSelection(true);
+    EXPECT_TRUE(selector->CanSelect);
+    controller->SetUiVisible(true, true);
+    world.StepSeconds(0.3);
+    EXPECT_TRUE(ui->blocksRaycasts);
+    EXPECT_FLOAT_EQ(ui->alpha(), 1.f);
 }

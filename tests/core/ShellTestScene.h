@@ -166,7 +166,9 @@ class ShellTest : public ::testing::Test {
 protected:
     ShellTest() : root(world.TempDir()) {
         engine::ClassRegistry::Global().Register<FakePlayerLogic>("FakePlayerLogic");
-        WriteTemplate("Location_3d", R"({"components": {"Stage3d": {}}})");
+        // The camp's two locations: the home camp and the generated one.
+        WriteTemplate("Location_3d", R"({"components": {"Stage3d": {"_locations": ["#home", "#generated"]}},
+            "children": [{"name": "Camp", "id": "home"}, {"name": "Generated", "id": "generated", "active": false}]})");
         WriteTemplate("Location_2d", R"({"rect": {}, "components": {"StageBase": {}}})");
     }
     ~ShellTest() override { engine::Assets::ClearCache(); }

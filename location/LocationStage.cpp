@@ -1,0 +1,353 @@
+#include "location/LocationStage.h"
+
+#include <any>
+#include <vector>
+
+#include "characters/CharacterView.h"
+#include "core/GameContextRoot.h"
+#include "core/ICharacterStatusPopup.h"
+#include "core/ICharacterView.h"
+#include "core/IGameController.h"
+#include "core/IGameFactory.h"
+#include "core/IUISystem.h"
+#include "core/LocalizationManager.h"
+#include "core/ObjectSelectorLocation.h"
+#include "core/analytics/CommonEvent.h"
+#include "core/camera/CameraController2.h"
+#include "data/items/CharacterProfile.h"
+#include "data/records/CharacterData.h"
+#include "data/items/EquipmentItemProfile.h"
+#include "data/records/VanData.h"
+#include "data/saves/IPlayerData.h"
+#include "data/saves/IPlayerLogic.h"
+#include "engine/nav/PathfindingSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "location/ResourceView.h"
+#include "location/Stage3d.h"
+#include "orders/IOrder2.h"
+#include "orders/IOrderTargets.h"
+#include "story/IHintSystem.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kFixVanToTravelTextId = "text-id-fix-van-to-travel";
+constexpr int kStageGraphRescanFrames = 5;
+
+engine::Transform* TransformOf(const void* object, const engine::Component* component) {
+    return object && component ? &component->transform() : nullptr;
+}
+
+std::string Text(const char* textId) {
+    const LocalizationManager* texts = LocalizationManager::instance();
+    return texts ? texts->GetText(textId) : std::string(textId);
+}
+
+} // namespace
+
+void LocationStage::SetServices(IPlayerData* playerData, IPlayerLogic* playerLogic, IGameFactory* gameFactory,
+                                IHintSystem* hintSystem, IGameController* gameController) {
+    _servicesGiven = true;
+    _playerData = engine::Ref<IPlayerData>(playerData);
+    _playerLogic = engine::Ref<IPlayerLogic>(playerLogic);
+    _gameFactory = engine::Ref<IGameFactory>(gameFactory);
+    _hintSystem = engine::Ref<IHintSystem>(hintSystem);
+    _gameController = engine::Ref<IGameController>(gameController);
+}
+
+void LocationStage::InjectOwn() {
+    if (_servicesGiven) return;
+    const engine::Container& services = GameContextRoot::Services();
+    if (services.IsBound<IHintSystem>()) _hintSystem = services.Resolve<IHintSystem>();
+    if (services.IsBound<IGameController>()) _gameController = services.Resolve<IGameController>();
+}
+
+void LocationStage::StartStage() {
+    StageBase::StartStage();
+    InjectOwn();
+    if (_uiSystem) _uiSystem->SetupLayersFor(gameObject());
+
+    for (engine::CanvasGroup* group : scene().FindAll<engine::CanvasGroup>(true)) {
+        if (group->gameObject().GetName() == kTopRowName) {
+            _topRowCanvasGroup = group;
+            break;
+        }
+    }
+    if (engine::CanvasGroup* topRow = _topRowCanvasGroup.Get()) {
+        FadeGroup(topRow, true, kTopRowFadeSeconds);
+        topRow->blocksRaycasts = true;
+    }
+
+    // The camp's objects have settled by then: the ground is walked again with them on it.
+    CallAfterFrames("StageGraphRescan", kStageGraphRescanFrames, [] {
+        engine::PathfindingSystem& paths = engine::PathfindingSystem::Current();
+        if (paths.HasGraph(0)) paths.Scan(0);
+    });
+
+    ObjectSelectorLocation* selector = _objectSelector.Get();
+    if (!selector || _subscribed) return;
+    _subscribed = true;
+    selector->OnCharacterSelected.Subscribe([this](ICharacterView* c) { OnCharacterSelected(c); }).AddTo(this);
+    selector->OnResourceSelected.Subscribe([this](ResourceView* r) { OnResourceSelected(r); }).AddTo(this);
+    selector->OnBuildingSelected.Subscribe([this](IBuilding* b) { OnBuildingSelected(b); }).AddTo(this);
+    selector->OnCustomObjectSelected.Subscribe([this](ICustomObjectView* o) { OnCustomObjectSelected(o); }).AddTo(this);
+    selector->OnRepairedVanObjectSelected.Subscribe([this](ICustomObjectView* o) { OnCustomObjectSelected(o); }).AddTo(this);
+    selector->OnDeselectedAll.Subscribe([this] { DeselectAll(); }).AddTo(this);
+}
+
+void LocationStage::OnActivate() {
+    if (skipFirstEnable) {
+        skipFirstEnable = false;
+        return;
+    }
+    if (_uiSystem) _uiSystem->SetupLayersFor(gameObject());
+    if (engine::CanvasGroup* topRow = _topRowCanvasGroup.Get()) FadeGroup(topRow, true, kTopRowFadeSeconds);
+}
+
+void LocationStage::Activate(bool activate) {
+    StageBase::Activate(activate);
+    if (!activate) {
+        if (_gameFactory) _gameFactory->ClearAllCharacterStatusPopups();
+        return;
+    }
+    if (!_gameController) return;
+    // What the map or a battle asked the camp to look at is read once, at once; the camera moves
+    // when the characters' views have settled.
+    const LocationStartParamT param = _gameController->LocationStartParam();
+    _gameController->SetLocationStartParam(LocationStartParamT::None);
+    if (param != LocationStartParamT::FocusOnWounded && param != LocationStartParamT::FocusOnBrokenWeapon) return;
+    CallAfterFrames("FocusOnCharacter", kFocusDelayFrames, [this, param] { FocusOnCharacter(param); });
+}
+
+void LocationStage::FocusOnCharacter(LocationStartParamT param) {
+    if (!_playerLogic) return;
+    std::string profileId;
+    if (param == LocationStartParamT::FocusOnWounded) {
+        if (const CharacterData* wounded = _playerLogic->GetFirstWoundedCharacter()) profileId = wounded->Id();
+    } else {
+        // The equipment hint for the broken weapon joins here once the hint system offers it.
+        const BattleWeaponItemProfile* weapon = nullptr;
+        if (const CharacterProfile* owner = _playerLogic->GetCharWithBrokenWeapon(weapon)) profileId = owner->Id();
+    }
+    Stage3d* part = _stage3d.Get();
+    engine::Transform* root = part ? part->CharactersRoot() : nullptr;
+    CameraController2* rig = _cameraController.Get();
+    if (profileId.empty() || !root || !rig) return;
+    // A character healing inside a building has no view in the camp: the camera stays.
+    for (CharacterView* view : root->gameObject().GetComponentsInChildren<CharacterView>(false)) {
+        const CharacterProfile* profile = view->Profile();
+        if (profile && profile->Id() == profileId) {
+            rig->SetCameraPosition(view->transform().position(), true);
+            return;
+        }
+    }
+}
+
+// --- the one bubble ----------------------------------------------------------------------------
+
+IObjectInteractionPopup* LocationStage::OpenBubble() const {
+    engine::GameObject* popup = _objectInteractionPopup.Get();
+    return popup && !popup->IsDestroyPending() ? popup->GetComponent<IObjectInteractionPopup>() : nullptr;
+}
+
+ICharacterView* LocationStage::SelectedCharacter() const {
+    return dynamic_cast<ICharacterView*>(_selectedCharacter.Get());
+}
+
+void LocationStage::DiscardObjectInteraction() {
+    if (engine::GameObject* popup = _objectInteractionPopup.Get()) scene().Destroy(*popup);
+    _objectInteractionPopup = nullptr;
+    _bubbleTarget = nullptr;
+}
+
+bool LocationStage::BubbleIsOn(const engine::Transform& target) const {
+    return OpenBubble() && _bubbleTarget.Get() == &target;
+}
+
+void LocationStage::ActAsBubbleTap() {
+    // The bubble's tap runs its action; the bubble goes with it.
+    if (IObjectInteractionPopup* bubble = OpenBubble()) bubble->OnClicked().Invoke();
+    DiscardObjectInteraction();
+}
+
+void LocationStage::KeepBubble(IObjectInteractionPopup* bubble, engine::Transform& target) {
+    auto* component = dynamic_cast<engine::Component*>(bubble);
+    if (!component) return;
+    _objectInteractionPopup = &component->gameObject();
+    _bubbleTarget = &target;
+}
+
+// --- taps --------------------------------------------------------------------------------------
+
+void LocationStage::OnResourceSelected(ResourceView* resource) {
+    if (!resource) return;
+    CommonEvent::SendEvent("ObjectTap", {"object_type", "resource", "object_name", resource->GetFirstResourceId(), "mining_type",
+                                         std::string(engine::EnumName(resource->MiningType()))});
+    // A resource already worked by an order selects that order in the strip once the player
+    // service can tell which order holds it; until then the bubble offers the order again and
+    // the service refuses a second one on the same target.
+    engine::Transform& target = resource->transform();
+    if (BubbleIsOn(target)) {
+        ActAsBubbleTap();
+        return;
+    }
+    DiscardObjectInteraction();
+    if (!_gameFactory) return;
+    engine::Ref<LocationStage> self(this);
+    engine::Ref<ResourceView> tapped(resource);
+    IObjectInteractionPopup* bubble = _gameFactory->CreateObjectInteractionPopup(
+        target, resource->InteractionIconSize(), resource->Name(), resource->InteractionSprite(), [self, tapped] {
+            if (self && tapped) self->ResourceAction(tapped.Get());
+        });
+    KeepBubble(bubble, target);
+    if (bubble && resource->ShowInteractionHint()) resource->SetShowInteractionHint(false);
+}
+
+void LocationStage::ResourceAction(ResourceView* resource) {
+    if (!_playerLogic) return;
+    const EquipmentItemProfile* requiredTool = nullptr;
+    if (_playerLogic->ExistRequiredTool(*resource, requiredTool, false)) {
+        CreateOrderFor(resource);
+        return;
+    }
+    if (!_hintSystem) {
+        engine::Log::Warning("A tool is missing for " + resource->GetFirstResourceId() + " and there is no hint system to say so");
+        return;
+    }
+    engine::Ref<LocationStage> self(this);
+    engine::Ref<ResourceView> tapped(resource);
+    // Only a tool bought from the hint starts the work.
+    _hintSystem->ShowNoEquipmentHint(requiredTool, [self, tapped](int choice, bool success) {
+        if (choice == 1 && success && self && tapped) self->CreateOrderFor(tapped.Get());
+    });
+}
+
+bool LocationStage::CreateOrderFor(ResourceView* resource) {
+    if (!resource || !_playerLogic) return false;
+    // The mining order works on the resource as an order target.
+    std::vector<std::any> prms;
+    if (auto* target = dynamic_cast<IResourceView*>(resource)) {
+        prms.emplace_back(target);
+    } else {
+        prms.emplace_back(resource);
+    }
+    IOrder2* order = _playerLogic->CreateOrder(Order2Type::Mining, prms);
+    if (!order) return false;
+    CommonEvent::SendEvent("OrderCreate", {"order_id", order->Id(), "order_type",
+                                           std::to_string(static_cast<int>(order->OrderType())), "order_object",
+                                           resource->GetFirstResourceId()});
+    return true;
+}
+
+void LocationStage::OnCharacterSelected(ICharacterView* character) {
+    auto* component = dynamic_cast<engine::Component*>(character);
+    engine::Transform* target = TransformOf(character, component);
+    if (!target) return;
+    if (BubbleIsOn(*target)) {
+        ActAsBubbleTap();
+        return;
+    }
+    _selectedCharacter = engine::Ref<engine::Object>(component);
+    DiscardObjectInteraction();
+    if (!_gameFactory) return;
+    auto* view = dynamic_cast<CharacterView*>(character);
+    const CharacterProfile* profile = view ? view->Profile() : nullptr;
+    const std::string label = profile ? profile->Name() : character->Id();
+    static const engine::SpriteRef kNoSprite;
+    engine::Ref<LocationStage> self(this);
+    engine::Ref<engine::Object> tapped(component);
+    IObjectInteractionPopup* bubble = _gameFactory->CreateObjectInteractionPopup(
+        *target, view ? view->InteractionIconSize() : 1.f, label, view ? view->InteractionSprite() : kNoSprite, [self, tapped] {
+            auto* c = dynamic_cast<ICharacterView*>(tapped.Get());
+            if (self && c && self->_gameFactory) self->_gameFactory->CreateCharacterPopup(*c);
+        });
+    KeepBubble(bubble, *target);
+    if (bubble && view && view->ShowInteractionHint()) view->SetShowInteractionHint(false);
+    CommonEvent::SendEvent("ObjectTap", {"object_type", "unit", "object_name", character->Id()});
+}
+
+void LocationStage::OnBuildingSelected(IBuilding* building) {
+    // The building bubbles and popups open here once the factory makes them; a tap on a building
+    // still closes the bubble of whatever was selected before.
+    if (!building) return;
+    DiscardObjectInteraction();
+}
+
+void LocationStage::OnCustomObjectSelected(ICustomObjectView* customObject) {
+    // As for buildings: the objects' own popups join here with them.
+    if (!customObject) return;
+    DiscardObjectInteraction();
+}
+
+void LocationStage::DeselectAll() {
+    _selectedCharacter = nullptr;
+    DiscardObjectInteraction();
+}
+
+// --- the map button ----------------------------------------------------------------------------
+
+void LocationStage::OpenAdventureMapIfCan() {
+    if (_playerData && _playerData->VanData().VanIsUnlocked(*_playerData)) {
+        if (_gameController) _gameController->OpenAdventureMap();
+        return;
+    }
+    if (_gameFactory) _gameFactory->CreateInfoPopup(Text(kFixVanToTravelTextId));
+}
+
+// --- display control ---------------------------------------------------------------------------
+
+void LocationStage::FadeGroup(engine::CanvasGroup* group, bool isVisible, float seconds) {
+    if (!group) return;
+    const float target = isVisible ? 1.f : 0.f;
+    engine::Ref<engine::CanvasGroup> ref(group);
+    engine::Tween::To<float>(
+        engine::Ref<engine::Object>(group), [ref] { return ref ? ref->alpha() : 0.f; },
+        [ref](float a) {
+            if (ref) ref->SetAlpha(a);
+        },
+        target, seconds);
+}
+
+void LocationStage::SetUiVisible(bool isVisible) {
+    engine::CanvasGroup* stageGroup = _canvasGroup.Get();
+    engine::CanvasGroup* topRow = _topRowCanvasGroup.Get();
+    if (stageGroup) stageGroup->blocksRaycasts = isVisible;
+    if (topRow) topRow->blocksRaycasts = isVisible;
+    // Only a group at the other end fades: one already there, or half way, is left alone.
+    const float from = isVisible ? 0.f : 1.f;
+    if (stageGroup && stageGroup->alpha() == from) {
+        FadeGroup(stageGroup, isVisible, kUiFadeSeconds);
+        FadeGroup(topRow, isVisible, kUiFadeSeconds);
+    }
+    // The other head-up-display group: the second child of the stage group's grandparent.
+    engine::GameObject* parent = stageGroup ? stageGroup->gameObject().parent() : nullptr;
+    engine::GameObject* grandparent = parent ? parent->parent() : nullptr;
+    engine::GameObject* other = grandparent ? grandparent->GetChild(1) : nullptr;
+    engine::CanvasGroup* otherGroup = other ? other->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (!otherGroup) return;
+    otherGroup->blocksRaycasts = isVisible;
+    if (otherGroup->alpha() == from) FadeGroup(otherGroup, isVisible, kUiFadeSeconds);
+}
+
+void LocationStage::SetOrdersPanelVisible(bool isVisible) {
+    if (engine::CanvasGroup* panel = _ordersPanel.Get()) panel->SetAlpha(isVisible ? 1.f : 0.f);
+}
+
+void LocationStage::SetInteractionsEnabled(bool enable) {
+    if (ObjectSelectorLocation* selector = _objectSelector.Get()) selector->SetEnabled(enable);
+    if (CameraController2* rig = _cameraController.Get()) rig->CanMove = enable;
+}
+
+void LocationStage::Reflect(engine::Fields& f) {
+    f("_canvasGroup", _canvasGroup);
+    f("_ordersPanel", _ordersPanel);
+}
+
+} // namespace game

@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+
+#include "core/StageBase.h"
+#include "core/popups/ICampUi.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class CanvasGroup;
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class IBuilding;
+class ICharacterView;
+class ICustomObjectView;
+class IGameController;
+enum class LocationStartParamT;
+class IHintSystem;
+class IObjectInteractionPopup;
+class ResourceView;
+
+// The camp stage's UI half: it turns the camp's tap selection into one open interaction bubble at
+// a time, a tap on that bubble into a work order (or a hint when a tool is missing), and shows or
+// hides the camp's head-up display for scenario steps, cutscenes and dialogues.
+class LocationStage : public StageBase, public ICampUi {
+public:
+    static constexpr float kTopRowFadeSeconds = 0.25f;
+    static constexpr float kUiFadeSeconds = 0.2f;
+    static constexpr const char* kTopRowName = "TopRow";
+    // Frames the characters' views get to settle before the camera looks for one.
+    static constexpr int kFocusDelayFrames = 10;
+
+    void StartStage() override;
+    void Activate(bool activate) override;
+
+    // selection
+    void OnCharacterSelected(ICharacterView* character);
+    void OnResourceSelected(ResourceView* resource);
+    void OnBuildingSelected(IBuilding* building);
+    void OnCustomObjectSelected(ICustomObjectView* customObject);
+    void DeselectAll();
+    // The mining order for a resource; false when the player service refused it.
+    bool CreateOrderFor(ResourceView* resource);
+
+    // The van takes the player out only once it is repaired.
+    void OpenAdventureMapIfCan();
+
+    // display control
+    void SetUiVisible(bool isVisible) override;
+    void SetOrdersPanelVisible(bool isVisible);
+    void SetInteractionsEnabled(bool enable);
+
+    // The bubble now open and the object it stands over (none when closed).
+    IObjectInteractionPopup* OpenBubble() const;
+    engine::Transform* OpenBubbleTarget() const { return _bubbleTarget.Get(); }
+    ICharacterView* SelectedCharacter() const;
+
+    // services; tests hand their own instead of the injected ones
+    void SetServices(IPlayerData* playerData, IPlayerLogic* playerLogic, IGameFactory* gameFactory,
+                     IHintSystem* hintSystem, IGameController* gameController);
+
+    void OnActivate() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    void InjectOwn();
+    void DiscardObjectInteraction();
+    bool BubbleIsOn(const engine::Transform& target) const;
+    void ActAsBubbleTap();
+    void KeepBubble(IObjectInteractionPopup* bubble, engine::Transform& target);
+    void ResourceAction(ResourceView* resource);
+    void FocusOnCharacter(LocationStartParamT param);
+    void FadeGroup(engine::CanvasGroup* group, bool isVisible, float seconds);
+
+    engine::Ref<IHintSystem> _hintSystem;
+    engine::Ref<IGameController> _gameController;
+    bool _servicesGiven = false;
+    engine::Ref<engine::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::CanvasGroup> _topRowCanvasGroup;
+    engine::Ref<engine::CanvasGroup> _ordersPanel;
+    engine::Ref<engine::Object> _selectedCharacter;
+    engine::Ref<engine::GameObject> _objectInteractionPopup;
+    engine::Ref<engine::Transform> _bubbleTarget;
+    bool skipFirstEnable = true;
+    bool _subscribed = false;
+};
+
+} // namespace game
