@@ -392,8 +392,6 @@ private:
     // Where the camp's storage stands (the walk back of mining and crafting); the origin when
     // the camp has none.
     engine::Vector3 StoragePositionForOrders() const;
-    // The camp's characters made again by the factory after a refresh rebuilt them.
-    void RecreateCharacterObjects();
     // The steps of RefreshOrders, over the frames it waits.
     static engine::Task<engine::Result<bool>> RefreshOrdersRoutine(engine::Ref<PlayerLogic> self, int deltaSeconds,
                                                                  int waitAdditionalFramesBefore, bool doNotRefreshCharacters);

@@ -227,20 +227,6 @@ void PlayerLogic::RestoreActorsInActionOrders() {
     OrderScheduler().RestoreActorsInActionOrders(std::move(views));
 }
 
-void PlayerLogic::RecreateCharacterObjects() {
-    if (!gameFactory) return;
-    const IGameData* design = _gameData.Get();
-    for (const auto& record : _characters) {
-        const CharacterProfile* profile = record->Profile();
-        if (!profile && design) profile = design->GetCharacter(record->Id());
-        if (!profile) {
-            engine::Log::Error("The character " + record->Id() + " has no profile in the design data; it stays out of the camp");
-            continue;
-        }
-        gameFactory->CreateCharacter(*record, *profile, this, _gameData.Get());
-    }
-}
-
 engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrders(int deltaSeconds, int waitAdditionalFramesBefore,
                                                             bool doNotRefreshCharacters) {
     return RefreshOrdersRoutine(engine::Ref<PlayerLogic>(this), deltaSeconds, waitAdditionalFramesBefore, doNotRefreshCharacters);
@@ -282,7 +268,7 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     self->OrderScheduler().ClearSetupCompletedOrders();
     self->RemoveRizezevuIfNotFinishedCastleBattle();
     self->HealingCharactersRecalcHP();
-    if (!doNotRefreshCharacters) self->RecreateCharacterObjects();
+    if (!doNotRefreshCharacters) self->CreateCharacterObjects(nullptr);  // where they stand; the camera stays
     co_await engine::DelayFrames(1);
     if (!self) co_return R::Fail("The player service is gone");
     // (The buildings' records rebuild the camp's buildings here, with the camp's own set-up.)
