@@ -190,10 +190,14 @@ void LocationStage::OnResourceSelected(ResourceView* resource) {
     if (!resource) return;
     CommonEvent::SendEvent("ObjectTap", {"object_type", "resource", "object_name", resource->GetFirstResourceId(), "mining_type",
                                          std::string(engine::EnumName(resource->MiningType()))});
-    // A resource already worked by an order selects that order in the strip once the player
-    // service can tell which order holds it; until then the bubble offers the order again and
-    // the service refuses a second one on the same target.
+    // A resource already worked by an order selects that order (in the order strip) and offers
+    // nothing more.
     engine::Transform& target = resource->transform();
+    if (IOrder2* order = _playerLogic ? _playerLogic->ObjectInOrder(&target) : nullptr) {
+        _playerLogic->SendOrderSelectEvent(order);
+        DiscardObjectInteraction();
+        return;
+    }
     if (BubbleIsOn(target)) {
         ActAsBubbleTap();
         return;

@@ -38,6 +38,13 @@ public:
         return hasTool;
     }
     CharacterData* GetFirstWoundedCharacter() const override { return wounded; }
+    // The order that works `busy`: only ever compared, never read.
+    IOrder2* ObjectInOrder(const engine::Transform* tr) const override {
+        return tr && tr == busy ? reinterpret_cast<IOrder2*>(const_cast<bool*>(&hasTool)) : nullptr;
+    }
+    void SendOrderSelectEvent(IOrder2* order) override { selected.push_back(order); }
+    const engine::Transform* busy = nullptr;
+    std::vector<IOrder2*> selected;
     IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override {
         orders.push_back({type, prms.size()});
         return nullptr;
@@ -153,6 +160,22 @@ TEST(LocationStageTaps, ATapOpensOneBubbleAndTheSecondTapOnItsObjectActsAsTheBub
     w.stage->OnResourceSelected(tree);
     EXPECT_EQ(w.logic->orders.size(), 1u);
     EXPECT_EQ(w.factory->OpenBubbles().size(), 1u);
+}
+
+TEST(LocationStageTaps, ATapOnAResourceInAnOrderSelectsThatOrderAndOpensNoBubble) {
+    TapWorld w;
+    ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+    ResourceView* rock = w.Resource("Rock_01", {-2, 0, 3});
+    w.stage->OnResourceSelected(rock);
+    ASSERT_EQ(w.factory->OpenBubbles().size(), 1u);
+    w.logic->busy = &tree->transform();
+
+    w.stage->OnResourceSelected(tree);
+    ASSERT_EQ(w.logic->selected.size(), 1u);
+    EXPECT_EQ(w.logic->selected[0], w.logic->ObjectInOrder(&tree->transform()));
+    EXPECT_TRUE(w.factory->OpenBubbles().empty()) << "the rock's bubble is gone, and the tree gets none";
+    w.stage->OnResourceSelected(tree);
+    EXPECT_TRUE(w.logic->orders.empty()) << "no second order on it";
 }
 
 TEST(LocationStageTaps, AnotherObjectReplacesTheBubbleAndADeselectClosesIt) {
