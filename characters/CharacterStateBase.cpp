@@ -1,8 +1,11 @@
 #include "characters/CharacterStateBase.h"
 
+#include "characters/CharacterAnimationController.h"
+#include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
 #include "core/IGameFactory.h"
 #include "data/items/IGameData.h"
+#include "data/items/ItemEnums.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "story/IHintSystem.h"
@@ -49,6 +52,18 @@ CharacterAnimationController* CharacterStateBase::Animation() const {
 CharacterPropActivator* CharacterStateBase::Props() const {
     CharacterView* character = _character.Get();
     return character ? character->PropActivator() : nullptr;
+}
+
+void CharacterStateBase::DropLoad() {
+    if (CharacterAnimationController* animation = Animation()) {
+        animation->SetIsCarrying(false);
+        animation->SetIsCarryingBucket(false);
+    }
+    if (CharacterPropActivator* props = Props()) {
+        props->DeactivateEquipment(static_cast<int>(EquipmentType::Bucket));
+        props->ActivateBackBasket(false);
+        props->DeactivateAll();
+    }
 }
 
 void CharacterStateBase::ScheduleStatusCheck() {

@@ -36,6 +36,8 @@ protected:
     CharacterMovement* Movement() const;
     CharacterAnimationController* Animation() const;
     CharacterPropActivator* Props() const;
+    // What a carrier lays down at the storage: the carrying walk, the bucket and the baskets.
+    void DropLoad();
     // Asks the character to check its status bubble five frames after the next frame begins; a
     // newer request replaces a pending one.
     void ScheduleStatusCheck();

@@ -120,18 +120,6 @@ void CharacterStateReturnToStorage::Finish() {
     if (CharacterView* character = Character()) character->CompleteCurrentStage();
 }
 
-void CharacterStateReturnToStorage::DropLoad() {
-    if (CharacterAnimationController* animation = Animation()) {
-        animation->SetIsCarrying(false);
-        animation->SetIsCarryingBucket(false);
-    }
-    if (CharacterPropActivator* props = Props()) {
-        props->DeactivateEquipment(static_cast<int>(EquipmentType::Bucket));
-        props->ActivateBackBasket(false);
-        props->DeactivateAll();
-    }
-}
-
 void CharacterStateReturnToStorage::OnEndState() {
     CharacterStateBase::OnEndState();
     disp.Dispose();

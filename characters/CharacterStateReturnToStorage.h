@@ -25,7 +25,6 @@ private:
     void Walk();
     void OnArrived();
     void Finish();
-    void DropLoad();
 
     bool _isReturnWithTakedBucket = false;
     bool storageIsFull = false;

@@ -103,18 +103,6 @@ void CharacterStateTakePvPLootToStorage::OnBubbleTapped() {
     // look notices new room by itself.
 }
 
-void CharacterStateTakePvPLootToStorage::DropLoad() {
-    if (CharacterAnimationController* animation = Animation()) {
-        animation->SetIsCarrying(false);
-        animation->SetIsCarryingBucket(false);
-    }
-    if (CharacterPropActivator* props = Props()) {
-        props->DeactivateEquipment(static_cast<int>(EquipmentType::Bucket));
-        props->ActivateBackBasket(false);
-        props->DeactivateAll();
-    }
-}
-
 void CharacterStateTakePvPLootToStorage::OnEndState() {
     CharacterStateBase::OnEndState();
     DropLoad();

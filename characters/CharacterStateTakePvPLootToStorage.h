@@ -32,7 +32,6 @@ private:
     static engine::Task<void> StoreLoot(engine::Ref<CharacterStateTakePvPLootToStorage> self);
     bool LootFits() const;
     void OnBubbleTapped();
-    void DropLoad();
 
     bool storageIsFull = false;
     engine::Ref<IBuilding> storageBuilding;
