@@ -10,8 +10,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "characters/CharacterView.h"
 #include "core/RegisterGameComponents.h"
+#include "data/items/CharacterProfile.h"
+#include "data/items/EquipmentItemProfile.h"
+#include "data/items/IGameData.h"
+#include "data/items/ItemTool.h"
+#include "data/records/CharacterData.h"
+#include "data/saves/PlayerLogic.h"
+#include "location/ResourceView.h"
+#include "orders/IOrder2.h"
+#include "orders/IOrderTargets.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Camera.h"
@@ -206,6 +217,8 @@ void BM_CampRender(benchmark::State& state) {
         benchmark::DoNotOptimize(camp.renderer->framebuffer()->data());
     }
     state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
+    state.counters["culled"] = camp.renderer->rasterizer().trianglesCulled;
+    state.counters["offscreen"] = camp.renderer->rasterizer().renderersCulled;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_CampRender)->Unit(benchmark::kMicrosecond);
@@ -222,5 +235,60 @@ void BM_FullScreenPanel(benchmark::State& state) {
     RenderSynthetic(state, camp);
 }
 BENCHMARK(BM_FullScreenPanel)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of a busy camp, as a player sees it: the shipped camp with its buildings, twenty
+// characters each walking to, felling or carrying from a resource, and the main screen over it;
+// the frame's update and its drawing both count.
+void BM_CampFrame(benchmark::State& state) {
+    BootedCamp camp;
+    engine::Scene& scene = camp.engine->scene();
+    auto* logic = scene.FindFirst<game::PlayerLogic>();
+    const auto* design = scene.FindFirst<game::IGameData>();
+    const game::CharacterProfile* base = design ? design->GetCharacter("id-character-gustav") : nullptr;
+    const auto* axe = design ? dynamic_cast<const game::EquipmentItemProfile*>(design->GetItemProfile("id-item-tool-axe1")) : nullptr;
+    if (!logic || !base || !axe) {
+        state.SkipWithError("the shipped camp lacks its logic, its first character or the axe");
+        return;
+    }
+    // Helpers for the two the camp starts with: copies of the first, standing in a block beside it.
+    constexpr int kCharacters = 20;
+    std::vector<std::unique_ptr<game::CharacterProfile>> profiles;
+    const int extra = kCharacters - static_cast<int>(logic->Characters().size());
+    for (int i = 0; i < extra; ++i) {
+        auto& p = *profiles.emplace_back(std::make_unique<game::CharacterProfile>());
+        p.SetId("id-character-bench-" + std::to_string(i));
+        p.SetNameTextId(base->NameTextId());
+        p.SetTemplate(base->Template());
+        p.SetFirstHPValue(base->FirstHPValue());
+        p.SetFirstEnergyValue(base->FirstEnergyValue());
+        p.SetFirstSpawnPoint(base->FirstSpawnPoint() + engine::Vector3(static_cast<float>(i % 6) - 2.5f, 0.f, static_cast<float>(i / 6) + 1.f));
+        p.SetShirtColor(engine::Color(0.2f + 0.04f * static_cast<float>(i), 0.5f, 0.9f - 0.04f * static_cast<float>(i), 1.f));
+        logic->AddCharacter(p);
+    }
+    game::ItemTool tool(axe, 1);
+    for (game::CharacterData* c : logic->Characters()) c->Equipment().Equip(&tool, design);
+    logic->AddOrderSlots(kCharacters);
+    int orders = 0;
+    for (game::ResourceView* resource : scene.FindAll<game::ResourceView>()) {
+        if (orders == kCharacters) break;
+        if (logic->CreateOrder(game::Order2Type::Mining, {static_cast<game::IResourceView*>(resource)})) ++orders;
+    }
+    for (int i = 0; i < 60; ++i) camp.engine->RunFrame(kFrameDt);  // every order has its character on the way
+    camp.renderer->Render(scene);
+    for (auto _ : state) {
+        camp.engine->RunFrame(kFrameDt);
+        camp.renderer->Render(scene);
+        benchmark::DoNotOptimize(camp.renderer->framebuffer()->data());
+    }
+    int working = 0;
+    for (game::IOrder2* order : logic->Orders()) working += order->MyActor() ? 1 : 0;
+    state.counters["characters"] = static_cast<double>(logic->Characters().size());
+    state.counters["orders"] = orders;
+    state.counters["working"] = working;
+    state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+// Ten seconds of play: long enough to measure, short enough that the felling is still going on.
+BENCHMARK(BM_CampFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 } // namespace

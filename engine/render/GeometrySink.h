@@ -32,6 +32,10 @@ public:
     // A quad from four corners in order around it (bottom left, top left, top right, bottom right):
     // the triangles (0, 1, 2) and (0, 2, 3), uv 0..1 from the first corner.
     virtual void Quad(const Vector3 corners[4], Vector3 normal, const Surface& surface);
+
+    // About how many pixels across `worldSize` at `at` comes out, so a curved shape far away can
+    // be emitted with fewer faces; a sink that does not draw to pixels says "very many".
+    virtual float PixelsAcross(Vector3 /*at*/, float /*worldSize*/) const { return 1e9f; }
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@ public:
     Vector3 center;
 
     void EmitGeometry(GeometrySink& sink) const override;
+    bool WorldBounds(Vector3& centre, float& radius) const override;
     void Reflect(Fields& f) override;
 };
 

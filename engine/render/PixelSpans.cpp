@@ -1,5 +1,7 @@
 #include "engine/render/PixelSpans.h"
 
+#include <cstring>
+
 
 namespace engine::spans {
 namespace {
@@ -105,9 +107,11 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
     }
 #endif
     for (; i < count; ++i) {
-        const uint32_t a = src[i] >> 24;
-        if (a == 255) dst[i] = src[i];
-        else if (a != 0) dst[i] = BlendPixel(dst[i], src[i]);
+        uint32_t p;
+        std::memcpy(&p, src + i, sizeof p);  // src may be a texture's bytes
+        const uint32_t a = p >> 24;
+        if (a == 255) dst[i] = p;
+        else if (a != 0) dst[i] = BlendPixel(dst[i], p);
     }
 }
 

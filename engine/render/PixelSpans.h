@@ -44,6 +44,7 @@ void Fill(float* dst, int count, float depth);
 // One colour (its own alpha) over every pixel of the run.
 void BlendSolid(uint32_t* dst, int count, uint32_t src);
 // src[i] over dst[i]: transparent source pixels leave the frame alone, opaque ones replace it.
+// (src may point into a texture's bytes: it is read only by copies, not through its type.)
 void BlendRow(uint32_t* dst, const uint32_t* src, int count);
 // Every pixel of the run times `tint` (Modulate).
 void ModulateRow(uint32_t* pixels, int count, uint32_t tint);

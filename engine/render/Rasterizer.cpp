@@ -226,6 +226,12 @@ public:
         if (Draw(second, 3, paint)) ++_stats.trianglesDrawn;
     }
 
+    float PixelsAcross(Vector3 at, float worldSize) const override {
+        Vector2 p0, p1;
+        if (!ProjectToScreen(_view, at, p0) || !ProjectToScreen(_view, at + _view.right * worldSize, p1)) return 1e9f;
+        return Vector2::Distance(p0, p1);
+    }
+
     void Point(Vector3 position, float worldSize, Color color) override {
         Vector4 c = _viewProjection * Vector4(position, 1.f);
         if (c.w < kNearW || c.z < -c.w) return;
@@ -876,8 +882,14 @@ private:
     void Run(uint32_t* dst, int from, int count, int texRow) {
         if (!_q->texture) return spans::BlendSolid(dst + from, count, _tint);
         const Texture& t = *_q->texture;
-        uint32_t* src = _row.data() + from;
         const int* columns = _columns.data() + from;
+        // A texture drawn at its own size, untinted (a label: its colour is in its image), blends
+        // straight from its rows.
+        if (_tint == 0xFFFFFFFFu && !_q->greyed && count > 0 && columns[count - 1] - columns[0] == count - 1) {
+            const uint32_t* texels = reinterpret_cast<const uint32_t*>(t.rgba.data()) + static_cast<size_t>(texRow) * t.width + columns[0];
+            return spans::BlendRow(dst + from, texels, count);
+        }
+        uint32_t* src = _row.data() + from;
         for (int i = 0; i < count; ++i) src[i] = TexelWord(t, columns[i], texRow);
         if (_q->greyed) {
             for (int i = 0; i < count; ++i) src[i] = GreyedTexel(src[i]);
@@ -1015,6 +1027,7 @@ Rasterizer::~Rasterizer() = default;
 void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures) {
     trianglesDrawn = 0;
     trianglesCulled = 0;
+    renderersCulled = 0;
     // Only the camera's part of the framebuffer.
     const Rect& r = view.pixelRect;
     const int x0 = std::max(0, static_cast<int>(std::floor(r.xMin()))), y0 = std::max(0, static_cast<int>(std::floor(r.yMin())));
@@ -1027,12 +1040,38 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     renderers.clear();
     for (size_t i = 0; i < scene.rootCount(); ++i) {
         const GameObject* root = scene.GetRoot(i);
-        if (!root->IsDestroyPending()) root->GetComponentsInChildren(renderers);
+        if (!root->IsDestroyPending()) root->GetComponentsInChildrenOfKind(renderers, kKindRenderer);
     }
+    // The view's six planes in world space (inside: a.x*x + a.y*y + a.z*z + a.w >= 0), from the rows of
+    // its clip matrix, for passing over renderers that lie wholly outside.
+    const Matrix4x4 clip = view.projection * view.worldToCamera;
+    Vector4 planes[6];
+    for (int i = 0; i < 3; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? 1.f : -1.f;
+            Vector4 p(clip(3, 0) + sign * clip(i, 0), clip(3, 1) + sign * clip(i, 1), clip(3, 2) + sign * clip(i, 2),
+                      clip(3, 3) + sign * clip(i, 3));
+            const float length = Vector3(p.x, p.y, p.z).magnitude();
+            planes[2 * i + side] = length > 0.f ? p * (1.f / length) : Vector4(0, 0, 0, 1);
+        }
+    }
+    auto outside = [&](const RenderComponent& rc) {
+        Vector3 c;
+        float radius;
+        if (!rc.WorldBounds(c, radius)) return false;
+        for (const Vector4& p : planes) {
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
+        }
+        return false;
+    };
     for (RenderComponent* rc : renderers) {
         if (!rc->isVisible()) continue;
         const int layer = rc->gameObject().layer();
         if (layer >= 0 && layer < 32 && !((static_cast<unsigned>(view.cullingMask) >> layer) & 1u)) continue;
+        if (outside(*rc)) {
+            ++renderersCulled;
+            continue;
+        }
         rc->EmitGeometry(sink);
     }
     FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
@@ -1043,10 +1082,14 @@ void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* tex
     for (const UIDrawItem& item : items) {
         if (item.alpha <= 0.f) continue;
         QuadDraw q;
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
-            if (ImageQuad(item, *image, textures, q)) painter.Draw(q);
-        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            if (TextQuad(item, *text, textures, q)) painter.Draw(q);
+        switch (item.graphic->drawnAs()) {
+        case Graphic::Drawn::Image:
+            if (ImageQuad(item, static_cast<const Image&>(*item.graphic), textures, q)) painter.Draw(q);
+            break;
+        case Graphic::Drawn::Text:
+            if (TextQuad(item, static_cast<const Text&>(*item.graphic), textures, q)) painter.Draw(q);
+            break;
+        case Graphic::Drawn::Nothing: break;
         }
     }
 }

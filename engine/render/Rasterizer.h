@@ -66,6 +66,7 @@ public:
     // Counts of the last frame, for tests and the frame profile.
     int trianglesDrawn = 0;
     int trianglesCulled = 0;
+    int renderersCulled = 0;  // wholly outside the view, never emitted
 
     // What drawing keeps between frames so that, once warm, it allocates nothing.
     struct Scratch;

@@ -16,6 +16,7 @@ class GeometrySink;
 // is visible.
 class RenderComponent : public Component {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindRenderer; }
     // look
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
@@ -37,6 +38,9 @@ public:
 
     // Describes what to draw in world space.
     virtual void EmitGeometry(GeometrySink& sink) const = 0;
+    // A sphere around everything EmitGeometry would give, so a view can pass over what lies wholly
+    // outside it; false when the renderer cannot tell (then it is always emitted).
+    virtual bool WorldBounds(Vector3& /*centre*/, float& /*radius*/) const { return false; }
     void Reflect(Fields& f) override;
 
 private:

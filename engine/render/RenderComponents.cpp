@@ -126,46 +126,74 @@ void EmitCylinder(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector
     }
 }
 
-constexpr int kSphereStacks = 6, kSphereSlices = 10;
-
 // The unit sphere's grid points (stack by stack from the south pole) and each cell's normal.
+// How much the matrix stretches its longest axis.
+float MaxAxisScale(const Matrix4x4& m) {
+    auto axis = [&](int c) { return Vector3(m(0, c), m(1, c), m(2, c)).magnitude(); };
+    return std::max({axis(0), axis(1), axis(2)});
+}
+
+template <int Stacks, int Slices>
 struct SphereTable {
-    Vector3 point[kSphereStacks + 1][kSphereSlices + 1];
-    Vector3 normal[kSphereStacks][kSphereSlices];
+    static constexpr int kStacks = Stacks, kSlices = Slices;
+    Vector3 point[Stacks + 1][Slices + 1];
+    Vector3 normal[Stacks][Slices];
     SphereTable() {
-        for (int i = 0; i <= kSphereStacks; ++i) {
-            for (int j = 0; j <= kSphereSlices; ++j) {
-                float phi = Mathf::PI * static_cast<float>(i) / kSphereStacks - Mathf::PI * 0.5f;
-                float theta = 2.f * Mathf::PI * static_cast<float>(j) / kSphereSlices;
+        for (int i = 0; i <= Stacks; ++i) {
+            for (int j = 0; j <= Slices; ++j) {
+                float phi = Mathf::PI * static_cast<float>(i) / Stacks - Mathf::PI * 0.5f;
+                float theta = 2.f * Mathf::PI * static_cast<float>(j) / Slices;
                 point[i][j] = {std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta)};
             }
         }
-        for (int i = 0; i < kSphereStacks; ++i) {
-            for (int j = 0; j < kSphereSlices; ++j) {
+        for (int i = 0; i < Stacks; ++i) {
+            for (int j = 0; j < Slices; ++j) {
                 normal[i][j] = (point[i][j + 1] + point[i + 1][j + 1] + point[i + 1][j] + point[i][j]).normalized();
             }
         }
     }
 };
 
-void EmitSphere(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 size, const GeometrySink::Surface& s) {
-    static const SphereTable sphere;
+template <class Table>
+void EmitSphereGrid(const Table& sphere, GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 size,
+                    const GeometrySink::Surface& s) {
     const Matrix4x4 nm = NormalMatrix(m);
     Vector3 r = size * 0.5f;
     // Each grid point is shared by four cells: placed once.
-    Vector3 w[kSphereStacks + 1][kSphereSlices + 1];
-    for (int i = 0; i <= kSphereStacks; ++i) {
-        for (int j = 0; j <= kSphereSlices; ++j) w[i][j] = Affine(m, centre + Vector3::Scale(sphere.point[i][j], r));
+    Vector3 w[Table::kStacks + 1][Table::kSlices + 1];
+    for (int i = 0; i <= Table::kStacks; ++i) {
+        for (int j = 0; j <= Table::kSlices; ++j) w[i][j] = Affine(m, centre + Vector3::Scale(sphere.point[i][j], r));
     }
-    for (int i = 0; i < kSphereStacks; ++i) {
-        for (int j = 0; j < kSphereSlices; ++j) {
+    for (int i = 0; i < Table::kStacks; ++i) {
+        for (int j = 0; j < Table::kSlices; ++j) {
             Vector3 q[4] = {w[i][j + 1], w[i + 1][j + 1], w[i + 1][j], w[i][j]};
             sink.Quad(q, WorldNormal(nm, sphere.normal[i][j]), s);
         }
     }
 }
 
+// Below this many pixels across, a sphere's finer facets are too small to tell apart: half as
+// many do.
+constexpr float kCoarseSpherePixels = 64.f;
+
+void EmitSphere(GeometrySink& sink, const Matrix4x4& m, Vector3 centre, Vector3 size, const GeometrySink::Surface& s) {
+    static const SphereTable<6, 10> fine;
+    static const SphereTable<4, 8> coarse;
+    const Vector3 world = m.MultiplyPoint3x4(centre);
+    const float across = sink.PixelsAcross(world, std::max({size.x, size.y, size.z}) * MaxAxisScale(m));
+    if (across < kCoarseSpherePixels) EmitSphereGrid(coarse, sink, m, centre, size, s);
+    else EmitSphereGrid(fine, sink, m, centre, size, s);
+}
+
 } // namespace
+
+bool MeshRenderer::WorldBounds(Vector3& centre, float& radius) const {
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    centre = m.MultiplyPoint3x4(center);
+    // Every primitive fits in its size's box; the longest axis of the matrix scales it most.
+    radius = 0.5f * size.magnitude() * MaxAxisScale(m);
+    return std::isfinite(radius);
+}
 
 void MeshRenderer::EmitGeometry(GeometrySink& sink) const {
     const Matrix4x4& m = transform().localToWorldMatrix();

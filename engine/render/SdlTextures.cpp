@@ -271,14 +271,21 @@ const Texture* SdlTextures::TextImage(const Text& text, float pixelsPerUnit, Vec
     if (text.text().empty() || !_impl->ttfReady) return nullptr;
     Rect r = text.rectTransform().rect();
     Color c = text.color();
-    char settings[256];
-    std::snprintf(settings, sizeof settings, "|%s|%d|%d|%.4f|%.4f|%.4f|%.4f|%d|%d|%d|%.3f|%d|%.2f|%.2f", text.font.c_str(),
-                  text.fontSize, static_cast<int>(text.fontStyle), c.r, c.g, c.b, c.a, static_cast<int>(text.alignment),
-                  static_cast<int>(text.horizontalOverflow), static_cast<int>(text.verticalOverflow), text.lineSpacing,
-                  text.supportRichText ? 1 : 0, r.width * pixelsPerUnit, r.height * pixelsPerUnit);
+    // The key: the text, then every setting that changes its image, rounded as finely as shows
+    // (a rect that wobbles below a hundredth of a pixel keeps its image). Bytes, not formatted
+    // numbers: this runs for every label of every frame.
+    auto quantize = [](float v, float steps) { return static_cast<int32_t>(std::lround(v * steps)); };
+    const int32_t settings[] = {text.fontSize, static_cast<int32_t>(text.fontStyle), quantize(c.r, 1e4f), quantize(c.g, 1e4f),
+                                quantize(c.b, 1e4f), quantize(c.a, 1e4f), static_cast<int32_t>(text.alignment),
+                                static_cast<int32_t>(text.horizontalOverflow), static_cast<int32_t>(text.verticalOverflow),
+                                quantize(text.lineSpacing, 1e3f), text.supportRichText ? 1 : 0,
+                                quantize(r.width * pixelsPerUnit, 1e2f), quantize(r.height * pixelsPerUnit, 1e2f)};
     std::string& key = _impl->key;
     key.assign(text.text());
-    key.append(settings);
+    key.push_back('\0');
+    key.append(text.font);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(settings), sizeof settings);
     auto& entry = _impl->texts[key];
     entry.lastUsed = _impl->frame;
     if (!entry.image.rgba.empty() || entry.empty) {

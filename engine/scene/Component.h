@@ -33,6 +33,21 @@ enum ComponentCallbacks : uint8_t {
     kCallsLateUpdate = 4,
 };
 
+// Kinds of component that the renderer's walks over the whole scene look for. An object knows the
+// kinds of its own components and of everything under it, so a walk passes over a subtree that
+// holds none of what it wants (the camp's hundreds of world objects, for the UI) without casting a
+// single component.
+enum ComponentKind : uint8_t {
+    kKindRenderer = 1,
+    kKindCanvas = 2,
+    kKindGraphic = 4,
+    kKindCanvasGroup = 8,
+    kKindRectMask = 16,
+    kKindRaycaster = 32,
+    kKindRectTransform = 64,
+    kKindLayout = 128,  // a layout controller (group or size fitter)
+};
+
 // A behaviour attached to a game object. The engine calls, in this order:
 //   OnCreate once (when the object is first active), OnActivate each time it becomes active and
 //   enabled, OnStart once before the first update of any kind, then OnFixedUpdate / OnUpdate /
@@ -71,6 +86,9 @@ public:
 
     // fields that templates and scene files set
     virtual void Reflect(Fields& /*fields*/) {}
+
+    // Which ComponentKind bits this class is; asked once, when an object takes the component.
+    virtual uint8_t ComponentKinds() const noexcept { return 0; }
 
     // lookups on the owner
     template <class T> T* GetComponent() const;

@@ -13,6 +13,17 @@ GameObject::GameObject(Scene& scene, std::string name, std::unique_ptr<Transform
     _transform = transform.get();
     _transform->_gameObject = this;
     _components.push_back(std::move(transform));
+    AddKinds(_transform->ComponentKinds());
+}
+
+void GameObject::AddKinds(uint8_t kinds) {
+    _ownKinds |= kinds;
+    _treeKinds |= kinds;
+    PropagateTreeKinds();
+}
+
+void GameObject::PropagateTreeKinds() {
+    for (GameObject* p = _parent; p && (p->_treeKinds & _treeKinds) != _treeKinds; p = p->_parent) p->_treeKinds |= _treeKinds;
 }
 
 GameObject::~GameObject() {
@@ -92,6 +103,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, uint8_
     raw->_gameObject = this;
     raw->_callbacks = callbacks;
     _components.push_back(std::move(component));
+    AddKinds(raw->ComponentKinds());
     if (_activeInHierarchy) ActivateComponent(*raw);
     return raw;
 }
@@ -161,6 +173,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = _scene->Detach(*this);
     if (!self) return;
     _parent = parent;
+    PropagateTreeKinds();
     if (parent) {
         parent->_children.push_back(std::move(self));
     } else {

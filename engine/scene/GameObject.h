@@ -97,6 +97,15 @@ public:
             if (!child->_destroyPending) child->GetComponentsInChildren(out, includeInactive);
         }
     }
+    // The same, for a class whose instances all carry `kind` (ComponentKind): subtrees without it
+    // are passed over, and only objects that have it are asked.
+    template <class T> void GetComponentsInChildrenOfKind(std::vector<T*>& out, uint8_t kind, bool includeInactive = false) const {
+        if (!(_treeKinds & kind) || (!includeInactive && !_activeInHierarchy)) return;
+        if (_ownKinds & kind) GetComponents(out);
+        for (auto& child : _children) {
+            if (!child->_destroyPending) child->GetComponentsInChildrenOfKind(out, kind, includeInactive);
+        }
+    }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         GetComponentsInChildren(out, includeInactive);
@@ -111,6 +120,12 @@ public:
         return nullptr;
     }
 
+    // The ComponentKind bits of this object's components, and of those of this object and every
+    // descendant. Both only grow (a removed component or a moved child leaves its bits behind), so
+    // a clear bit proves the kind is absent, and a set one only says to look.
+    uint8_t ownKinds() const noexcept { return _ownKinds; }
+    uint8_t treeKinds() const noexcept { return _treeKinds; }
+
     // Kept across scene loads (roots only).
     bool surviveSceneLoad = false;
 
@@ -123,6 +138,9 @@ private:
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void MarkDestroyPending();
+    void AddKinds(uint8_t kinds);
+    // Up the parent chain, so every ancestor's tree bits cover this object's.
+    void PropagateTreeKinds();
 
     Scene* _scene;
     std::string _name;
@@ -131,6 +149,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyPending = false;
+    uint8_t _ownKinds = 0;
+    uint8_t _treeKinds = 0;
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -13,6 +13,7 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 // sorting draws (and is hit) as its own layer by its sorting order, above lower orders.
 class Canvas : public Component {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindCanvas; }
     // mode
     RenderMode renderMode() const { return _renderMode; }
     void SetRenderMode(RenderMode mode);

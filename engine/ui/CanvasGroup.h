@@ -9,6 +9,7 @@ class GameObject;
 // flags, unless a group ignores its parents.
 class CanvasGroup : public Component {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindCanvasGroup; }
     float alpha() const { return _alpha; }
     void SetAlpha(float value);
     bool interactable = true;

@@ -6,6 +6,7 @@ namespace engine {
 // Sizes its own rect to the size its content asks for (a layout group's children, a text).
 class ContentSizeFitter : public Component, public ILayoutController {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindLayout; }
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit = FitMode::Unconstrained;

@@ -15,6 +15,10 @@ enum class UIMaterial { Default, Greyed };
 // colour, the transition tint of a control that owns it and the canvas groups above it.
 class Graphic : public Component {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindGraphic; }
+    // What the renderer draws it as, so a frame needs no cast per element.
+    enum class Drawn : uint8_t { Nothing, Image, Text };
+    virtual Drawn drawnAs() const noexcept { return Drawn::Nothing; }
     // look
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }

@@ -11,6 +11,7 @@ class Scene;
 // canvas ignore the pointer (its graphics neither receive nor block presses).
 class GraphicRaycaster : public Component {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindRaycaster; }
     // Every enabled raycaster on an active canvas, in hierarchy order.
     static std::vector<GraphicRaycaster*> FindActive(const Scene& scene);
 };

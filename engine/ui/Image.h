@@ -11,6 +11,7 @@ namespace engine {
 // it has none. A filled image shows only the part its fill amount covers (bars, timers).
 class Image : public Graphic, public ILayoutElement {
 public:
+    Drawn drawnAs() const noexcept override { return Drawn::Image; }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Fill origins, by method: Horizontal Left 0 / Right 1; Vertical Bottom 0 / Top 1;

@@ -26,6 +26,7 @@ struct RectOffset {
 // LayoutRebuilder::ForceRebuildLayoutImmediate run it at once.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindLayout; }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 

@@ -5,6 +5,9 @@ namespace engine {
 
 // Clips the drawing and the hit testing of everything under it to its own rect (a scroll view's
 // viewport). Nested masks clip to their common part.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    uint8_t ComponentKinds() const noexcept override { return kKindRectMask; }
+};
 
 } // namespace engine

@@ -20,6 +20,7 @@ class Scene;
 // position moves the anchored position to match, as a tween or a drag expects.
 class RectTransform : public Transform {
 public:
+    uint8_t ComponentKinds() const noexcept override { return kKindRectTransform; }
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

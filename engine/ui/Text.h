@@ -14,6 +14,7 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 // parsing it when rich text is on (the default).
 class Text : public Graphic, public ILayoutElement {
 public:
+    Drawn drawnAs() const noexcept override { return Drawn::Text; }
     static constexpr const char* kDefaultFont = "DejaVuSans";
 
     Text();

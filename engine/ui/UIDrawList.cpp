@@ -53,7 +53,11 @@ struct Builder {
 
     void Walk(GameObject& o, WalkState state) {
         if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
-        if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled()) {
+        // Only graphics make items, and only under a canvas: the world's objects hold neither.
+        const uint8_t below = o.treeKinds();
+        if (!(below & kKindGraphic) || (state.layer < 0 && !(below & kKindCanvas))) return;
+        const uint8_t own = o.ownKinds();
+        if (auto* canvas = own & kKindCanvas ? o.GetComponent<Canvas>() : nullptr; canvas && canvas->enabled()) {
             if (state.layer < 0) {
                 state.worldSpace = canvas->renderMode() == RenderMode::WorldSpace;
                 if (state.worldSpace && !project) return;
@@ -63,17 +67,17 @@ struct Builder {
                 state.layer = static_cast<int>(layers.size()) - 1;
             }
             state.canvas = canvas;
-            auto* raycaster = o.GetComponent<GraphicRaycaster>();
+            auto* raycaster = own & kKindRaycaster ? o.GetComponent<GraphicRaycaster>() : nullptr;
             state.canvasHits = raycaster && raycaster->enabled();
         }
-        auto* rt = dynamic_cast<RectTransform*>(&o.transform());
+        auto* rt = own & kKindRectTransform ? static_cast<RectTransform*>(&o.transform()) : nullptr;
         if (state.layer >= 0 && rt) {
-            for (size_t i = 0; i < o.componentCount(); ++i) {
+            for (size_t i = 0; own & kKindCanvasGroup && i < o.componentCount(); ++i) {
                 if (auto* g = dynamic_cast<CanvasGroup*>(o.GetComponentAt(i)); g && g->enabled()) {
                     state.group = state.group.Under(*g);
                 }
             }
-            if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+            if (auto* mask = own & kKindRectMask ? o.GetComponent<RectMask>() : nullptr; mask && mask->enabled()) {
                 Vector2 c[4];
                 if (Corners(*rt, state.worldSpace, c)) {
                     Vector2 min = c[0], max = c[0];
@@ -86,9 +90,10 @@ struct Builder {
                     state.clipped = true;
                 }
             }
-            for (size_t i = 0; i < o.componentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(o.GetComponentAt(i));
-                if (!g || !g->enabled()) continue;
+            for (size_t i = 0; own & kKindGraphic && i < o.componentCount(); ++i) {
+                Component* c = o.GetComponentAt(i);
+                if (!(c->ComponentKinds() & kKindGraphic) || !c->enabled()) continue;
+                auto* g = static_cast<Graphic*>(c);
                 UIDrawItem item;
                 item.graphic = g;
                 item.canvas = state.canvas;

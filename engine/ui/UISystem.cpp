@@ -19,8 +19,8 @@ struct Controller {
 };
 
 void Collect(GameObject& o, int depth, std::vector<Controller>& out) {
-    if (!o.activeInHierarchy() || o.IsDestroyPending()) return;
-    for (size_t i = 0; i < o.componentCount(); ++i) {
+    if (!o.activeInHierarchy() || o.IsDestroyPending() || !(o.treeKinds() & kKindLayout)) return;
+    for (size_t i = 0; o.ownKinds() & kKindLayout && i < o.componentCount(); ++i) {
         Component* c = o.GetComponentAt(i);
         if (c->isActiveAndEnabled() && dynamic_cast<ILayoutController*>(c)) out.push_back({depth, out.size(), c});
     }
@@ -68,9 +68,18 @@ void UISystem::RunPhase(FramePhase phase) {
 void UISystem::RunLayoutPass() {
     if (!engine().HasScene()) return;
     Scene& scene = engine().scene();
-    for (Canvas* canvas : scene.FindAll<Canvas>()) {
+    // The list is kept between passes (no allocation a frame), taken out while in use in case a
+    // canvas asks for a pass of its own.
+    std::vector<Canvas*> canvases = std::move(_canvases);
+    canvases.clear();
+    for (size_t i = 0; i < scene.rootCount(); ++i) {
+        const GameObject* root = scene.GetRoot(i);
+        if (!root->IsDestroyPending()) root->GetComponentsInChildrenOfKind(canvases, kKindCanvas);
+    }
+    for (Canvas* canvas : canvases) {
         if (canvas->enabled()) canvas->UpdateRootRect();
     }
+    _canvases = std::move(canvases);
     std::vector<Controller> controllers;
     for (size_t i = 0; i < scene.rootCount(); ++i) Collect(*scene.GetRoot(i), 0, controllers);
     RunLayout(controllers);

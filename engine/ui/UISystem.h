@@ -2,12 +2,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class TextMeasurer;
 class TouchScreenKeyboard;
@@ -47,6 +49,7 @@ private:
     SpriteSizeResolver _spriteSizes;
     std::unique_ptr<TouchScreenKeyboard> _keyboard;
     bool _layoutDirty = true;
+    std::vector<Canvas*> _canvases;  // kept between passes, so a frame allocates nothing
 };
 
 } // namespace engine
