@@ -174,6 +174,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (!self) return;
     _parent = parent;
     PropagateTreeKinds();
+    Transform::ShapeChanged();
     if (parent) {
         parent->_children.push_back(std::move(self));
     } else {

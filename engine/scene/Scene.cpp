@@ -17,6 +17,7 @@ GameObject& Scene::CreateGameObject(std::string name, GameObject* parent, std::u
     raw->_activeSelf = active;
     raw->_parent = parent;
     raw->PropagateTreeKinds();
+    Transform::ShapeChanged();
     if (parent) parent->_children.push_back(std::move(object));
     else _roots.push_back(std::move(object));
     raw->PropagateActivation(parent ? parent->_activeInHierarchy : true);

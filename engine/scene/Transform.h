@@ -8,6 +8,11 @@ namespace engine {
 // cached and recomputed only after this transform or an ancestor changed.
 class Transform : public Component {
 public:
+    // Counts changes that can resize a UI rect anywhere: a rect's own anchors, pivot or size, or
+    // any object moving in the hierarchy. A rect computed at one count holds until the next.
+    static uint64_t ShapeEpoch() noexcept { return s_shapeEpoch; }
+    static void ShapeChanged() noexcept { ++s_shapeEpoch; }
+
     // local pose
     Vector3 localPosition() const noexcept { return _localPosition; }
     Quaternion localRotation() const noexcept { return _localRotation; }
@@ -69,6 +74,8 @@ protected:
     virtual void OnTransformChanged() {}
 
 private:
+    static inline uint64_t s_shapeEpoch = 1;
+
     friend class GameObject;
     void MarkDirty();
 

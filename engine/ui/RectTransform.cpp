@@ -62,6 +62,7 @@ void RectTransform::ApplyPosition() {
 }
 
 void RectTransform::OnRectChanged() {
+    ShapeChanged();
     if (!hasGameObject()) return;
     ApplyPosition();
     GameObject& go = gameObject();
@@ -95,18 +96,21 @@ void RectTransform::OnTransformChanged() {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     EnsureApplied();
+    if (v == _anchorMin) return;
     _anchorMin = v;
     OnRectChanged();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     EnsureApplied();
+    if (v == _anchorMax) return;
     _anchorMax = v;
     OnRectChanged();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     EnsureApplied();
+    if (min == _anchorMin && max == _anchorMax) return;
     _anchorMin = min;
     _anchorMax = max;
     OnRectChanged();
@@ -114,6 +118,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
     EnsureApplied();
+    if (v == _pivot) return;
     _pivot = v;
     OnRectChanged();
 }
@@ -157,10 +162,14 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 
 Rect RectTransform::rect() const {
     EnsureApplied();
+    // A rect hangs from every rect above it: worked out once, then kept until a shape changes.
+    if (_rectEpoch == ShapeEpoch()) return _rect;
     Rect pr = parentRect();
     Vector2 size(pr.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
                  pr.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y);
-    return Rect(-Vector2::Scale(_pivot, size), size);
+    _rect = Rect(-Vector2::Scale(_pivot, size), size);
+    _rectEpoch = ShapeEpoch();
+    return _rect;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -179,10 +188,16 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool fromMax = edge == Edge::Top || edge == Edge::Right;
     float anchorValue = fromMax ? 1.f : 0.f;
+    const float position = fromMax ? -inset - size * (1.f - _pivot[axis]) : inset + size * _pivot[axis];
+    // Layout groups place their children this way every pass: nothing to do when nothing moves.
+    if (_anchorMin[axis] == anchorValue && _anchorMax[axis] == anchorValue && _sizeDelta[axis] == size &&
+        _anchoredPosition[axis] == position && SameXY(Vector2(localPosition().x, localPosition().y), _appliedLocal)) {
+        return;
+    }
     _anchorMin[axis] = anchorValue;
     _anchorMax[axis] = anchorValue;
     _sizeDelta[axis] = size;
-    _anchoredPosition[axis] = fromMax ? -inset - size * (1.f - _pivot[axis]) : inset + size * _pivot[axis];
+    _anchoredPosition[axis] = position;
     OnRectChanged();
 }
 

@@ -95,6 +95,8 @@ private:
     Vector2 _appliedLocal;            // the local (x, y) this rect last wrote
     Handle _appliedParent;            // the parent it was computed against
     bool _applying = false;
+    mutable Rect _rect;               // rect(), as of _rectEpoch
+    mutable uint64_t _rectEpoch = 0;
 };
 
 // An empty UI object (with a RectTransform) under `parent`.
