@@ -134,3 +134,20 @@ TEST(CampStageTaps, TheMapButtonSaysTheVanNeedsRepairFirst) {
     c.camp.world.Step(2);
     EXPECT_NE(c.Open<InfoPopup>(), nullptr);
 }
+
+// The restored bridge offers nothing: its tap closes the bubble that was open and opens none.
+TEST(CampStageTaps, AnObjectWhoseStateOffersNoBubbleOpensNothing) {
+    VanCamp c;
+    ASSERT_TRUE(c.stage && c.van);
+    engine::GameObject* object = c.camp.Object(std::string(testsupport::kCamp) + "/CustomObjects/Bridge");
+    auto* bridge = object ? object->GetComponent<CustomObjectVan>() : nullptr;
+    ASSERT_NE(bridge, nullptr);
+    bridge->SetState(1);
+    c.stage->OnCustomObjectSelected(c.van);
+    ASSERT_NE(c.stage->OpenBubble(), nullptr);
+    c.stage->OnCustomObjectSelected(bridge);
+    c.camp.world.Step();
+    EXPECT_EQ(c.stage->OpenBubble(), nullptr);
+    EXPECT_EQ(c.stage->OpenBubbleTarget(), nullptr);
+    EXPECT_TRUE(c.logic->Orders().empty());
+}
