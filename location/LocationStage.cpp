@@ -8,6 +8,8 @@
 #include "core/ICharacterStatusPopup.h"
 #include "core/ICharacterView.h"
 #include "core/IGameController.h"
+#include "core/ICustomObjectPopup.h"
+#include "core/popups/BasePopup.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
@@ -28,11 +30,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "location/CustomObjectBase.h"
+#include "location/CustomObjectVan.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
 #include "orders/IOrder2.h"
 #include "orders/IOrderTargets.h"
 #include "story/IHintSystem.h"
+#include "story/IHintable.h"
+#include "ui/meta/MainUiView.h"
 
 namespace game {
 
@@ -91,14 +97,19 @@ void LocationStage::StartStage() {
         if (paths.HasGraph(0)) paths.Scan(0);
     });
 
-    ObjectSelectorLocation* selector = _objectSelector.Get();
-    if (!selector || _subscribed) return;
+    if (_subscribed) return;
     _subscribed = true;
+    if (MainUiView* hud = _mainUiView.Get()) {
+        hud->Setup();
+        hud->OnMapButtonClicked.Subscribe([this] { OpenAdventureMapIfCan(); }).AddTo(this);
+    }
+    ObjectSelectorLocation* selector = _objectSelector.Get();
+    if (!selector) return;
     selector->OnCharacterSelected.Subscribe([this](ICharacterView* c) { OnCharacterSelected(c); }).AddTo(this);
     selector->OnResourceSelected.Subscribe([this](ResourceView* r) { OnResourceSelected(r); }).AddTo(this);
     selector->OnBuildingSelected.Subscribe([this](IBuilding* b) { OnBuildingSelected(b); }).AddTo(this);
     selector->OnCustomObjectSelected.Subscribe([this](ICustomObjectView* o) { OnCustomObjectSelected(o); }).AddTo(this);
-    selector->OnRepairedVanObjectSelected.Subscribe([this](ICustomObjectView* o) { OnCustomObjectSelected(o); }).AddTo(this);
+    selector->OnRepairedVanObjectSelected.Subscribe([this](ICustomObjectView* o) { OnRepairedVanSelected(o); }).AddTo(this);
     selector->OnDeselectedAll.Subscribe([this] { DeselectAll(); }).AddTo(this);
 }
 
@@ -172,15 +183,37 @@ bool LocationStage::BubbleIsOn(const engine::Transform& target) const {
 }
 
 void LocationStage::ActAsBubbleTap() {
-    // The bubble's tap runs its action; the bubble goes with it.
+    // The bubble's tap runs its action; the bubble goes with it. The repaired van's bubble has
+    // no action of its own on its body: it just goes.
     if (IObjectInteractionPopup* bubble = OpenBubble()) bubble->OnClicked().Invoke();
     DiscardObjectInteraction();
+}
+
+bool LocationStage::SelectOrderOf(const engine::Transform& target) {
+    // An object already worked by an order selects that order (in the order strip) and offers
+    // nothing more.
+    IOrder2* order = _playerLogic ? _playerLogic->ObjectInOrder(&target) : nullptr;
+    if (!order) return false;
+    _playerLogic->SendOrderSelectEvent(order);
+    DiscardObjectInteraction();
+    return true;
+}
+
+void LocationStage::ShowInteractionHint(IHintable* hintable) {
+    if (!hintable || !hintable->ShowInteractionHint()) return;
+    if (IObjectInteractionPopup* bubble = OpenBubble()) bubble->SetHighlightActive(true);
+    hintable->SetShowInteractionHint(false);
 }
 
 void LocationStage::KeepBubble(IObjectInteractionPopup* bubble, engine::Transform& target) {
     auto* component = dynamic_cast<engine::Component*>(bubble);
     if (!component) return;
-    _objectInteractionPopup = &component->gameObject();
+    KeepBubble(component, target);
+}
+
+void LocationStage::KeepBubble(engine::Component* bubble, engine::Transform& target) {
+    if (!bubble) return;
+    _objectInteractionPopup = &bubble->gameObject();
     _bubbleTarget = &target;
 }
 
@@ -190,14 +223,8 @@ void LocationStage::OnResourceSelected(ResourceView* resource) {
     if (!resource) return;
     CommonEvent::SendEvent("ObjectTap", {"object_type", "resource", "object_name", resource->GetFirstResourceId(), "mining_type",
                                          std::string(engine::EnumName(resource->MiningType()))});
-    // A resource already worked by an order selects that order (in the order strip) and offers
-    // nothing more.
     engine::Transform& target = resource->transform();
-    if (IOrder2* order = _playerLogic ? _playerLogic->ObjectInOrder(&target) : nullptr) {
-        _playerLogic->SendOrderSelectEvent(order);
-        DiscardObjectInteraction();
-        return;
-    }
+    if (SelectOrderOf(target)) return;
     if (BubbleIsOn(target)) {
         ActAsBubbleTap();
         return;
@@ -285,9 +312,40 @@ void LocationStage::OnBuildingSelected(IBuilding* building) {
 }
 
 void LocationStage::OnCustomObjectSelected(ICustomObjectView* customObject) {
-    // As for buildings: the objects' own popups join here with them.
-    if (!customObject) return;
+    auto* object = dynamic_cast<CustomObjectBase*>(customObject);
+    if (!object) return;
+    engine::Transform& target = object->transform();
+    if (SelectOrderOf(target)) return;
+    if (BubbleIsOn(target)) {
+        ActAsBubbleTap();
+        return;
+    }
     DiscardObjectInteraction();
+    // A state that offers no interaction opens nothing (and tells the analytics nothing).
+    ICustomObjectPopup* popup = object->GetMyPopup();
+    if (auto* basePopup = dynamic_cast<BasePopup*>(popup)) basePopup->Setup(PopupArgs{static_cast<ICustomObject*>(object)});
+    KeepCustomObjectBubble(dynamic_cast<engine::Component*>(popup), *object);
+}
+
+void LocationStage::KeepCustomObjectBubble(engine::Component* bubble, CustomObjectBase& object) {
+    if (!bubble) return;
+    KeepBubble(bubble, object.transform());
+    ShowInteractionHint(&object);
+    CommonEvent::SendEvent("ObjectTap", {"object_type", "custom_object", "object_name", object.Id()});
+}
+
+void LocationStage::OnRepairedVanSelected(ICustomObjectView* van) {
+    auto* object = dynamic_cast<CustomObjectVan*>(van);
+    if (!object) return;
+    engine::Transform& target = object->transform();
+    // No order check: the repaired van's bubble leads to its upgrade, which may run already.
+    engine::GameObject* open = _objectInteractionPopup.Get();
+    if (open && !open->IsDestroyPending() && _bubbleTarget.Get() == &target) {
+        ActAsBubbleTap();
+        return;
+    }
+    DiscardObjectInteraction();
+    KeepCustomObjectBubble(dynamic_cast<engine::Component*>(object->GetRepairedVanPopup()), *object);
 }
 
 void LocationStage::DeselectAll() {
@@ -352,6 +410,7 @@ void LocationStage::SetInteractionsEnabled(bool enable) {
 void LocationStage::Reflect(engine::Fields& f) {
     f("_canvasGroup", _canvasGroup);
     f("_ordersPanel", _ordersPanel);
+    f("_mainUiView", _mainUiView);
 }
 
 } // namespace game

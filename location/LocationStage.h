@@ -13,13 +13,16 @@ class Transform;
 
 namespace game {
 
+class CustomObjectBase;
 class IBuilding;
 class ICharacterView;
 class ICustomObjectView;
 class IGameController;
 enum class LocationStartParamT;
 class IHintSystem;
+class IHintable;
 class IObjectInteractionPopup;
+class MainUiView;
 class ResourceView;
 
 // The camp stage's UI half: it turns the camp's tap selection into one open interaction bubble at
@@ -40,7 +43,10 @@ public:
     void OnCharacterSelected(ICharacterView* character);
     void OnResourceSelected(ResourceView* resource);
     void OnBuildingSelected(IBuilding* building);
+    // A camp object's state bubble; one already in an order selects that order instead.
     void OnCustomObjectSelected(ICustomObjectView* customObject);
+    // The repaired van's own bubble (its upgrade), offered even while an order works on the van.
+    void OnRepairedVanSelected(ICustomObjectView* van);
     void DeselectAll();
     // The mining order for a resource; false when the player service refused it.
     bool CreateOrderFor(ResourceView* resource);
@@ -57,6 +63,7 @@ public:
     IObjectInteractionPopup* OpenBubble() const;
     engine::Transform* OpenBubbleTarget() const { return _bubbleTarget.Get(); }
     ICharacterView* SelectedCharacter() const;
+    MainUiView* GetMainUiView() const { return _mainUiView.Get(); }
 
     // services; tests hand their own instead of the injected ones
     void SetServices(IPlayerData* playerData, IPlayerLogic* playerLogic, IGameFactory* gameFactory,
@@ -71,6 +78,13 @@ private:
     bool BubbleIsOn(const engine::Transform& target) const;
     void ActAsBubbleTap();
     void KeepBubble(IObjectInteractionPopup* bubble, engine::Transform& target);
+    void KeepBubble(engine::Component* bubble, engine::Transform& target);
+    // The camp object's bubble (or popup) kept as the open one, lit up when a hint asked for it.
+    void KeepCustomObjectBubble(engine::Component* bubble, CustomObjectBase& object);
+    // True when the object is in an order: that order is selected and the bubble closed.
+    bool SelectOrderOf(const engine::Transform& target);
+    // A hint asked for the object's next bubble: the open one lights up, and the ask is used.
+    void ShowInteractionHint(IHintable* hintable);
     void ResourceAction(ResourceView* resource);
     void FocusOnCharacter(LocationStartParamT param);
     void FadeGroup(engine::CanvasGroup* group, bool isVisible, float seconds);
@@ -81,6 +95,7 @@ private:
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::CanvasGroup> _topRowCanvasGroup;
     engine::Ref<engine::CanvasGroup> _ordersPanel;
+    engine::Ref<MainUiView> _mainUiView;
     engine::Ref<engine::Object> _selectedCharacter;
     engine::Ref<engine::GameObject> _objectInteractionPopup;
     engine::Ref<engine::Transform> _bubbleTarget;

@@ -1,5 +1,6 @@
 #include "location/Stage3d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DateTimeHelper.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
+#include "location/CustomObjectBase.h"
 
 namespace game {
 
@@ -134,8 +136,20 @@ void Stage3d::SetupGeneratedLocation(const std::vector<std::shared_ptr<TileMapDa
 }
 
 void Stage3d::CatchUpOrders(int nowTime) {
+    // A camp that was never closed has no time away (a clock set back has none either).
+    const int away = lastCloseTime > 0 ? std::max(0, nowTime - lastCloseTime) : 0;
+    _onOrdersCatchUp.Invoke(away);
+    // The replay belongs to the player service: it runs to its end even if the camp closes
+    // again meanwhile (a routine of the stage would stop half way, its orders left paused).
+    if (_playerLogic) RunAsync(RefreshOrdersAfterClose(_playerLogic, away));
+}
+
+engine::Task<void> Stage3d::RefreshOrdersAfterClose(engine::Ref<IPlayerLogic> playerLogic, int away) {
+    if (!playerLogic) co_return;
     // The characters stay where they stand: only the orders replay the span the camp was closed.
-    _onOrdersCatchUp.Invoke(nowTime - lastCloseTime);
+    engine::Task<engine::Result<bool>> refresh = playerLogic->RefreshOrders(away, 2, true);
+    engine::Result<bool> result = co_await refresh;
+    if (!result) engine::Log::Error("The camp's orders could not catch up on the time it was closed: " + result.error);
 }
 
 engine::Task<void> Stage3d::ClearResources() {
@@ -143,6 +157,9 @@ engine::Task<void> Stage3d::ClearResources() {
     if (engine::Transform* root = _buildingsRoot.Get()) {
         for (BuildingView* building : root->gameObject().GetComponentsInChildren<BuildingView>(false)) {
             building->ClearNearSmallResources(-2.f, -2.f);
+        }
+        for (CustomObjectBase* object : root->gameObject().GetComponentsInChildren<CustomObjectBase>(false)) {
+            object->ClearNearSmallResources(0.f, 0.f);
         }
     }
     co_await engine::DelayFrames(kSettleFrames);

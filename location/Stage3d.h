@@ -66,8 +66,8 @@ public:
     int LocationIndex() const { return _curLocationIndex; }
     engine::GameObject* Location(int index) const;
 
-    // Where the orders catch up on the time the camp was closed, in seconds. The player service's
-    // order refresh answers it once it can replay a span with the camp's characters left in place.
+    // Raised with the seconds the camp was closed when the orders catch up on them (through the
+    // player service's refresh, the camp's characters left where they stand).
     engine::Event<int>& OnOrdersCatchUp() { return _onOrdersCatchUp; }
 
     // services; tests hand their own
@@ -86,6 +86,7 @@ private:
     engine::Task<void> SetLocationRoutine(int locationIndex, std::vector<std::shared_ptr<TileMapData>> tilesInRadius);
     engine::Task<void> ClearResources();
     void CatchUpOrders(int nowTime);
+    static engine::Task<void> RefreshOrdersAfterClose(engine::Ref<IPlayerLogic> playerLogic, int away);
     void SetupGeneratedLocation(const std::vector<std::shared_ptr<TileMapData>>& tilesInRadius);
     void MoveResourcesRootUnderActiveLocation();
     static void RescanGround();

@@ -5,6 +5,9 @@
 #include "core/DateTimeHelper.h"
 
 #include "core/CommonHelper.h"
+#include "core/Constants.h"
+#include "core/IGameStage.h"
+#include "core/popups/BasePopup.h"
 #include "core/analytics/AnalyticsSetuper.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
@@ -23,6 +26,8 @@
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "location/Stage3d.h"
+#include "orders/IOrder2.h"
 #include "shop/IOffersController.h"
 #include "story/IGameScenarioSystem.h"
 
@@ -96,7 +101,6 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
 
 void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
     // Two frames later the stage's objects have woken: phase A, then two frames after it phase B.
-    // The camp's other steps (location, custom objects and the return popup) join with the camp.
     CallAfterFrames("SetupPhaseA", 2, [this, stage] {
         RemoveRizezevuIfNotFinishedCastleBattle();
         HealingCharactersRecalcHP();
@@ -105,6 +109,12 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
         CreateSuperCustomObjects();
         RestoreCreatedBuildings(Buildings());
         CreateCharacterObjects(stage.Get());
+        // The camp opens where it was left; its first location call replays nothing (done above).
+        if (Stage3d* part = stage ? stage->GetStage3d() : nullptr) {
+            part->SetLocation(GetParameterValueInt(GameController::kLocationIndexParameter), {});
+        }
+        // What finished while the player was away is told once the camp has settled.
+        if (!SetupCompletedOrders().empty()) CallAfterFrames("PlayerReturnPopup", 10, [this] { OpenPlayerReturnPopup(); });
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });
         // The one-second tick runs to the end of the scene.
         CallRepeating("Tick", 1.0, 1.0, [this] {
@@ -114,6 +124,15 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
         });
         RecalculateBattlePower();
     });
+}
+
+void PlayerLogic::OpenPlayerReturnPopup() {
+    // The orders as they are now: a refresh in between has emptied the list, and then nothing opens.
+    const std::vector<IOrder2*> completed = SetupCompletedOrders();
+    if (completed.empty() || !_uiSystem) return;
+    PopupArgs args;
+    for (IOrder2* order : completed) args.emplace_back(order);
+    _uiSystem->OpenPopup<BasePopup>(Constants::PLAYER_RETURN_POPUP, args);
 }
 
 void PlayerLogic::SetupPhaseB() {

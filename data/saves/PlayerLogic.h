@@ -300,6 +300,8 @@ public:
     // Every character of the camp scene, in order of its id, becomes the actor of its orders
     // again and takes up the stage it was in.
     void RestoreActorsInActionOrders();
+    // The welcome-back popup with the orders that finished while the player was away.
+    void OpenPlayerReturnPopup();
 
     // life cycle
     // Lost: the profile is written before the call returns; regained: the come-back reminder.

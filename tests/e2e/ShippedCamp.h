@@ -1,6 +1,10 @@
 #pragma once
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "TestWorld.h"
 #include "core/GameController.h"
@@ -17,6 +21,19 @@ namespace testsupport {
 
 inline constexpr const char* kCamp = "Stage3DRoot/Location_3d/Camp";
 
+// A data folder of its own under the system temp dir, for runs that restart on it; removed after.
+struct DataFolder {
+    DataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "shipped-camp-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 // The Main scene booted on a new profile from the shipped assets, five seconds in (the start-up
 // done, the fader gone), with taps and drags played through the input system as a player does.
 struct ShippedCamp {
@@ -29,8 +46,10 @@ struct ShippedCamp {
     game::IGameStage* stage = nullptr;
     engine::Camera* camera = nullptr;
 
-    // On a new profile in the world's own folder, or on whatever `dataDir` holds (a restart).
-    explicit ShippedCamp(const std::string& dataDir = {}) {
+    // On a new profile in the world's own folder, or on whatever `dataDir` holds (a restart),
+    // with the wall clock that many seconds past the world's start (the time away).
+    explicit ShippedCamp(const std::string& dataDir = {}, double clockAheadSeconds = 0.0) {
+        world.AdvanceClock(clockAheadSeconds);
         if (!dataDir.empty()) {
             world.engine().GetSystem<engine::ApplicationState>().SetFolders({dataDir + "/data", dataDir + "/cache"});
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "StageFakes.h"
 #include "LogCapture.h"
@@ -39,6 +40,22 @@ constexpr const char* kStage = R"({"name": "Location_3d",
              "children": [{"name": "Min", "id": "awayMin", "transform": {"position": [100, 0, 100]}},
                           {"name": "Max", "id": "awayMax", "transform": {"position": [120, 0, 120]}}]}]}
     ]})";
+
+// The player service as far as the catch-up asks it: the refreshes it is asked for.
+class RefreshLogic : public PlayerLogic {
+public:
+    struct Asked {
+        int seconds;
+        int framesBefore;
+        bool keepCharacters;
+    };
+    engine::Task<engine::Result<bool>> RefreshOrders(int seconds, int framesBefore, bool keepCharacters) override {
+        asked.push_back({seconds, framesBefore, keepCharacters});
+        return Answer();
+    }
+    static engine::Task<engine::Result<bool>> Answer() { co_return engine::Result<bool>::Ok(true); }
+    std::vector<Asked> asked;
+};
 
 struct StageWorld {
     testsupport::TestWorld world;
@@ -171,4 +188,32 @@ TEST(Stage3d, BackAtTheGeneratedLocationOnlyAVanMovedFarEnoughRebuildsIt) {
         EXPECT_EQ(w.catchUps, 1);
         EXPECT_EQ(w.stage->LocationIndex(), 1);
     }
+}
+
+// Opened again after two minutes on the map, the camp asks the player service to replay those two
+// minutes on its orders with its characters left standing; the first call after start-up and a
+// camp that was never closed replay nothing.
+TEST(Stage3d, TheCatchUpReplaysTheTimeTheCampWasClosedThroughThePlayerService) {
+    StageWorld w;
+    auto& logic = w.world.CreateWith<RefreshLogic>("RefreshLogic");
+    w.stage->SetServices(&logic, &logic, w.factory, nullptr);
+    w.stage->SetLocation(Stage3d::DEFAULT_LOCATION_INDEX, {});
+    w.world.Step(8);
+    EXPECT_TRUE(logic.asked.empty()) << "the start-up has replayed the time away already";
+
+    w.stage->SetLocation(Stage3d::GENERATED_LOCATION, {});
+    w.world.Step(8);
+    ASSERT_EQ(logic.asked.size(), 1u);
+    EXPECT_EQ(logic.asked[0].seconds, 0) << "never closed: nothing to replay";
+
+    w.stage->gameObject().SetActive(false);
+    w.world.AdvanceClock(120.0);
+    w.stage->gameObject().SetActive(true);
+    w.stage->SetLocation(Stage3d::GENERATED_LOCATION, {});
+    w.world.Step(2);
+    ASSERT_EQ(logic.asked.size(), 2u);
+    EXPECT_EQ(logic.asked[1].seconds, 120);
+    EXPECT_EQ(logic.asked[1].framesBefore, 2);
+    EXPECT_TRUE(logic.asked[1].keepCharacters);
+    EXPECT_EQ(w.lastCatchUp, 120);
 }

@@ -7,11 +7,10 @@
 set -eu
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"  # the script's files are relative to where the game runs
-
 if [ "$3" = "--fails" ]; then
+    dir=$(mktemp -d)
+    trap 'rm -rf "$dir"' EXIT
+    cd "$dir"  # the script's files are relative to where the game runs
     got=0
     "$bin" --headless --data-dir "$dir/data" --script "$script" 2>"$dir/stderr" >/dev/null || got=$?
     if [ "$got" = 0 ]; then
@@ -26,22 +25,5 @@ if [ "$3" = "--fails" ]; then
     exit 0
 fi
 
-size=$3
-"$bin" --headless --data-dir "$dir/data" --size "$size" --script "$script" >"$dir/log" 2>&1 || {
-    echo "the script $script failed:" >&2
-    cat "$dir/log" >&2
-    exit 1
-}
-if grep -q '^\[error\]' "$dir/log"; then
-    echo "the run logged errors:" >&2
-    cat "$dir/log" >&2
-    exit 1
-fi
-test -s camp.png || { echo "no screenshot camp.png" >&2; exit 1; }
-# A PNG: its signature, then the header chunk with the width and height (big-endian).
-signature=$(od -An -tx1 -N8 camp.png | tr -d ' \n')
-[ "$signature" = 89504e470d0a1a0a ] || { echo "camp.png is not a PNG ($signature)" >&2; exit 1; }
-width=$(( 16#$(od -An -tx1 -j16 -N4 camp.png | tr -d ' \n') ))
-height=$(( 16#$(od -An -tx1 -j20 -N4 camp.png | tr -d ' \n') ))
-[ "${width}x${height}" = "$size" ] || { echo "camp.png is ${width}x${height}, not $size" >&2; exit 1; }
-grep -qF '"path":"Stage3DRoot/Location_3d"' camp.json || { echo "camp.json lacks the stage:" >&2; cat camp.json >&2; exit 1; }
+# A passing run is a sequence of one.
+exec bash "$(dirname "$0")/run_scripts.sh" "$1" "$3" "$2"

@@ -1,0 +1,153 @@
+// The shipped camp's orders through the camp stage, as a player's taps start them: an order
+// whose carrier finds the storage full waits there and finishes once room is made, and orders
+// that finished while the game was closed are listed in the welcome-back popup after a restart.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ShippedCamp.h"
+#include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/Storage.h"
+#include "data/saves/PlayerLogic.h"
+#include "location/LocationStage.h"
+#include "location/ResourceView.h"
+#include "orders/IOrder2.h"
+#include "orders/Order2Enums.h"
+#include "ui/camp/PlayerReturnPopup.h"
+
+using namespace game;
+
+namespace {
+
+constexpr const char* kWood = "id-item-wood1";
+
+using testsupport::DataFolder;
+
+PlayerLogic* Logic(testsupport::ShippedCamp& camp) { return camp.world.scene().FindFirst<PlayerLogic>(true); }
+
+// The branch tapped and its bubble tapped, as the player does it; the order made, or null.
+IOrder2* OrderBranch(testsupport::ShippedCamp& camp, const std::string& name) {
+    auto* stage = dynamic_cast<LocationStage*>(camp.stage);
+    engine::GameObject* branch = camp.Object(std::string(testsupport::kCamp) + "/Resources/" + name);
+    EXPECT_TRUE(stage && branch) << name;
+    if (!stage || !branch) return nullptr;
+    auto* resource = branch->GetComponent<ResourceView>();
+    const size_t before = Logic(camp)->Orders().size();
+    stage->OnResourceSelected(resource);
+    stage->OnResourceSelected(resource);  // the open bubble's object again: the bubble's tap
+    const std::vector<IOrder2*> orders = Logic(camp)->Orders();
+    return orders.size() > before ? orders.back() : nullptr;
+}
+
+size_t ReturnPopupLines(testsupport::ShippedCamp& camp) {
+    auto* popup = camp.world.scene().FindFirst<PlayerReturnPopup>();
+    return popup ? popup->gameObject().GetComponentsInChildren<PlayerReturnCompleteOrderView>(false).size() : 0;
+}
+
+} // namespace
+
+TEST(CampOrderFlows, AnOrderWaitingAtAFullStorageFinishesOnceRoomIsMade) {
+    testsupport::ShippedCamp camp;
+    PlayerLogic* logic = Logic(camp);
+    ASSERT_NE(logic, nullptr);
+    IGameData* design = camp.world.scene().FindFirst<IGameData>(true);
+    ASSERT_NE(design, nullptr);
+    const ItemProfile* wood = design->GetItemProfile(kWood);
+    ASSERT_NE(wood, nullptr);
+    Storage& storage = *logic->Inventory().DefaultStorage();
+    const std::vector<ItemPtr> branchWood{std::make_shared<Item>(wood, 1)};
+    while (storage.CanAdd(branchWood)) ASSERT_TRUE(storage.AddToStack(std::make_shared<Item>(wood, 40), true));
+    const int full = logic->Inventory().GetItemAmount(kWood);
+
+    IOrder2* order = OrderBranch(camp, "Branch_04");
+    ASSERT_NE(order, nullptr);
+    const std::string id = order->Id();
+    for (int s = 0; s < 90; ++s) {
+        camp.world.StepSeconds(1.0);
+        IOrder2Actor* actor = order->MyActor();
+        if (actor && actor->StatusActor() == Order2ActorStatus::StorageIsFull) break;
+    }
+    ASSERT_NE(order->MyActor(), nullptr);
+    ASSERT_EQ(order->MyActor()->StatusActor(), Order2ActorStatus::StorageIsFull) << "the carrier waits at the storage";
+    camp.world.StepSeconds(5.0);
+    ASSERT_EQ(logic->Orders().size(), 1u) << "nothing is lost and nothing is stored while there is no room";
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), full);
+
+    storage.RemoveFromStack(std::make_shared<Item>(wood, 40), 40, true, false);
+    camp.world.StepSeconds(1.0);
+    EXPECT_TRUE(logic->Orders().empty());
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), full - 40 + 1) << "the branch's wood, stored once";
+    camp.world.StepSeconds(3.0);
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), full - 40 + 1);
+}
+
+// Quit with a branch being fetched; start again an hour later or at once. The hour finishes the
+// order during the start-up's replay and the popup lists it once, ten frames or so after the camp
+// is set up; with no time away the order is still running and nothing opens.
+TEST(CampOrderFlows, OrdersFinishedWhileAwayAreListedOnceInTheWelcomeBackPopup) {
+    struct Case {
+        const char* what;
+        double away;
+        size_t lines;
+        size_t ordersLeft;
+    };
+    const Case cases[] = {
+        {"an hour away: done while away", 3600.0, 1, 0},
+        {"back at once: still at work", 0.0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFolder folder;
+        int woodBefore = 0;
+        {
+            testsupport::ShippedCamp first(folder.path);
+            ASSERT_NE(OrderBranch(first, "Branch_04"), nullptr);
+            first.world.StepSeconds(1.0);
+            woodBefore = Logic(first)->Inventory().GetItemAmount(kWood);
+            Logic(first)->OnAppQuit();
+        }
+        testsupport::ShippedCamp second(folder.path, c.away);
+        PlayerLogic* logic = Logic(second);
+        EXPECT_EQ(ReturnPopupLines(second), c.lines);
+        EXPECT_EQ(logic->Orders().size(), c.ordersLeft);
+        if (c.lines) {
+            EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), woodBefore + 1);
+            second.world.StepSeconds(2.0);
+            EXPECT_EQ(ReturnPopupLines(second), c.lines) << "opened once";
+            EXPECT_EQ(second.world.scene().FindAll<PlayerReturnPopup>(false).size(), 1u);
+        }
+    }
+}
+
+// Back in the game after a while in another app: more than 30 s away replays the time on the
+// orders (an hour finishes the branch at once, with no welcome-back popup); 20 s replays nothing.
+TEST(CampOrderFlows, AFocusRegainedAfterMoreThanHalfAMinuteCatchesTheOrdersUp) {
+    struct Case {
+        const char* what;
+        double away;
+        size_t ordersLeft;
+    };
+    const Case cases[] = {
+        {"an hour in another app", 3600.0, 0},
+        {"twenty seconds", 20.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ShippedCamp camp;
+        PlayerLogic* logic = Logic(camp);
+        ASSERT_NE(OrderBranch(camp, "Branch_04"), nullptr);
+        camp.world.StepSeconds(1.0);
+        const int wood = logic->Inventory().GetItemAmount(kWood);
+        logic->OnAppFocus(false);
+        camp.world.AdvanceClock(c.away);
+        logic->OnAppFocus(true);
+        camp.world.Step(30);
+        EXPECT_EQ(logic->Orders().size(), c.ordersLeft);
+        EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), wood + (c.ordersLeft ? 0 : 1));
+        EXPECT_EQ(ReturnPopupLines(camp), 0u);
+    }
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Plays scripts one after the other through the game binary on one data folder: each script is a
+# run of its own, so the next one starts the game again on what the last one saved (a restart).
+#   run_scripts.sh BIN WxH [--profile FILE] [--saved PYTHON] SCRIPT...
+# --profile: the run starts from that saved profile instead of a new one.
+# --saved:   after the last run, the saved profile (its blanks taken out) must match this
+#            extended regular expression; may be given more than once.
+# Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
+# its dump camp.json lists the stage's scene part.
+set -eu
+bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+size=$2
+shift 2
+profile=""
+saved=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --profile) profile=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
+        --saved) saved+=("$2"); shift 2 ;;
+        *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "no script to play" >&2; exit 2; }
+scripts=()
+for script in "$@"; do scripts+=("$(cd "$(dirname "$script")" && pwd)/$(basename "$script")"); done
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+mkdir -p "$dir/data"
+[ -z "$profile" ] || cp "$profile" "$dir/data/profile.json"
+cd "$dir"  # the scripts' files are relative to where the game runs
+
+run=0
+for script in "${scripts[@]}"; do
+    run=$((run + 1))
+    rm -f camp.png camp.json
+    "$bin" --headless --data-dir "$dir/data" --size "$size" --script "$script" >"$dir/log$run" 2>&1 || {
+        echo "run $run, $script, failed:" >&2
+        cat "$dir/log$run" >&2
+        exit 1
+    }
+    if grep -q '^\[error\]' "$dir/log$run"; then
+        echo "run $run, $script, logged errors:" >&2
+        cat "$dir/log$run" >&2
+        exit 1
+    fi
+done
+
+test -s camp.png || { echo "no screenshot camp.png" >&2; exit 1; }
+signature=$(od -An -tx1 -N8 camp.png | tr -d ' \n')
+[ "$signature" = 89504e470d0a1a0a ] || { echo "camp.png is not a PNG ($signature)" >&2; exit 1; }
+width=$(( 16#$(od -An -tx1 -j16 -N4 camp.png | tr -d ' \n') ))
+height=$(( 16#$(od -An -tx1 -j20 -N4 camp.png | tr -d ' \n') ))
+[ "${width}x${height}" = "$size" ] || { echo "camp.png is ${width}x${height}, not $size" >&2; exit 1; }
+
+grep -qF '"path":"Stage3DRoot/Location_3d"' camp.json || { echo "camp.json lacks the stage:" >&2; cat camp.json >&2; exit 1; }
+
+for pattern in "${saved[@]}"; do
+    tr -d ' \t\r\n' <"$dir/data/profile.json" | grep -Eq -- "$pattern" || {
+        echo "the saved profile does not match $pattern:" >&2
+        cat "$dir/data/profile.json" >&2
+        exit 1
+    }
+done
