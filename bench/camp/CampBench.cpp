@@ -219,6 +219,7 @@ void BM_CampRender(benchmark::State& state) {
     state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
     state.counters["culled"] = camp.renderer->rasterizer().trianglesCulled;
     state.counters["offscreen"] = camp.renderer->rasterizer().renderersCulled;
+    state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_CampRender)->Unit(benchmark::kMicrosecond);
@@ -286,6 +287,7 @@ void BM_CampFrame(benchmark::State& state) {
     state.counters["orders"] = orders;
     state.counters["working"] = working;
     state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
+    state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 // Ten seconds of play: long enough to measure, short enough that the felling is still going on.

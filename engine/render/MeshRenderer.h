@@ -16,6 +16,7 @@ public:
 
     void EmitGeometry(GeometrySink& sink) const override;
     bool WorldBounds(Vector3& centre, float& radius) const override;
+    bool Stamp(GeometryStamp& stamp) const override;
     void Reflect(Fields& f) override;
 };
 

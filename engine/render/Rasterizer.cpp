@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/render/GeometrySink.h"
 #include "engine/render/PixelSpans.h"
@@ -56,6 +58,15 @@ struct RasterTexturePlanes {
     RasterPlane invW, uw, vw;
 };
 
+// The polygons one stamped renderer gave under the view of the last frame.
+struct StampedGeometry {
+    GeometryStamp stamp;
+    std::vector<RasterPolygon> polygons;
+    int drawn = 0, culled = 0;
+    uint64_t frame = 0;  // when last used
+    bool valid = false;
+};
+
 struct Rasterizer::Scratch {
     // The world of one view, gathered before it is filled band by band.
     std::vector<RasterPolygon> polygons;
@@ -68,6 +79,10 @@ struct Rasterizer::Scratch {
     std::vector<float> bandDepth;
     std::vector<uint8_t> rowStates;
     std::vector<RenderComponent*> renderers;
+    // Geometry kept from frame to frame while the view stands still (see DrawWorld).
+    std::array<float, 34> view{};  // the view the kept geometry was made under
+    std::unordered_map<const RenderComponent*, StampedGeometry> stamped;
+    uint64_t frame = 0;
     // UI quads: a row of source pixels and the texture column of each pixel.
     std::vector<uint32_t> row;
     std::vector<int> columns;
@@ -1028,6 +1043,7 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     trianglesDrawn = 0;
     trianglesCulled = 0;
     renderersCulled = 0;
+    renderersReused = 0;
     // Only the camera's part of the framebuffer.
     const Rect& r = view.pixelRect;
     const int x0 = std::max(0, static_cast<int>(std::floor(r.xMin()))), y0 = std::max(0, static_cast<int>(std::floor(r.yMin())));
@@ -1064,6 +1080,19 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
         }
         return false;
     };
+    // A still camera over a still object gives the same polygons frame after frame: a renderer that
+    // can stamp what its geometry depends on reuses them while stamp and view stay the same.
+    Scratch& s = *_scratch;
+    std::array<float, 34> viewNow = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1),
+                                     r.x, r.y, r.width, r.height, view.orthographic ? 1.f : 0.f, view.position.x, view.position.y,
+                                     view.position.z, view.forward.x, view.forward.y, view.forward.z, view.right.x, view.right.y,
+                                     view.right.z};
+    std::memcpy(viewNow.data() + 18, clip.m, sizeof clip.m);
+    if (std::memcmp(viewNow.data(), s.view.data(), sizeof viewNow) != 0) {
+        s.stamped.clear();
+        s.view = viewNow;
+    }
+    ++s.frame;
     for (RenderComponent* rc : renderers) {
         if (!rc->isVisible()) continue;
         const int layer = rc->gameObject().layer();
@@ -1072,8 +1101,32 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
             ++renderersCulled;
             continue;
         }
+        GeometryStamp stamp;
+        if (!rc->Stamp(stamp)) {
+            rc->EmitGeometry(sink);
+            continue;
+        }
+        StampedGeometry& kept = s.stamped[rc];
+        kept.frame = s.frame;
+        if (kept.valid && kept.stamp == stamp) {
+            s.polygons.insert(s.polygons.end(), kept.polygons.begin(), kept.polygons.end());
+            trianglesDrawn += kept.drawn;
+            trianglesCulled += kept.culled;
+            ++renderersReused;
+            continue;
+        }
+        const size_t firstPolygon = s.polygons.size(), planes = s.texturePlanes.size();
+        const int drawn = trianglesDrawn, culled = trianglesCulled;
         rc->EmitGeometry(sink);
+        // Textured polygons point into this frame's perspective terms: those are not kept.
+        kept.valid = s.texturePlanes.size() == planes;
+        kept.stamp = stamp;
+        kept.polygons.assign(s.polygons.begin() + static_cast<std::ptrdiff_t>(firstPolygon), s.polygons.end());
+        kept.drawn = trianglesDrawn - drawn;
+        kept.culled = trianglesCulled - culled;
     }
+    // What went unused for a second (destroyed, hidden, moved off the view) is let go.
+    if (s.frame % 64 == 0) std::erase_if(s.stamped, [&](const auto& kv) { return s.frame - kv.second.frame > 64; });
     FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
 }
 

@@ -67,6 +67,7 @@ public:
     int trianglesDrawn = 0;
     int trianglesCulled = 0;
     int renderersCulled = 0;  // wholly outside the view, never emitted
+    int renderersReused = 0;  // drawn with the polygons they gave last frame
 
     // What drawing keeps between frames so that, once warm, it allocates nothing.
     struct Scratch;

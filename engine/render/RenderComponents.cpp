@@ -1,5 +1,7 @@
 // Geometry of the placeholder-art renderers.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -193,6 +195,18 @@ bool MeshRenderer::WorldBounds(Vector3& centre, float& radius) const {
     // Every primitive fits in its size's box; the longest axis of the matrix scales it most.
     radius = 0.5f * size.magnitude() * MaxAxisScale(m);
     return std::isfinite(radius);
+}
+
+bool MeshRenderer::Stamp(GeometryStamp& stamp) const {
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    std::memcpy(stamp.matrix, m.m, sizeof stamp.matrix);
+    const Color c = EffectiveColor();
+    stamp.a = Vector4(size.x, size.y, size.z, center.x);
+    stamp.b = Vector4(center.y, center.z, 0.f, 0.f);
+    stamp.c = Vector4(c.r, c.g, c.b, c.a);
+    stamp.d = textureScaleOffset();
+    stamp.kind = static_cast<int>(mesh);
+    return true;
 }
 
 void MeshRenderer::EmitGeometry(GeometrySink& sink) const {

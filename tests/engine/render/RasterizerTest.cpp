@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <set>
 
 #include "../ui/UITestScene.h"
@@ -487,5 +490,59 @@ TEST(UIRendering, FilledImagesShowExactlyWhatTheirFillCovers) {
         }
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(drawn, 0);
+    }
+}
+
+// A rasteriser keeps a still renderer's polygons from frame to frame: whatever changes between two
+// frames, the second must come out exactly as a rasteriser drawing it for the first time draws it.
+TEST(Rasterizer, KeptGeometryNeverShowsAStaleFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(WorldScene&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](WorldScene&) {}},
+        {"colour", [](WorldScene& s) { s.box->SetColor(Color::yellow()); }},
+        {"colour through the property bag",
+         [](WorldScene& s) {
+             MaterialPropertyBlock bag;
+             bag.SetColor(MaterialPropertyBlock::kBaseColor, Color(0.f, 1.f, 1.f, 1.f));
+             s.box->SetPropertyBlock(bag);
+         }},
+        {"greyed", [](WorldScene& s) { s.box->greyed = true; }},
+        {"size", [](WorldScene& s) { s.box->size = {2, 1, 1}; }},
+        {"centre", [](WorldScene& s) { s.box->center = {0.5f, 0, 0}; }},
+        {"mesh", [](WorldScene& s) { s.box->mesh = PrimitiveType::Sphere; }},
+        {"moved", [](WorldScene& s) { s.box->transform().SetPosition({1, 0.5f, 0}); }},
+        {"turned", [](WorldScene& s) { s.box->transform().SetEulerAngles({0, 30, 0}); }},
+        {"parent moved",
+         [](WorldScene& s) {
+             auto& holder = s.world.Create("Holder");
+             s.box->gameObject().SetParent(&holder);
+             holder.transform().SetPosition({-1, 0, 1});
+         }},
+        {"hidden", [](WorldScene& s) { s.box->visible = false; }},
+        {"camera moved", [](WorldScene& s) { s.camera->SetPosition({2, 5, -10}); }},
+        {"destroyed and another made", [](WorldScene& s) {
+             s.world.scene().Destroy(s.box->gameObject());
+             s.world.Step();
+             auto& other = s.world.Create("Other");
+             other.transform().SetPosition({-2, 0.5f, 0});
+             other.AddComponent<MeshRenderer>()->SetColor(Color(1.f, 0.f, 1.f, 1.f));
+         }},
+    };
+    for (const Case& c : cases) {
+        WorldScene s;
+        Framebuffer kept, fresh;
+        kept.Resize(kW, kH);
+        fresh.Resize(kW, kH);
+        Rasterizer warm(kept);
+        warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+        c.apply(s);
+        warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+        Rasterizer cold(fresh);
+        cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+        EXPECT_EQ(warm.trianglesDrawn, cold.trianglesDrawn) << c.change;
+        EXPECT_TRUE(std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data())) << c.change;
     }
 }
