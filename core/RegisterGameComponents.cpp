@@ -164,7 +164,9 @@
 #include "ui/camp/OrderProgressViewController.h"
 #include "ui/camp/OrderTargetIcon.h"
 #include "ui/camp/PlayerReturnPopup.h"
+#include "ui/character/CharacterBattleInfoView.h"
 #include "ui/character/CharacterEquipmentItemView.h"
+#include "ui/character/CharacterInfoIconView.h"
 #include "ui/character/CharacterItemFoodView.h"
 #include "ui/character/CharacterPopup.h"
 #include "ui/character/CharacterSelectionPopup.h"
@@ -411,6 +413,8 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CharacterStatusPopup>("CharacterStatusPopup");
     registry.Register<CharacterEquipmentItemView>("CharacterEquipmentItemView");
     registry.Register<CharacterItemFoodView>("CharacterItemFoodView");
+    registry.Register<CharacterInfoIconView>("CharacterInfoIconView");
+    registry.Register<CharacterBattleInfoView>("CharacterBattleInfoView");
     registry.Register<CharacterPopup>("CharacterPopup");
     registry.Register<ItemsPopup>("ItemsPopup");
     registry.Register<ItemsFoodPopup>("ItemsFoodPopup");

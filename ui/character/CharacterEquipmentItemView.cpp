@@ -142,6 +142,8 @@ void CharacterEquipmentItemView::RemoveItem() {
     if (engine::Image* fill = _durabilityFill.Get()) fill->gameObject().SetActive(false);
     if (engine::Text* text = _durabilityText.Get()) text->gameObject().SetActive(false);
     Show(_brokenMark, false);
+    if (engine::Text* name = _itemName.Get(); name && !_slotTitleId.empty()) name->SetText(Localised(_slotTitleId));
+    if (engine::Text* description = _itemDescription.Get()) description->SetText("");
     ShowTakeOff();
 }
 
@@ -190,6 +192,7 @@ void CharacterEquipmentItemView::Reflect(engine::Fields& f) {
     f("_durabilityText", _durabilityText);
     f("_isDurabilityInText", _isDurabilityInText);
     f("_takeOffButton", _takeOffButton);
+    f("_slotTitleId", _slotTitleId);
     f.Method("OnClicked", &CharacterEquipmentItemView::OnClicked);
     f.Method("OnTakeOffClicked", &CharacterEquipmentItemView::OnTakeOffClicked);
 }

@@ -89,6 +89,8 @@ private:
     bool _isDurabilityInText = false;
     // The take-off button of a bound slot: shown while the slot holds a piece (none in pickers).
     engine::Ref<engine::GameObject> _takeOffButton;
+    // What the slot is for, shown under it while it is empty (a text id; none in pickers).
+    std::string _slotTitleId;
     ItemPtr _equipmentItem;
     std::string _charId;
     CharacterData* _characterData = nullptr;

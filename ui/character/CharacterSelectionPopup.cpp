@@ -67,6 +67,7 @@ void CharacterSelectionPopup::Setup(const PopupArgs&) {
         if (!character->HealingBuildingId().Value().empty()) continue;
         engine::GameObject* copy = engine::Instantiate(rowTemplate->gameObject(), list ? &list->gameObject() : nullptr);
         if (!copy) continue;
+        copy->SetName("Row_" + std::to_string(_characterSelectionItemViews.size()));
         copy->SetActive(true);
         auto* row = copy->GetComponent<CharacterSelectionItemView>();
         if (!row) continue;

@@ -20,6 +20,7 @@ void ItemsPopup::Setup(const PopupArgs& args) {
     }
     entryTemplate->gameObject().SetActive(false);
     engine::Transform* list = entryTemplate->transform().parent();
+    int entryIndex = 0;
     for (const std::any& arg : args) {
         const ItemPtr* item = std::any_cast<ItemPtr>(&arg);
         if (!item || !*item) {
@@ -29,6 +30,8 @@ void ItemsPopup::Setup(const PopupArgs& args) {
         for (int unit = 0; unit < (*item)->Amount(); ++unit) {
             engine::GameObject* copy = engine::Instantiate(entryTemplate->gameObject(), list ? &list->gameObject() : nullptr);
             if (!copy) continue;
+            // Named by place, so a script or a bug report can point at one entry.
+            copy->SetName("Item_" + std::to_string(entryIndex++));
             copy->SetActive(true);
             auto* entry = copy->GetComponent<CharacterEquipmentItemView>();
             if (!entry) continue;
