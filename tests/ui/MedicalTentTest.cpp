@@ -5,6 +5,8 @@
 #include "ShippedCamp.h"
 #include "characters/CharacterView.h"
 #include "core/Constants.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
 #include "location/BuildingView.h"
 #include "ui/character/CharacterSelectionPopup.h"
@@ -163,5 +165,36 @@ TEST(MedicalTent, TheBubbleShowsTheTimeLeftInHoursMinutesAndSecondsOrDays) {
     for (const Case& c : {Case{0, "00:00:00"}, Case{3661, "01:01:01"}, Case{90061, "1d 01:01:01"}}) {
         bubble->SetTimer(c.seconds);
         EXPECT_EQ(camp.TextAt(*bubble, "TopPart/Timer/Text"), c.text);
+    }
+}
+
+// Speed-ups worth the whole healing heal at once and close the tent; fewer seconds add 10 hit
+// points a second. The chosen items leave the storage either way.
+TEST(MedicalTent, SpeedUpsHealAtOnceWhenTheyCoverTheTimeLeftElseTenPointsASecond) {
+    struct Case {
+        int seconds;
+        float hpAfter;
+        bool closes;
+    };
+    for (const Case& c : {Case{10, 1000.f, true}, Case{9, 990.f, false}}) {
+        SCOPED_TRACE(c.seconds);
+        TentCamp camp;
+        camp.Wound(kGustav, 900.f);
+        camp.player->StartHealingCharacter(kGustav, "camp-tent");
+        ItemPtr speedups = ItemInventory::CreateStockItem(*camp.Stack("id-speedup-1", 2), camp.gameData);
+        ASSERT_TRUE(camp.player->Inventory().DefaultStorage()->AddToStack(speedups, true));
+        MedicalTentPopup* popup = camp.OpenTent();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->SelectedSlot()->Character(), &camp.Data(kGustav));
+
+        popup->UseSpeedups({{speedups, 1}}, c.seconds);
+        EXPECT_EQ(camp.Data(kGustav).Hp().Value(), c.hpAfter);
+        EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-speedup-1"), 1);
+        EXPECT_EQ(popup->IsClosing(), c.closes);
+        const std::vector<engine::AnalyticsRecord> events = camp.analytics->Of(engine::AnalyticsService::Analytics);
+        auto used = std::find_if(events.rbegin(), events.rend(), [](const auto& r) { return r.name == "UserUseSpeedups"; });
+        ASSERT_NE(used, events.rend());
+        EXPECT_EQ(used->params.front(), (std::pair<std::string, std::string>{"type", "healing"}));
+        EXPECT_EQ(used->params.back().second, c.closes ? "True" : "False");
     }
 }

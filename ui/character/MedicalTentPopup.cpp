@@ -114,7 +114,10 @@ void MedicalTentPopup::SetupCharacterItems() {
     std::vector<CharacterData*> patients;
     const std::string tentId = TentId();
     for (CharacterData* character : _playerData->Characters()) {
-        if (character && !tentId.empty() && character->HealingBuildingId().Value() == tentId) patients.push_back(character);
+        // One healed at once keeps the tent's id until the next tick lets it out: it is no
+        // patient any more (selecting it would see it whole and rebuild the beds again).
+        if (!character || tentId.empty() || character->HealingBuildingId().Value() != tentId) continue;
+        if (character->Hp().Value() < CharacterData::MAX_CHARACTER_HP) patients.push_back(character);
     }
     const int open = OpenSlots();
     engine::Transform* list = slotTemplate->transform().parent();
