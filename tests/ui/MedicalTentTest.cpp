@@ -198,3 +198,19 @@ TEST(MedicalTent, SpeedUpsHealAtOnceWhenTheyCoverTheTimeLeftElseTenPointsASecond
         EXPECT_EQ(used->params.back().second, c.closes ? "True" : "False");
     }
 }
+
+TEST(MedicalTent, HealingAtOnceCostsFiftyCoinsAndClosesTheTent) {
+    TentCamp camp;
+    camp.Wound(kGustav, 100.f);
+    camp.player->StartHealingCharacter(kGustav, "camp-tent");
+    camp.player->AddCoins(70);
+    MedicalTentPopup* popup = camp.OpenTent();
+    ASSERT_NE(popup, nullptr);
+    engine::Ref<MedicalTentPopup> tent(popup);
+    camp.Tap(popup->transform().Find("Window/CompleteButton")->gameObject());
+    EXPECT_EQ(camp.Data(kGustav).Hp().Value(), 1000.f);
+    EXPECT_EQ(camp.player->Coins().Value(), 20);
+    EXPECT_FALSE(tent) << "the tent closed";
+    camp.Wait(1.0);
+    EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "") << "out of the tent on the next tick";
+}
