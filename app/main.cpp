@@ -207,6 +207,15 @@ int main(int argc, char** argv) {
         }
         scriptLength = parsed.script.Length();
         script.emplace(engine, std::move(parsed.script));
+        // A headless script keeps the play-world clock on its own timeline: the clock moves with
+        // the frames the script plays, so timed rules (healing, timers) read alike in every run,
+        // however fast the machine runs them.
+        if (options.headless) {
+            // From a whole second, so the clock's seconds turn at the same frames in every run.
+            const int64_t startMs = engine::WallClock::SystemNowUnixMs() / 1000 * 1000;
+            const app::ScriptRunner* runner = &*script;
+            engine.clock().SetSource([startMs, runner] { return startMs + static_cast<int64_t>(runner->now() * 1000.0); });
+        }
     }
 
     // folders

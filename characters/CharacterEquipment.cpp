@@ -49,6 +49,15 @@ bool CharacterEquipment::Equip(const IItem* item, const IItemProfiles* gameData)
     return true;
 }
 
+ItemPtr CharacterEquipment::Unequip(EquipmentType equipmentType) {
+    const int slot = static_cast<int>(equipmentType);
+    if (slot < 0 || slot >= kEquipmentSlotCount || !_equipmentItems[slot]) return nullptr;
+    ItemPtr previous = std::move(_equipmentItems[slot]);
+    _equipmentItems[slot] = nullptr;
+    OnEquipmentChange.Invoke(nullptr, previous);
+    return previous;
+}
+
 // --- queries --------------------------------------------------------------------------------
 
 ItemPtr CharacterEquipment::GetEquipment(EquipmentType equipmentType) const {

@@ -32,6 +32,9 @@ public:
     // a storage is the caller's business. False (logged) for an item that is no equipment; false
     // for no item.
     bool Equip(const IItem* item, const IItemProfiles* gameData);
+    // Empties the slot and reports the change (new item null); the item taken off, or null when
+    // the slot was empty. Where it goes is the caller's business.
+    ItemPtr Unequip(EquipmentType equipmentType);
 
     // queries
     // Null for Nothing and for an empty slot.

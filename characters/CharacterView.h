@@ -157,6 +157,9 @@ public:
     std::optional<CharacterStatusType> StatusPopupType() const;
     // A status bubble through the factory (which keeps one per character); none without one.
     ICharacterStatusPopup* OpenStatusPopup(CharacterStatusType type, std::function<void()> callback, bool ignoreStatusIcon);
+    // The tool the last stopped order needed (Nothing when none), and that tool's icon.
+    EquipmentType NoEquipmentType() const { return _noEquipmentType; }
+    const engine::SpriteRef& StatusIcon() const { return _statusIcon; }
 
     // the character's own actions
     void Feed();

@@ -164,6 +164,19 @@
 #include "ui/camp/OrderProgressViewController.h"
 #include "ui/camp/OrderTargetIcon.h"
 #include "ui/camp/PlayerReturnPopup.h"
+#include "ui/character/CharacterBattleInfoView.h"
+#include "ui/character/CharacterEquipmentItemView.h"
+#include "ui/character/CharacterInfoIconView.h"
+#include "ui/character/CharacterItemFoodView.h"
+#include "ui/character/CharacterPopup.h"
+#include "ui/character/CharacterSelectionPopup.h"
+#include "ui/character/CharacterStatusPopup.h"
+#include "ui/character/CharacterTentItemView.h"
+#include "ui/character/HealingCharacterProcessPopup.h"
+#include "ui/character/ItemsFoodPopup.h"
+#include "ui/character/ItemsGatherPopup.h"
+#include "ui/character/ItemsPopup.h"
+#include "ui/character/MedicalTentPopup.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/StorageItemCounter.h"
@@ -396,6 +409,21 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<PlaceableCell>("PlaceableCell");
     registry.Register<ObjectDrag>("ObjectDrag");
     // hints
+    // the character card, the item pickers, the status bubbles and the medical tent
+    registry.Register<CharacterStatusPopup>("CharacterStatusPopup");
+    registry.Register<CharacterEquipmentItemView>("CharacterEquipmentItemView");
+    registry.Register<CharacterItemFoodView>("CharacterItemFoodView");
+    registry.Register<CharacterInfoIconView>("CharacterInfoIconView");
+    registry.Register<CharacterBattleInfoView>("CharacterBattleInfoView");
+    registry.Register<CharacterPopup>("CharacterPopup");
+    registry.Register<ItemsPopup>("ItemsPopup");
+    registry.Register<ItemsFoodPopup>("ItemsFoodPopup");
+    registry.Register<ItemsGatherPopup>("ItemsGatherPopup");
+    registry.Register<MedicalTentPopup>("MedicalTentPopup");
+    registry.Register<CharacterTentItemView>("CharacterTentItemView");
+    registry.Register<CharacterSelectionPopup>("CharacterSelectionPopup");
+    registry.Register<CharacterSelectionItemView>("CharacterSelectionItemView");
+    registry.Register<HealingCharacterProcessPopup>("HealingCharacterProcessPopup");
 }
 
 } // namespace game

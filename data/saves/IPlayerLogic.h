@@ -116,7 +116,12 @@ public:
     virtual void CancelCharacterHealedNotification() = 0;
 
     // equipment and tools
+    // Puts a piece of the stock on the character (the piece worn until then goes back, unless
+    // worn out); false, and nothing moved, for an item that is no equipment or not in the stock.
     virtual bool EquipItem(std::string_view charId, const ItemPtr& item) = 0;
+    // Takes off what the character wears in that slot and puts it back into the stock; the item
+    // taken off, or null when the slot was empty.
+    virtual ItemPtr UnequipItem(std::string_view charId, EquipmentType equipmentType) = 0;
     virtual void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) = 0;
     // True when a character wears such equipment (Nothing: any character) or the stock holds it;
     // otherwise false with the design data's equipment of that type in `retRequiredTool`.

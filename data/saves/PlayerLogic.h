@@ -118,6 +118,7 @@ public:
     // and one piece of it leaves the storage. False, and nothing changes, when there is no such
     // character or the item cannot be worn (no equipment, or equipment of no slot).
     bool EquipItem(std::string_view charId, const ItemPtr& item) override;
+    ItemPtr UnequipItem(std::string_view charId, EquipmentType equipmentType) override;
     // Wears the tool in that slot; anything else there, or nothing, is left alone.
     void SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) override;
     // Whether a character wears such equipment or the stock holds it; when not, `retRequiredTool`

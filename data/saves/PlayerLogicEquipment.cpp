@@ -26,6 +26,17 @@ bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
         engine::Log::Error("Cannot equip " + item->UniqId() + ": it is no equipment");
         return false;
     }
+    // Only a piece the player holds can be put on: one that already left the stock (worn by
+    // someone, eaten, sold) or never was in it would otherwise be conjured up.
+    // Stacks merge equal pieces under one entry, so the stock is asked for an equal piece.
+    const std::vector<ItemPtr> stocked = _inventory->GetItems(profile->Id());
+    const bool held = std::any_of(stocked.begin(), stocked.end(), [&](const ItemPtr& entry) {
+        return entry && entry->Amount() >= 1 && entry->Equal(item.get(), true);
+    });
+    if (!held) {
+        engine::Log::Error("Cannot equip " + item->UniqId() + ": it is not in the storage");
+        return false;
+    }
     CharacterEquipment& equipment = character->Equipment();
     // The piece worn until now goes back to the stock, unless it is worn out: then it is simply
     // replaced. It is taken before equipping, which replaces it.
@@ -38,6 +49,18 @@ bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
     RecalculateBattlePower();
     StartSave();
     return true;
+}
+
+ItemPtr PlayerLogic::UnequipItem(std::string_view charId, EquipmentType equipmentType) {
+    CharacterData* character = FindCharacter(charId);
+    if (!character) return nullptr;
+    ItemPtr taken = character->Equipment().Unequip(equipmentType);
+    if (!taken) return nullptr;
+    // Back into the stock as it was worn (its wear too); never lost for want of a free slot.
+    _inventory->GrantItem(taken);
+    RecalculateBattlePower();
+    StartSave();
+    return taken;
 }
 
 void PlayerLogic::SetDamageForTool(std::string_view charId, EquipmentType equipmentType, float damageValue) {

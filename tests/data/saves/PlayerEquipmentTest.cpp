@@ -167,3 +167,50 @@ TEST_F(PlayerEquipmentTest, CharacterItemNamesItsCharacter) {
     EXPECT_EQ(logic->GetCharacterIdFromCharacterItem(kAxe), "");
     EXPECT_EQ(logic->GetCharacterIdFromCharacterItem("id-item-unknown"), "");
 }
+
+// A piece that is not in the stock (never put there, or already worn by someone else) cannot be
+// conjured onto a character: nothing is worn, nothing leaves the storage, nothing is saved.
+TEST_F(PlayerEquipmentTest, AnItemThatIsNotInTheStorageIsRefused) {
+    testsupport::LogCapture::ExpectError("not in the storage");
+    EXPECT_FALSE(logic->EquipItem(kWren, std::make_shared<ItemTool>(axeProfile, 1)));
+    EXPECT_EQ(WornAxe(), nullptr);
+    EXPECT_EQ(StockAxes(), 0);
+
+    ItemPtr kept = StockAxe();
+    world.Step();
+    recording.saved.clear();
+    ASSERT_TRUE(logic->EquipItem(kWren, kept));
+    testsupport::LogCapture::ExpectError("not in the storage");
+    EXPECT_FALSE(logic->EquipItem("id-character-oskar", kept)) << "the axe is on Wren now";
+    EXPECT_EQ(StockAxes(), 0);
+    world.Step();
+    EXPECT_EQ(recording.saved.size(), 1u);
+}
+
+TEST_F(PlayerEquipmentTest, TakingOffPutsThePieceBackIntoTheStorageWithItsWear) {
+    const int powerBefore = logic->BattlePower().Value();
+    ItemPtr axe = StockAxe();
+    ASSERT_TRUE(logic->EquipItem(kWren, axe));
+    logic->SetDamageForTool(kWren, EquipmentType::Axe, 4.f);
+
+    ItemPtr taken = logic->UnequipItem(kWren, EquipmentType::Axe);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->UniqId(), axe->UniqId());
+    EXPECT_EQ(WornAxe(), nullptr);
+    EXPECT_EQ(StockAxes(), 1);
+    ItemPtr back = logic->Inventory().GetItemByUniqId(axe->UniqId());
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(dynamic_cast<ItemTool*>(back.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<ItemTool*>(back.get())->UsingValue(), 6.f);
+    EXPECT_EQ(logic->Inventory().DefaultStorage()->FindSlotsFor(*back, true, true).size(), 1u);
+    EXPECT_EQ(logic->BattlePower().Value(), powerBefore);
+
+    // An empty slot, or no such character: nothing happens.
+    EXPECT_EQ(logic->UnequipItem(kWren, EquipmentType::Axe), nullptr);
+    EXPECT_EQ(logic->UnequipItem("id-character-nobody", EquipmentType::Axe), nullptr);
+    EXPECT_EQ(StockAxes(), 1);
+
+    // And it can go on again.
+    EXPECT_TRUE(logic->EquipItem(kWren, back));
+    EXPECT_EQ(StockAxes(), 0);
+}

@@ -1,0 +1,216 @@
+// The medical tent in the shipped camp: its beds, putting a wounded character to bed from the
+// patient picker, healing on the one-second tick at 10 hit points a second, and the bubble over
+// the tent while someone heals.
+#include "LogCapture.h"
+#include "ShippedCamp.h"
+#include "characters/CharacterView.h"
+#include "core/Constants.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/Storage.h"
+#include "data/records/CharacterData.h"
+#include "location/BuildingView.h"
+#include "ui/character/CharacterSelectionPopup.h"
+#include "ui/character/CharacterTentItemView.h"
+#include "ui/character/HealingCharacterProcessPopup.h"
+#include "ui/character/MedicalTentPopup.h"
+
+using namespace game;
+using uitest::ShippedCamp;
+
+namespace {
+
+constexpr const char* kGustav = "id-character-gustav";
+constexpr const char* kFabricia = "id-character-fabricia";
+
+struct TentCamp : ShippedCamp {
+    BuildingView* tent = nullptr;
+
+    TentCamp() {
+        for (BuildingView* view : world.scene().FindAll<BuildingView>(true)) {
+            if (view->Id() == "camp-tent") tent = view;
+        }
+        EXPECT_NE(tent, nullptr);
+    }
+    CharacterData& Data(const char* id) { return *player->GetCharacter(id); }
+    void Wound(const char* id, float hp) { player->DoCharacterDamage(id, Data(id).Hp().Value() - hp); }
+    MedicalTentPopup* OpenTent() {
+        auto* popup = uiSystem->OpenPopup<MedicalTentPopup>(tent->BuildingPopupPath(), PopupArgs{tent});
+        EXPECT_NE(popup, nullptr);
+        world.Step();
+        return popup;
+    }
+    CharacterView* View(const char* id) {
+        for (CharacterView* view : world.scene().FindAll<CharacterView>(true)) {
+            if (view->Id() == id) return view;
+        }
+        return nullptr;
+    }
+    template <class T> T* Open() {
+        for (T* popup : world.scene().FindAll<T>(false)) {
+            if (!popup->IsClosing()) return popup;
+        }
+        return nullptr;
+    }
+    // Play-world time passes and the one-second tick catches up.
+    void Wait(double seconds) {
+        world.AdvanceClock(seconds);
+        world.StepSeconds(1.0);
+    }
+    std::string TextAt(engine::Component& root, const char* path) { return TextOf(root.transform().Find(path)->gameObject()); }
+};
+
+} // namespace
+
+TEST(MedicalTent, TheTentsLevelOpensItsBedsAndTheRestAreLocked) {
+    TentCamp camp;
+    ASSERT_EQ(camp.tent->Level(), 0);
+    MedicalTentPopup* popup = camp.OpenTent();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->Slots().size(), 5u);
+    std::vector<bool> locked;
+    for (const auto& slot : popup->Slots()) locked.push_back(slot->IsLocked());
+    EXPECT_EQ(locked, (std::vector<bool>{false, false, true, true, true})) << "level 1 of the tent has 2 beds";
+    EXPECT_EQ(camp.TextAt(*popup, "Window/TitleBar/Title"), "Medical tent");
+    EXPECT_EQ(camp.TextAt(*popup, "Window/CompleteButton/Label"), "Finish for 50");
+    EXPECT_TRUE(popup->transform().Find("Window/Description")->gameObject().activeSelf()) << "no patient yet";
+}
+
+// The road of a patient: picked from the wounded, put to bed (off the camp), healed at 10 hit
+// points a second on the tick, and out of the tent again when whole.
+TEST(MedicalTent, AWoundedCharacterPutToBedHealsAtTenPointsASecondAndLeavesHealed) {
+    TentCamp camp;
+    camp.Wound(kGustav, 900.f);
+    camp.Wound(kFabricia, 1000.f);
+    MedicalTentPopup* popup = camp.OpenTent();
+    ASSERT_NE(popup, nullptr);
+
+    camp.Tap(popup->transform().Find("Window/AddButton")->gameObject());
+    auto* picker = camp.Open<CharacterSelectionPopup>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->Rows().size(), 1u) << "only the wounded are listed";
+    EXPECT_EQ(picker->Rows()[0]->GetCharacterData()->Id(), kGustav);
+    EXPECT_EQ(camp.TextAt(*picker->Rows()[0], "HpBar/Value"), "900/1000");
+    EXPECT_EQ(picker->HighlightItemWithCharacter(kFabricia), nullptr);
+
+    camp.Tap(picker->Rows()[0]->gameObject());
+    camp.world.Step();
+    EXPECT_EQ(camp.Open<CharacterSelectionPopup>(), nullptr);
+    EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "camp-tent");
+    EXPECT_EQ(popup->Slots()[0]->Character(), &camp.Data(kGustav));
+    EXPECT_EQ(camp.TextAt(*popup, "Window/HpBar/Value"), "900 / 1000");
+    CharacterView* gustav = camp.View(kGustav);
+    ASSERT_NE(gustav, nullptr);
+    EXPECT_FALSE(gustav->gameObject().activeSelf()) << "in bed, out of the camp";
+
+    // The bubble over the tent counts down the time left.
+    auto* bubble = camp.Open<HealingCharacterProcessPopup>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(camp.TextAt(*bubble, "TopPart/Timer/Text"), "00:00:10");
+
+    // Looking at the patient again does not restart its clock.
+    const int started = camp.Data(kGustav).HealingStartTime();
+    camp.world.AdvanceClock(0.5);
+    camp.Tap(popup->Slots()[0]->gameObject());
+    EXPECT_EQ(camp.Data(kGustav).HealingStartTime(), started);
+
+    camp.Wait(4.5);
+    EXPECT_EQ(camp.Data(kGustav).Hp().Value(), 950.f);
+    EXPECT_EQ(camp.TextAt(*popup, "Window/HpBar/Value"), "950 / 1000");
+    EXPECT_EQ(camp.TextAt(*bubble, "TopPart/Timer/Text"), "00:00:05");
+
+    engine::Ref<HealingCharacterProcessPopup> bubbleRef(bubble);
+    camp.Wait(6.0);
+    EXPECT_EQ(camp.Data(kGustav).Hp().Value(), 1000.f);
+    EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "");
+    EXPECT_TRUE(gustav->gameObject().activeSelf()) << "back in the camp";
+    EXPECT_FALSE(bubbleRef) << "the bubble closed itself";
+    EXPECT_TRUE(popup->Slots()[0]->IsEmpty()) << "the bed was made again";
+}
+
+// A patient goes only into an empty open bed.
+TEST(MedicalTent, NoPatientIsPutOverAnotherOrIntoALockedBed) {
+    TentCamp camp;
+    camp.Wound(kGustav, 0.f);
+    camp.Wound(kFabricia, 300.f);
+    camp.player->StartHealingCharacter(kGustav, "camp-tent");
+    MedicalTentPopup* popup = camp.OpenTent();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->SelectedSlot(), popup->Slots()[0].Get());
+    ASSERT_EQ(popup->Slots()[0]->Character(), &camp.Data(kGustav));
+
+    popup->OnPlusClick();
+    EXPECT_EQ(camp.Open<CharacterSelectionPopup>(), nullptr) << "the selected bed is taken";
+    popup->AddCharacter(&camp.Data(kFabricia));
+    EXPECT_EQ(popup->Slots()[0]->Character(), &camp.Data(kGustav));
+    EXPECT_EQ(camp.Data(kFabricia).HealingBuildingId().Value(), "");
+
+    camp.Tap(popup->Slots()[3]->gameObject());
+    popup->OnPlusClick();
+    EXPECT_EQ(camp.Open<CharacterSelectionPopup>(), nullptr) << "a locked bed";
+    EXPECT_TRUE(popup->transform().Find("Window/Description")->gameObject().activeSelf());
+}
+
+TEST(MedicalTent, TheBubbleShowsTheTimeLeftInHoursMinutesAndSecondsOrDays) {
+    TentCamp camp;
+    camp.Wound(kGustav, 0.f);
+    camp.player->StartHealingCharacter(kGustav, "camp-tent");
+    camp.world.Step();
+    auto* bubble = camp.Open<HealingCharacterProcessPopup>();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(camp.TextAt(*bubble, "TopPart/Timer/Text"), "00:01:40");
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "00:00:00"}, Case{3661, "01:01:01"}, Case{90061, "1d 01:01:01"}}) {
+        bubble->SetTimer(c.seconds);
+        EXPECT_EQ(camp.TextAt(*bubble, "TopPart/Timer/Text"), c.text);
+    }
+}
+
+// Speed-ups worth the whole healing heal at once and close the tent; fewer seconds add 10 hit
+// points a second. The chosen items leave the storage either way.
+TEST(MedicalTent, SpeedUpsHealAtOnceWhenTheyCoverTheTimeLeftElseTenPointsASecond) {
+    struct Case {
+        int seconds;
+        float hpAfter;
+        bool closes;
+    };
+    for (const Case& c : {Case{10, 1000.f, true}, Case{9, 990.f, false}}) {
+        SCOPED_TRACE(c.seconds);
+        TentCamp camp;
+        camp.Wound(kGustav, 900.f);
+        camp.player->StartHealingCharacter(kGustav, "camp-tent");
+        ItemPtr speedups = ItemInventory::CreateStockItem(*camp.Stack("id-speedup-1", 2), camp.gameData);
+        ASSERT_TRUE(camp.player->Inventory().DefaultStorage()->AddToStack(speedups, true));
+        MedicalTentPopup* popup = camp.OpenTent();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->SelectedSlot()->Character(), &camp.Data(kGustav));
+
+        popup->UseSpeedups({{speedups, 1}}, c.seconds);
+        EXPECT_EQ(camp.Data(kGustav).Hp().Value(), c.hpAfter);
+        EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-speedup-1"), 1);
+        EXPECT_EQ(popup->IsClosing(), c.closes);
+        const std::vector<engine::AnalyticsRecord> events = camp.analytics->Of(engine::AnalyticsService::Analytics);
+        auto used = std::find_if(events.rbegin(), events.rend(), [](const auto& r) { return r.name == "UserUseSpeedups"; });
+        ASSERT_NE(used, events.rend());
+        EXPECT_EQ(used->params.front(), (std::pair<std::string, std::string>{"type", "healing"}));
+        EXPECT_EQ(used->params.back().second, c.closes ? "True" : "False");
+    }
+}
+
+TEST(MedicalTent, HealingAtOnceCostsFiftyCoinsAndClosesTheTent) {
+    TentCamp camp;
+    camp.Wound(kGustav, 100.f);
+    camp.player->StartHealingCharacter(kGustav, "camp-tent");
+    camp.player->AddCoins(70);
+    MedicalTentPopup* popup = camp.OpenTent();
+    ASSERT_NE(popup, nullptr);
+    engine::Ref<MedicalTentPopup> tent(popup);
+    camp.Tap(popup->transform().Find("Window/CompleteButton")->gameObject());
+    EXPECT_EQ(camp.Data(kGustav).Hp().Value(), 1000.f);
+    EXPECT_EQ(camp.player->Coins().Value(), 20);
+    EXPECT_FALSE(tent) << "the tent closed";
+    camp.Wait(1.0);
+    EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "") << "out of the tent on the next tick";
+}
