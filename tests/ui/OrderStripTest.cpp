@@ -8,6 +8,8 @@
 #include "location/ResourceView.h"
 #include "orders/IOrder2.h"
 #include "orders/IOrder2Stage.h"
+#include "core/popups/InfoPopup.h"
+#include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderView.h"
 #include "ui/orders/OrdersPanelController.h"
 
@@ -186,8 +188,37 @@ TEST(OrderStrip, TheBuySlotButtonShowsFromTheEighteenthQuestOfTheSecondEpisode) 
         EXPECT_EQ(button.activeSelf(), c.shown) << c.episode << "/" << c.quest;
         EXPECT_EQ(group->padding.top, c.shown ? 167.f : 10.f);
     }
+}
+
+// Without a shop in the game the buy-slot button sells the slot itself: it shows the price, takes
+// it once on "yes" and adds one view; too few coins take nothing and say so.
+TEST(OrderStrip, TheBuySlotButtonAsksThePriceChargesOnceAndAddsOneView) {
+    StripCamp camp;
+    camp.player->AddCoins(25 + 30);
+    camp.strip->UpdateBuySlotButton({2, 18});
+    camp.world.Step();
+    auto& button = camp.Hud(std::string(kStrip) + "/ScrollView/Content/BuySlotButton");
     camp.Tap(button);
     EXPECT_EQ(camp.TappedButtons().back(), "buy_slot");
+    auto* ask = camp.world.scene().FindFirst<OrderFinishNowConfirmationPopup>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(camp.TextOf(ask->transform().Find("Window/YesButton/Price")->gameObject()), "25");
+    ask->OnPressedYES();
+    ask->OnPressedYES();
+    camp.world.Step();
+    EXPECT_EQ(camp.player->Coins().Value(), 30);
+    EXPECT_EQ(camp.player->OrderSlots().Value(), 5);
+    EXPECT_EQ(camp.strip->OrderViews().size(), 5u);
+
+    camp.Tap(button);
+    ask = camp.world.scene().FindFirst<OrderFinishNowConfirmationPopup>();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(camp.TextOf(ask->transform().Find("Window/YesButton/Price")->gameObject()), "50");
+    ask->OnPressedYES();
+    camp.world.Step();
+    EXPECT_EQ(camp.player->Coins().Value(), 30);
+    EXPECT_EQ(camp.player->OrderSlots().Value(), 5);
+    EXPECT_NE(camp.world.scene().FindFirst<InfoPopup>(), nullptr) << "the player hears why";
 }
 
 TEST(OrderStrip, AnOrderSelectedInTheWorldPulsesItsViewOnce) {

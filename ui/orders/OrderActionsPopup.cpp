@@ -309,6 +309,8 @@ void OrderActionsPopup::UseSpeedups(const std::map<std::shared_ptr<ItemSpeedup>,
 }
 
 void OrderActionsPopup::OnPressedButtonCancelOrder() {
+    // A second press before the popup is gone must not cancel (and refund) twice.
+    if (closed) return;
     Tap("order_cancel");
     if (IOrder2* shown = order.Get()) {
         // Closed first: the cancel may drop the order, and nothing here may touch it afterwards.

@@ -11,6 +11,10 @@ void OrderFinishNowConfirmationPopup::Setup(const PopupArgs& args) {
     if (engine::Text* price = priceOnButton.Get()) price->SetText(engine::Format("{0}", kPrice));
 }
 
+void OrderFinishNowConfirmationPopup::SetPrice(int price) {
+    if (engine::Text* label = priceOnButton.Get()) label->SetText(engine::Format("{0}", price));
+}
+
 void OrderFinishNowConfirmationPopup::OnPressedYES() {
     confirmed = true;
     OnPressedClosePopup();

@@ -19,6 +19,8 @@ public:
     engine::Event<bool> OnConfirmed;
 
     void Setup(const PopupArgs& args) override;
+    // Another price on the yes button (the same question for other purchases).
+    void SetPrice(int price);
     void OnPressedYES();
     void OnPressedClosePopup() override;
 

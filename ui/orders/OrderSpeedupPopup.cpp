@@ -158,6 +158,8 @@ void OrderSpeedupPopup::CreateAllSpeedupItems() {
         for (const auto& item : playerSpeedupsItems) {
             engine::GameObject* copy = engine::Instantiate(itemTemplate->gameObject(), list ? &list->gameObject() : nullptr);
             if (!copy) continue;
+            // Named by kind: the template keeps the plain name.
+            if (const ItemProfile* profile = item->ItemProfile()) copy->SetName("Item_" + profile->Id());
             copy->SetActive(true);
             auto* view = copy->GetComponent<SpeedupItemView>();
             if (!view) continue;
@@ -270,8 +272,8 @@ void OrderSpeedupPopup::OnButtonPressedSpeedup() {
     _selectedSpeedups.clear();
     _selectedSpeedups[view->Item()] = selectedCount;
     OnUsingSpeedups.Invoke();
-    // The owner may have closed everything during the use.
-    if (IsClosing()) return;
+    // The owner may have closed everything during the use (the order finished).
+    if (IsClosing() || gameObject().IsDestroyPending()) return;
     _selectedSpeedups.clear();
     CreateAllSpeedupItems();
     AutoSetup();

@@ -6,10 +6,14 @@
 #include "core/CommonHelper.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
+#include "core/IGameFactory.h"
 #include "core/IUISystem.h"
+#include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/records/ShopData.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Fields.h"
@@ -18,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "orders/IOrder2.h"
+#include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderView.h"
 
 namespace game {
@@ -39,6 +44,7 @@ void OrdersPanelController::Inject() {
     _playerData = services.Resolve<IPlayerData>();
     playerLogic = services.Resolve<IPlayerLogic>();
     _uiSystem = services.Resolve<IUISystem>();
+    if (services.IsBound<IGameFactory>()) _gameFactory = services.Resolve<IGameFactory>();
 }
 
 void OrdersPanelController::OnStart() {
@@ -107,6 +113,8 @@ void OrdersPanelController::Resize(int slots) {
         engine::Transform* parent = last->transform().parent();
         engine::GameObject* copy = engine::Instantiate(last->gameObject(), parent ? &parent->gameObject() : nullptr);
         if (!copy) break;
+        // Named by slot, so a bug report or a script can tell the cells apart.
+        copy->SetName("OrderView_" + std::to_string(_orderViews.size() + 1));
         copy->SetActive(true);
         auto* view = copy->GetComponent<OrderView>();
         if (!view) break;
@@ -175,8 +183,27 @@ void OrdersPanelController::OnPressedButtonPlusSlot() {
     CommonEvent::SendEvent("UITap", {"button_name", "buy_slot"});
     IUISystem* ui = _uiSystem.Get();
     if (!ui) return;
-    // The shop opens on its coin packs with the order-slot cell lit (0: its coins page).
-    ui->OpenPopup<BasePopup>(Constants::SHOP_POPUP, PopupArgs{0, true});
+    if (engine::Assets::TemplateExists(Constants::SHOP_POPUP)) {
+        // The shop opens on its coin packs with the order-slot cell lit (0: its coins page).
+        ui->OpenPopup<BasePopup>(Constants::SHOP_POPUP, PopupArgs{0, true});
+        return;
+    }
+    // Without a shop in the game the button sells the slot itself, once the player agrees to the price.
+    IPlayerData* player = _playerData.Get();
+    if (!player) return;
+    auto* ask = ui->OpenPopup<OrderFinishNowConfirmationPopup>(kOrderSlotPurchasePopup);
+    if (!ask) return;
+    _slotPriceAsked = player->ShopData().OrderSlotPrice();
+    ask->SetPrice(_slotPriceAsked);
+    ask->OnConfirmed.Add(this, &OrdersPanelController::OnConfirmBuySlot);
+}
+
+void OrdersPanelController::OnConfirmBuySlot(bool confirmed) {
+    IPlayerLogic* logic = playerLogic.Get();
+    if (!confirmed || !logic) return;
+    if (logic->BuyOrderSlot(_slotPriceAsked)) return;
+    const LocalizationManager* texts = LocalizationManager::instance();
+    if (_gameFactory && texts) _gameFactory->CreateInfoPopup(texts->GetText("text-id-order-slot-not-enough-coins"));
 }
 
 // --- the scheduler's events ------------------------------------------------------------------------

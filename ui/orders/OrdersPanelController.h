@@ -19,6 +19,7 @@ class VerticalLayoutGroup;
 namespace game {
 
 class IOrder2;
+class IGameFactory;
 class IPlayerData;
 class IPlayerLogic;
 class IUISystem;
@@ -34,6 +35,8 @@ public:
     static constexpr int kFirstShowFrames = 4;
     static constexpr float kPaddingWithBuyButton = 167.f;
     static constexpr float kPaddingWithoutBuyButton = 10.f;
+    // The question the buy-slot button asks while the game has no shop to send the player to.
+    static constexpr std::string_view kOrderSlotPurchasePopup = "UI/Popups/OrderSlotPurchasePopup";
 
     // The most the strip may grow to, in UI units, for a screen of that width / height.
     static float HeightCap(float aspectRatio);
@@ -76,10 +79,12 @@ private:
     void ApplyHeight();
     void ShowNextQueued(OrderView& freed);
     bool StillRunning(IOrder2* order) const;
+    void OnConfirmBuySlot(bool confirmed);
 
     engine::Ref<IPlayerData> _playerData;
     engine::Ref<IPlayerLogic> playerLogic;
     engine::Ref<IUISystem> _uiSystem;
+    engine::Ref<IGameFactory> _gameFactory;
 
     engine::Ref<engine::GameObject> buySlotButton;
     engine::Ref<engine::VerticalLayoutGroup> ordersContVerLayoutGroup;
@@ -91,6 +96,7 @@ private:
     std::deque<WatchedPtr<IOrder2>> ordersQueueForView;
     engine::CompositeDisposable disp;
     bool _started = false;
+    int _slotPriceAsked = 0;  // the price the purchase question showed
 };
 
 } // namespace game
