@@ -11,6 +11,7 @@
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "location/IBuilding.h"
 #include "orders/IOrder2Stage.h"
@@ -287,4 +288,50 @@ TEST(OrderSpeedup, FinishNowPaysAtOnceAndACloseAfterUsesBringsTheActionsBack) {
         EXPECT_TRUE(actions->gameObject().activeSelf());
         EXPECT_EQ(camp.player->Coins().Value(), 60);
     }
+}
+
+// A finish confirmed for an order nobody carries out (no character, none before) cannot happen:
+// the actions come back instead of staying hidden behind the closed question.
+TEST(OrderActions, AConfirmedFinishThatCannotHappenBringsTheActionsBack) {
+    OrderPopups camp;
+    ordertest::Camp data;
+    CharacterData& ch = data.Character("id-character-a");
+    Order2ActorInBackground actor{&ch};
+    ordertest::TestOrder order(&data, {0.f, 0.f, 2.f}, {0.f, 0.f, 0.f}, 120.f);
+    order.ActionStage()->SetActor(&actor, true);  // the work's time is known, nobody does it
+    order.ActionStage()->SetActor(nullptr, false);
+    ASSERT_EQ(order.MyActor(), nullptr);
+    ASSERT_EQ(order.MyPrevActor(), nullptr);
+    camp.player->AddCoins(80);
+    OrderActionsPopup* popup = camp.OpenActions(&order);
+    ASSERT_FALSE(popup->FinishFree());
+    popup->OnPressedButtonFinishNow();
+    camp.world.Step();
+    auto* ask = camp.Open<OrderFinishNowConfirmationPopup>();
+    ASSERT_NE(ask, nullptr);
+    ask->OnPressedYES();
+    camp.world.Step();
+    EXPECT_TRUE(popup->gameObject().activeSelf());
+    EXPECT_NE(order.State(), Order2State::Completed);
+    EXPECT_EQ(camp.player->Coins().Value(), 80);
+}
+
+// The speed-up popup opened for a wounded character shows the healing: the hit points as the
+// line and the time to full health, which is what the items are chosen for.
+TEST(OrderSpeedup, AWoundedCharactersHealingShowsItsHitPointsAndTimeLeft) {
+    OrderPopups camp;
+    camp.Speedups(60, 2);
+    ordertest::Camp data;
+    CharacterData& wounded = data.Character("id-character-a");
+    wounded.IncrementHp(-600.f);
+    auto* popup = camp.uiSystem->OpenPopup<OrderSpeedupPopup>(Constants::ORDER_SPEEDUP_POPUP, PopupArgs{&wounded});
+    ASSERT_NE(popup, nullptr);
+    camp.world.Step();
+    EXPECT_EQ(popup->GetNeedSeconds(), 60);
+    engine::Transform& progress = *popup->transform().Find("Window/Progress");
+    EXPECT_EQ(camp.TextOf(progress.Find("Title")->gameObject()), "Healing...");
+    EXPECT_EQ(camp.TextOf(progress.Find("Watch/Timer")->gameObject()), "00:01:00");
+    EXPECT_NEAR(progress.Find("Line/Fill")->gameObject().GetComponent<engine::Image>()->fillAmount(), 0.4f, 0.001f);
+    EXPECT_EQ(popup->SelectedCount(), 1);
+    EXPECT_EQ(popup->SelectedTotalSeconds(), 60);
 }

@@ -102,8 +102,8 @@ void OrderSpeedupPopup::Setup(const PopupArgs& args) {
 void OrderSpeedupPopup::SetupProgressView() {
     OrderProgressViewController* view = orderProgressView.Get();
     if (!view) return;
-    // The healing's own view comes with the medical tent; an order is shown here.
-    view->Setup(order.Get());
+    if (IOrder2* shown = order.Get()) view->Setup(shown);
+    else view->Setup(charData);
 }
 
 int OrderSpeedupPopup::GetNeedSeconds() const {
