@@ -132,8 +132,7 @@ private:
     engine::Ref<SpeedupItemView> selectedItemView;
     int selectedCount = 0;
     bool finishFree = false;
-    bool _finishShownOnce = false;
-    bool _settingSlider = false;  // the popup moves the slider itself: the count is already set
+    bool _finishShownOnce = false;  // the label is written at the first scan whatever it finds
 };
 
 } // namespace game

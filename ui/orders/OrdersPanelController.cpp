@@ -49,7 +49,6 @@ void OrdersPanelController::Inject() {
 
 void OrdersPanelController::OnStart() {
     Inject();
-    _started = true;
     disp += CommonHelper::ListenEvent(SystemMessagesConstants::MSG_SCREEN_CHANGE_RESOLUTION,
                                       [this](const MessageBase&) { UpdateOrdersLineWidth(); });
     if (IPlayerLogic* logic = playerLogic.Get()) {
@@ -282,14 +281,14 @@ void OrdersPanelController::OnCancelOrder(IOrder2* order) {
     if (OrderView* view = ViewOf(order)) {
         view->SetupEmpty();
         // A waiting order takes the freed view at once rather than after someone else's completion.
-        ShowNextQueued(*view);
+        ShowNextQueued();
     }
 }
 
 void OrdersPanelController::OnOverCompleteAnimation(OrderView* view) {
     if (!view) return;
     view->SetupEmpty();
-    ShowNextQueued(*view);
+    ShowNextQueued();
 }
 
 bool OrdersPanelController::StillRunning(IOrder2* order) const {
@@ -300,7 +299,7 @@ bool OrdersPanelController::StillRunning(IOrder2* order) const {
     return std::find(running.begin(), running.end(), order) != running.end();
 }
 
-void OrdersPanelController::ShowNextQueued(OrderView&) {
+void OrdersPanelController::ShowNextQueued() {
     // Orders that ended while they waited are dropped on the way.
     while (!ordersQueueForView.empty()) {
         IOrder2* next = ordersQueueForView.front().Get();

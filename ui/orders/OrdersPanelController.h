@@ -77,7 +77,8 @@ private:
     void Subscribe(IOrder2& order);
     void Unsubscribe(IOrder2& order);
     void ApplyHeight();
-    void ShowNextQueued(OrderView& freed);
+    // The first waiting order that still runs takes a view that just freed.
+    void ShowNextQueued();
     bool StillRunning(IOrder2* order) const;
     void OnConfirmBuySlot(bool confirmed);
 
@@ -95,7 +96,6 @@ private:
 
     std::deque<WatchedPtr<IOrder2>> ordersQueueForView;
     engine::CompositeDisposable disp;
-    bool _started = false;
     int _slotPriceAsked = 0;  // the price the purchase question showed
 };
 
