@@ -189,6 +189,12 @@
 #include "location/NeedResourcesForRepairPopup.h"
 #include "location/ShowBrokenBridgeFirstTime.h"
 #include "ui/camp/VanInteractionPopup.h"
+#include "ui/orders/OrderActionsPopup.h"
+#include "ui/orders/OrderFinishNowConfirmationPopup.h"
+#include "ui/orders/OrderSpeedupPopup.h"
+#include "ui/orders/OrderView.h"
+#include "ui/orders/OrdersPanelController.h"
+#include "ui/orders/TryFinishOrderButFullStoragePopup.h"
 
 namespace game {
 
@@ -345,6 +351,15 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");
     registry.Register<AnimatedCounter>("AnimatedCounter");
     registry.Register<StorageItemCounter>("StorageItemCounter");
+    // the order strip and what its views open
+    registry.Register<OrdersPanelController>("OrdersPanelController");
+    registry.Register<OrderView>("OrderView");
+    registry.Register<OrderActionsPopup>("OrderActionsPopup");
+    registry.Register<OrderActionsBackTapCharacterCatcher>("OrderActionsBackTapCharacterCatcher");
+    registry.Register<OrderFinishNowConfirmationPopup>("OrderFinishNowConfirmationPopup");
+    registry.Register<TryFinishOrderButFullStoragePopup>("TryFinishOrderButFullStoragePopup");
+    registry.Register<OrderSpeedupPopup>("OrderSpeedupPopup");
+    registry.Register<SpeedupItemView>("SpeedupItemView");
     // camera, animation and back-key helpers
     registry.Register<CameraFollowSimple>("CameraFollowSimple");
     registry.Register<CameraMoveAndZoomController>("CameraMoveAndZoomController");

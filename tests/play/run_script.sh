@@ -2,6 +2,7 @@
 # Plays a script through the game binary in a fresh data folder and checks what it leaves.
 #   run_script.sh BIN SCRIPT WxH          the run passes; its screenshot camp.png is a PNG of WxH
 #                                         and its dump camp.json lists the stage's scene part
+#   run_script.sh BIN SCRIPT WxH PROFILE  the same, on a device that holds that saved profile
 #   run_script.sh BIN SCRIPT --fails LINE the run fails (non-zero exit) and stderr names
 #                                         SCRIPT:LINE
 set -eu
@@ -25,5 +26,7 @@ if [ "$3" = "--fails" ]; then
     exit 0
 fi
 
+profile_args=()
+if [ $# -ge 4 ]; then profile_args=(--profile "$4"); fi
 # A passing run is a sequence of one.
-exec bash "$(dirname "$0")/run_scripts.sh" "$1" "$3" "$2"
+exec bash "$(dirname "$0")/run_scripts.sh" "$1" "$3" "${profile_args[@]}" "$2"

@@ -5,6 +5,7 @@
 
 #include "core/Converter.h"
 #include "core/LocalizationManager.h"
+#include "data/records/CharacterData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/rx/Owner.h"
 #include "engine/scene/GameObject.h"
@@ -21,6 +22,7 @@ constexpr std::string_view kRefreshCall = "RefreshProgress";
 
 void OrderProgressViewController::Setup(IOrder2* order_) {
     CancelCalls(kRefreshCall);
+    charData = nullptr;
     order = order_;
     const auto* trackable = dynamic_cast<const engine::Trackable*>(order_);
     _orderTracked = trackable != nullptr;
@@ -36,6 +38,31 @@ void OrderProgressViewController::Setup(IOrder2* order_) {
     order->OnCancelled().Add(this, &OrderProgressViewController::OnOrderEnded);
     RefreshProgress();
     CallRepeating(kRefreshCall, kRefreshSeconds, kRefreshSeconds, [this] { RefreshProgress(); });
+}
+
+void OrderProgressViewController::Setup(CharacterData* charData_) {
+    CancelCalls(kRefreshCall);
+    order = nullptr;
+    _orderTracked = false;
+    charData = charData_;
+    if (!charData) return;
+    if (engine::Text* title = processTitle.Get()) {
+        const LocalizationManager* texts = LocalizationManager::instance();
+        title->SetText((texts ? texts->GetText("text-id-order-type-healing") : std::string(LocalizationManager::kNotDefined)) + "...");
+    }
+    if (engine::GameObject* watch = watchIcon.Get()) watch->SetActive(true);
+    RefreshProgressCharData();
+    CallRepeating(kRefreshCall, kRefreshSeconds, kRefreshSeconds, [this] { RefreshProgressCharData(); });
+}
+
+void OrderProgressViewController::RefreshProgressCharData() {
+    if (!charData) return;
+    const float hp = std::clamp(charData->Hp().Value(), 0.f, CharacterData::MAX_CHARACTER_HP);
+    if (engine::Image* line = progressLine.Get()) line->SetFillAmount(hp / CharacterData::MAX_CHARACTER_HP);
+    if (engine::Text* timer = processTimer.Get()) {
+        const float left = (CharacterData::MAX_CHARACTER_HP - hp) * CharacterData::TENT_HEALING_SPEED_SECONDS_PER_HP;
+        timer->SetText(Converter::SecondsToTimeString(static_cast<int>(std::trunc(left))));
+    }
 }
 
 IOrder2* OrderProgressViewController::Order() const {
