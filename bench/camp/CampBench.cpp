@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "characters/CharacterView.h"
+#include "core/GameController.h"
+#include "core/IGameStage.h"
 #include "core/RegisterGameComponents.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
@@ -79,6 +81,12 @@ struct BootedCamp {
         engine::Screen::SetSize(kWidth, kHeight);
         if (!engine::SceneLoader::LoadScene(*engine, "Main")) std::abort();
         for (int i = 0; i < 5 * 60; ++i) engine->RunFrame(kFrameDt);  // the start-up and the fader are done
+        // A camp that did not open would measure an empty screen.
+        auto* controller = engine->scene().FindFirst<game::GameController>();
+        if (!controller || !controller->CurStage() || !engine::Camera::main()) {
+            engine::Log::Error("The camp did not open: nothing to measure");
+            std::abort();
+        }
         auto software = std::make_unique<engine::SoftwareRenderer>(AssetsRoot());
         renderer = software.get();
         auto& renders = engine->GetSystem<engine::RenderSystem>();
@@ -273,6 +281,10 @@ void BM_CampFrame(benchmark::State& state) {
     for (game::ResourceView* resource : scene.FindAll<game::ResourceView>()) {
         if (orders == kCharacters) break;
         if (logic->CreateOrder(game::Order2Type::Mining, {static_cast<game::IResourceView*>(resource)})) ++orders;
+    }
+    if (orders < kCharacters) {
+        state.SkipWithError("not every character could be given an order");
+        return;
     }
     for (int i = 0; i < 60; ++i) camp.engine->RunFrame(kFrameDt);  // every order has its character on the way
     camp.renderer->Render(scene);
