@@ -22,15 +22,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "story/IDialogueSystem.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
+using screens::Localized;
 
 } // namespace
 

@@ -13,19 +13,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Localised(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(id);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using screens::Localized;
+using screens::Show;
 
 } // namespace
 
@@ -69,8 +64,8 @@ void CharacterEquipmentItemView::SetItem(const ItemPtr& equipmentItem, bool, boo
     }
     if (changeTexts) {
         if (engine::Text* name = _itemName.Get()) {
-            std::string text = Localised(profile->Name());
-            if (profile->Level() != -1) text += " " + engine::Format(Localised("text-id-craft-level"), profile->Level());
+            std::string text = Localized(profile->Name());
+            if (profile->Level() != -1) text += " " + engine::Format(Localized("text-id-craft-level"), profile->Level());
             name->SetText(text);
         }
         if (engine::Text* description = _itemDescription.Get()) description->SetText("");
@@ -142,7 +137,7 @@ void CharacterEquipmentItemView::RemoveItem() {
     if (engine::Image* fill = _durabilityFill.Get()) fill->gameObject().SetActive(false);
     if (engine::Text* text = _durabilityText.Get()) text->gameObject().SetActive(false);
     Show(_brokenMark, false);
-    if (engine::Text* name = _itemName.Get(); name && !_slotTitleId.empty()) name->SetText(Localised(_slotTitleId));
+    if (engine::Text* name = _itemName.Get(); name && !_slotTitleId.empty()) name->SetText(Localized(_slotTitleId));
     if (engine::Text* description = _itemDescription.Get()) description->SetText("");
     ShowTakeOff();
 }

@@ -42,6 +42,7 @@
 #include "location/BuildingHealing.h"
 #include "location/BuildingView.h"
 #include "engine/scene/Scene.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -49,14 +50,8 @@ namespace {
 
 constexpr EquipmentType kLastToolType = EquipmentType::Bucket;
 
-std::string Localised(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(id);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using screens::Localized;
+using screens::Show;
 
 bool IsToolType(EquipmentType type) {
     return static_cast<int>(type) >= 0 && static_cast<int>(type) <= static_cast<int>(kLastToolType);
@@ -103,7 +98,7 @@ void CharacterPopup::Setup(ICharacterView* character) {
     }
     if (const CharacterProfile* profile = data->Profile()) {
         if (engine::Image* icon = _characterIcon.Get()) icon->SetSprite(profile->IconSprite().path);
-        if (engine::Text* name = _characterNameText.Get()) name->SetText(Localised(profile->NameTextId()));
+        if (engine::Text* name = _characterNameText.Get()) name->SetText(Localized(profile->NameTextId()));
         if (engine::Image* silhouette = _battleEquipmentSilhouetteImage.Get()) {
             silhouette->SetSprite(profile->BattleEquipmentSilhouetteSprite().path);
         }
@@ -168,7 +163,7 @@ void CharacterPopup::UpdateCharacterInfoUi() {
     if (!data) return;
     // Characters have no levels of their own yet: the line reads level 1 and the bar stays at
     // the bottom of its range.
-    if (engine::Text* level = _characterLevelText.Get()) level->SetText(engine::Format(Localised("text-id-craft-level"), 1));
+    if (engine::Text* level = _characterLevelText.Get()) level->SetText(engine::Format(Localized("text-id-craft-level"), 1));
     if (engine::Image* levelFill = _characterLeveBarFill.Get()) levelFill->SetFillAmount(_characterLevelBarFillMin);
     const float hp = data->Hp().Value();
     const float energy = data->Energy().Value();
@@ -358,7 +353,7 @@ void CharacterPopup::FeedFromRecipeHint() {
         }
     }
     if (!lastFoodRecipe) {
-        if (_gameFactory) _gameFactory->CreateInfoPopup(Localised("text-id-info-you-do-not-have-food-recipes"));
+        if (_gameFactory) _gameFactory->CreateInfoPopup(Localized("text-id-info-you-do-not-have-food-recipes"));
         return;
     }
     if (!_hintSystem) return;

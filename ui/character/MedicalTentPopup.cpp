@@ -32,6 +32,7 @@
 #include "orders/IOrder2.h"
 #include "ui/character/CharacterSelectionPopup.h"
 #include "ui/character/CharacterTentItemView.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -39,9 +40,7 @@ namespace {
 
 constexpr float kSecondsPerHp = 0.1f;
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
+using screens::Show;
 
 } // namespace
 

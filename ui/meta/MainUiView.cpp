@@ -34,6 +34,7 @@
 #include "ui/camp/UiTweens.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/StorageItemCounter.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -44,12 +45,8 @@ constexpr std::string_view kMapButtonCall = "SetupAdvMapButton";
 constexpr std::string_view kRedDotCall = "UpdateShopRedDot";
 constexpr float kExpFillSeconds = 0.4f;
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
+using screens::Localized;
 
-void Tap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }
 
 } // namespace
 
@@ -219,44 +216,44 @@ engine::GameObject* MainUiView::SetHighlightMapButtonActive(bool isActive) {
 void MainUiView::OnBuildButton() {
     SetActive(_highlighButtonBuild, false);
     OnBuildButtonClicked.Invoke();
-    Tap("build");
+    screens::SendTap("build");
 }
 
 void MainUiView::OnStorageButton() {
     OnStorageButtonClicked.Invoke();
-    Tap("storage");
+    screens::SendTap("storage");
 }
 
 void MainUiView::OnGlobalMapButton() {
     SetActive(_highlighButtonMap, false);
-    Tap("adventure_map");
+    screens::SendTap("adventure_map");
     OnMapButtonClicked.Invoke();
 }
 
 void MainUiView::OnShopButton() {
-    Tap("shop");
+    screens::SendTap("shop");
     if (_uiSystem) _uiSystem->OpenPopup<BasePopup>(Constants::SHOP_POPUP);
 }
 
 void MainUiView::OnHardCoinsButton() {
-    Tap("shop");
+    screens::SendTap("shop");
     // The shop opens on its page of coin packs (the first page).
     if (_uiSystem) _uiSystem->OpenPopup<BasePopup>(Constants::SHOP_POPUP, PopupArgs{0});
 }
 
 void MainUiView::OnClansButton() {
-    Tap("clans");
+    screens::SendTap("clans");
     ShowInfo("text-id-this-mechanic-will-open-at-level", kFeaturesOpenLevel);
 }
 
 void MainUiView::OnCharactersButton() {
     ShowInfo("text-id-this-mechanic-will-open-at-level", kFeaturesOpenLevel);
-    Tap("characters");
+    screens::SendTap("characters");
 }
 
 void MainUiView::OnProfileButton() {
     if (_uiSystem) _uiSystem->OpenPopup<BasePopup>(Constants::PROFILE_AND_SETTINGS_POPUP);
-    Tap("profile");
+    screens::SendTap("profile");
 }
 
 void MainUiView::ShowInfo(std::string_view textId, int level) {

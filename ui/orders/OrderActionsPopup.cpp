@@ -35,6 +35,8 @@
 #include "engine/platform/Log.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderSpeedupPopup.h"
+#include "ui/ScreenHelpers.h"
+#include "ui/orders/OrderView.h"
 
 namespace game {
 
@@ -43,18 +45,8 @@ namespace {
 constexpr std::string_view kScanCall = "ScanLastActionTime";
 constexpr float kCharacterRayLength = 1000.f;
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
+using screens::Localized;
 
-void Tap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }
-
-bool IsStuck(const IOrder2Actor* actor) {
-    if (!actor) return false;
-    const Order2ActorStatus status = actor->StatusActor();
-    return status == Order2ActorStatus::NoTool || status == Order2ActorStatus::StorageIsFull;
-}
 
 } // namespace
 
@@ -70,7 +62,7 @@ void OrderActionsPopup::Inject() {
 bool OrderActionsPopup::StatusOrderNoToolOrStorageIsFull(const IOrder2* o) {
     if (!o) return false;
     const IOrder2Actor* actor = o->MyActor() ? o->MyActor() : o->MyPrevActor();
-    return IsStuck(actor);
+    return ActorIsStuck(actor);
 }
 
 void OrderActionsPopup::Setup(const PopupArgs& args) {
@@ -311,7 +303,7 @@ void OrderActionsPopup::UseSpeedups(const std::map<std::shared_ptr<ItemSpeedup>,
 void OrderActionsPopup::OnPressedButtonCancelOrder() {
     // A second press before the popup is gone must not cancel (and refund) twice.
     if (closed) return;
-    Tap("order_cancel");
+    screens::SendTap("order_cancel");
     if (IOrder2* shown = order.Get()) {
         // Closed first: the cancel may drop the order, and nothing here may touch it afterwards.
         shown->OnCompleted().Remove(this, &OrderActionsPopup::OnCompletedOrderHandler);

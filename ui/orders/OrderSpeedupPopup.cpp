@@ -25,19 +25,15 @@
 #include "engine/ui/Text.h"
 #include "orders/IOrder2.h"
 #include "ui/camp/OrderProgressViewController.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::string_view kScanCall = "ScanLastActionTime";
+constexpr std::string_view kSpeedupScanCall = "ScanLastActionTime";
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
-
-void Tap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }
+using screens::Localized;
 
 } // namespace
 
@@ -96,7 +92,7 @@ void OrderSpeedupPopup::Setup(const PopupArgs& args) {
     SetupProgressView();
     AutoSetup();
     ScanLastActionTime();
-    CallRepeating(kScanCall, kScanSeconds, kScanSeconds, [this] { ScanLastActionTime(); });
+    CallRepeating(kSpeedupScanCall, kScanSeconds, kScanSeconds, [this] { ScanLastActionTime(); });
 }
 
 void OrderSpeedupPopup::SetupProgressView() {
@@ -250,7 +246,7 @@ void OrderSpeedupPopup::OnButtonPressedIncSelectedSpeedup() {
     if (engine::Slider* slider = countSpeedupsSlider.Get()) slider->SetValue(static_cast<float>(count - 1) / static_cast<float>(held - 1));
     selectedCount = count;
     ShowCount();
-    Tap("speedup_plus");
+    screens::SendTap("speedup_plus");
 }
 
 void OrderSpeedupPopup::OnButtonPressedDecSelectedSpeedup() {
@@ -262,11 +258,11 @@ void OrderSpeedupPopup::OnButtonPressedDecSelectedSpeedup() {
     }
     selectedCount = count;
     ShowCount();
-    Tap("speedup_minus");
+    screens::SendTap("speedup_minus");
 }
 
 void OrderSpeedupPopup::OnButtonPressedSpeedup() {
-    Tap("speedup_using_selected_speedups");
+    screens::SendTap("speedup_using_selected_speedups");
     const SpeedupItemView* view = selectedItemView.Get();
     if (!view || !view->Item() || selectedCount <= 0) return;
     _selectedSpeedups.clear();
@@ -280,15 +276,15 @@ void OrderSpeedupPopup::OnButtonPressedSpeedup() {
 }
 
 void OrderSpeedupPopup::OnButtonPressedFinishNow() {
-    Tap("speedup_finish_now");
+    screens::SendTap("speedup_finish_now");
     retCode = ReturnCode::FinishNow;
     OnPressedClosePopup();
 }
 
 void OrderSpeedupPopup::OnPressedClosePopup() {
     if (IsClosing()) return;
-    Tap("speedup_close");
-    CancelCalls(kScanCall);
+    screens::SendTap("speedup_close");
+    CancelCalls(kSpeedupScanCall);
     BasePopup::OnPressedClosePopup();
     _onCloseWithCode.Invoke(retCode);
 }

@@ -22,15 +22,11 @@
 
 namespace game {
 
-namespace {
-
-bool IsStuck(const IOrder2Actor* actor) {
+bool ActorIsStuck(const IOrder2Actor* actor) {
     if (!actor) return false;
     const Order2ActorStatus status = actor->StatusActor();
     return status == Order2ActorStatus::NoTool || status == Order2ActorStatus::StorageIsFull;
 }
-
-} // namespace
 
 void OrderView::Inject() {
     const engine::Container& services = GameContextRoot::Services();
@@ -133,7 +129,7 @@ void OrderView::UpdateState(IOrder2* order) {
     SetImageShown(_timerIcon, false);
     if (text) text->gameObject().SetActive(false);
     IOrder2Actor* prev = order->MyPrevActor();
-    if (IsStuck(prev)) {
+    if (ActorIsStuck(prev)) {
         ShowActorIcon(prev);
         SetImageShown(_timerIcon, true);
         prev->OnStartOrder().Add(this, &OrderView::OnPrevActorStartNewOrder);
@@ -172,7 +168,7 @@ void OrderView::SetupStatusBadIcon() {
     if (!actor) return;
     // A character already busy with something else is not stuck on this order.
     if (actor->MyOrder() && actor->MyOrder() != order) return;
-    if (IsStuck(actor)) SetShown(orderStatusBadIcon, true);
+    if (ActorIsStuck(actor)) SetShown(orderStatusBadIcon, true);
 }
 
 void OrderView::SetCompleted(std::function<void(OrderView*)> onHandler) {

@@ -23,6 +23,9 @@ class IUISystem;
 // stage's share left and its countdown, a timer icon while the character walks, a warning while
 // the character is stuck (no tool, full storage) and a mark for an order just finished. A tap
 // opens the order's actions.
+// A character that cannot go on with its order (no tool for it, or a full storage to carry to).
+bool ActorIsStuck(const IOrder2Actor* actor);
+
 class OrderView : public engine::Component {
 public:
     static constexpr float kEmptySize = 144.f;

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/CommonEvent.h"
+#include "core/LocalizationManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+// The small steps every screen takes: a text in the player's language, an optional part shown or
+// hidden, a button press reported.
+namespace game::screens {
+
+// The text of `id` in the current language; the "not defined" mark before the table is loaded.
+inline std::string Localized(std::string_view id) {
+    const LocalizationManager* texts = LocalizationManager::instance();
+    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
+}
+
+// Shows or hides a part of a screen that a template may leave out.
+inline void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+// A press of the named button, for the analytics.
+inline void SendTap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }
+
+} // namespace game::screens
