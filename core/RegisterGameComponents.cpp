@@ -137,6 +137,11 @@
 #include "data/server/RemoteRepository.h"
 #include "story/EpisodeInfo.h"
 #include "story/QuestInfo.h"
+#include "story/quests/QuestHintBehaviours.h"
+#include "story/quests/QuestSubtargets.h"
+#include "story/quests/QuestTargetTakeResources.h"
+#include "story/quests/QuestTargetsCamp.h"
+#include "story/quests/QuestTargetsTaskList.h"
 #include "location/Billboard.h"
 #include "location/BuildingAction.h"
 #include "location/BuildingCraft.h"
@@ -229,6 +234,47 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<GameData>("GameData");
     registry.Register<EpisodeInfo>("EpisodeInfo");
     registry.Register<QuestInfo>("QuestInfo");
+    registry.Register<QuestTargetTakeResources>("QuestTargetTakeResources");
+    registry.Register<QuestTargetTakeResourcesForBuilding>("QuestTargetTakeResourcesForBuilding");
+    registry.Register<QuestTargetTakeResourcesForCrafting>("QuestTargetTakeResourcesForCrafting");
+    registry.Register<QuestTargetTakeResourcesForCraftingAlt>("QuestTargetTakeResourcesForCraftingAlt");
+    registry.Register<QuestTargetTakeResourcesForCustomObject>("QuestTargetTakeResourcesForCustomObject");
+    registry.Register<QuestTargetUpgradeBuilding>("QuestTargetUpgradeBuilding");
+    registry.Register<QuestTargetCommonParameterValues>("QuestTargetCommonParameterValues");
+    registry.Register<QuestTargetCreateBuilding>("QuestTargetCreateBuilding");
+    registry.Register<QuestTargetEquipItems>("QuestTargetEquipItems");
+    registry.Register<QuestTargetFeedCharacter>("QuestTargetFeedCharacter");
+    registry.Register<QuestTargetSubtargetsList>("QuestTargetSubtargetsList");
+    registry.Register<QuestTargetContactWithFarm>("QuestTargetContactWithFarm");
+    registry.Register<QuestTargetCustomObject>("QuestTargetCustomObject");
+    registry.Register<QuestTargetDestroyMilitantStumps>("QuestTargetDestroyMilitantStumps");
+    registry.Register<QuestTargetHealingStartCharacter>("QuestTargetHealingStartCharacter");
+    registry.Register<QuestTargetHealingEndCharacter>("QuestTargetHealingEndCharacter");
+    registry.Register<QuestSubtargetCommonParameterValue>("QuestSubtargetCommonParameterValue");
+    registry.Register<QuestSubtargetCommonParameterValueAsOneTarget>("QuestSubtargetCommonParameterValueAsOneTarget");
+    registry.Register<QuestSubtargetDoBattles>("QuestSubtargetDoBattles");
+    registry.Register<QuestSubtargetEquipCharacter>("QuestSubtargetEquipCharacter");
+    registry.Register<QuestSubtargetEquipCharacterByType>("QuestSubtargetEquipCharacterByType");
+    registry.Register<QuestSubtargetFeedAnyFromCharacters>("QuestSubtargetFeedAnyFromCharacters");
+    registry.Register<QuestSubtargetHealingCharacter>("QuestSubtargetHealingCharacter");
+    registry.Register<QuestSubtargetMoveTheVanToHintableTaggedMapTile>("QuestSubtargetMoveTheVanToHintableTaggedMapTile");
+    registry.Register<QuestSubtargetMoveTheVanToOffsetPoint>("QuestSubtargetMoveTheVanToOffsetPoint");
+    registry.Register<QuestSubtargetMoveToNearestPOI>("QuestSubtargetMoveToNearestPOI");
+    registry.Register<QuestSubtargetOpenAdvMap>("QuestSubtargetOpenAdvMap");
+    registry.Register<QuestSubtargetTakedItem>("QuestSubtargetTakedItem");
+    registry.Register<QuestSubtargetTakedItemType>("QuestSubtargetTakedItemType");
+    registry.Register<QuestSubtargetVanLevel>("QuestSubtargetVanLevel");
+    registry.Register<QuestSubtargetVisitMapPOIs>("QuestSubtargetVisitMapPOIs");
+    registry.Register<QuestSubtargetWinEnemies>("QuestSubtargetWinEnemies");
+    registry.Register<QuestHintAdvMapShowNearestEnemy>("QuestHintAdvMapShowNearestEnemy");
+    registry.Register<QuestHintAdvMapShowPOI>("QuestHintAdvMapShowPOI");
+    registry.Register<QuestHintCraftAnyInBuilding>("QuestHintCraftAnyInBuilding");
+    registry.Register<QuestHintEquipCharacter>("QuestHintEquipCharacter");
+    registry.Register<QuestHintFeedCharacters>("QuestHintFeedCharacters");
+    registry.Register<QuestHintFinishOrderForFree>("QuestHintFinishOrderForFree");
+    registry.Register<QuestHintHealCharacter>("QuestHintHealCharacter");
+    registry.Register<QuestHintShowResourcesMiningType>("QuestHintShowResourcesMiningType");
+    registry.Register<QuestHintUsingSpeedup>("QuestHintUsingSpeedup");
     registry.Register<HintSystem>("HintSystem");
     registry.Register<HintPointer>("HintPointer");
     // stand-ins until their services land

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/reflect/Fields.h"
 #include "engine/rx/Event.h"
 #include "engine/rx/ReactiveProperty.h"
 
@@ -31,3 +32,12 @@ public:
 };
 
 } // namespace game
+
+template <>
+struct engine::EnumNames<game::QuestTargetHintMode> {
+    using E = game::QuestTargetHintMode;
+    static constexpr engine::EnumEntry<E> entries[] = {
+        {E::Default, "Default"},
+        {E::MoveCameraAndHideScreen, "MoveCameraAndHideScreen"},
+    };
+};

@@ -198,6 +198,26 @@ std::vector<std::string> DesignDataNode::StringArray(std::string_view key) {
     return out;
 }
 
+std::vector<int> DesignDataNode::IntArray(std::string_view key) {
+    std::vector<int> out;
+    const Json* v = Member(key);
+    if (!v) return out;
+    if (!v->is_array()) {
+        Error(key, "must be a list of whole numbers");
+        return out;
+    }
+    for (size_t i = 0; i < v->size(); ++i) {
+        const Json& e = (*v)[i];
+        if (!e.is_number_integer() || e.get<int64_t>() < std::numeric_limits<int>::min() ||
+            e.get<int64_t>() > std::numeric_limits<int>::max()) {
+            Error(std::string(key) + "[" + std::to_string(i) + "]", "must be a whole number");
+            continue;
+        }
+        out.push_back(static_cast<int>(e.get<int64_t>()));
+    }
+    return out;
+}
+
 std::vector<DesignDataNode> DesignDataNode::Array(std::string_view key) {
     std::vector<DesignDataNode> out;
     const Json* v = Member(key);
@@ -215,6 +235,16 @@ std::vector<DesignDataNode> DesignDataNode::Array(std::string_view key) {
         out.emplace_back((*v)[i], std::move(path), _report, false);
     }
     return out;
+}
+
+std::optional<DesignDataNode> DesignDataNode::Object(std::string_view key) {
+    const Json* v = Member(key);
+    if (!v) return std::nullopt;
+    if (!v->is_object()) {
+        Error(key, "must be an object {...}");
+        return std::nullopt;
+    }
+    return DesignDataNode(*v, KeyPath(key), _report, false);
 }
 
 void DesignDataNode::Finish() {

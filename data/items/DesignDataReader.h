@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,11 @@ public:
     // A text that must be there and not be empty.
     std::string RequiredString(std::string_view key);
     std::vector<std::string> StringArray(std::string_view key);
+    std::vector<int> IntArray(std::string_view key);
     // The objects of an array field; none when the key is absent.
     std::vector<DesignDataNode> Array(std::string_view key);
+    // The object of an object field; none when the key is absent (or, reported, not an object).
+    std::optional<DesignDataNode> Object(std::string_view key);
 
     void Error(std::string_view key, std::string_view message);
     void Warning(std::string_view key, std::string_view message);

@@ -14,8 +14,10 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "orders/IOrder2.h"
 #include "story/EpisodeInfo.h"
+#include "story/quests/QuestTable.h"
 
 namespace game {
 
@@ -103,7 +105,32 @@ bool GameData::LoadTables() {
         return false;
     }
     SetTables(std::move(tables));
+    // The quests name items, buildings and characters: they are read once those tables stand.
+    if (!LoadQuestTable(textIdsToCheck)) {
+        engine::Log::Error("The quest table in '" + DataFolder() + "' cannot be used: " +
+                           std::to_string(_loadReport.errors.size()) + " error(s), the first: " + _loadReport.errors.front());
+        SetTables(GameDataTables());
+        return false;
+    }
     return true;
+}
+
+bool GameData::LoadQuestTable(const std::unordered_set<std::string>* textIds) {
+    for (const engine::Ref<engine::GameObject>& episode : _questTableEpisodes) {
+        if (engine::GameObject* object = episode.Get()) object->scene().DestroyNow(*object);
+    }
+    _questTableEpisodes.clear();
+    const std::string path = engine::JoinPath(DataFolder(), QuestTable::kFileName);
+    engine::ReadResult file = engine::ReadFile(path);
+    if (file.missing()) return true;   // a story without quests
+    if (!file.ok()) {
+        _loadReport.Error(std::string(QuestTable::kFileName) + ": cannot be read: " + file.error);
+        return false;
+    }
+    for (engine::GameObject* episode : QuestTable::Build(file.bytes, QuestTable::kFileName, *this, gameObject(), _loadReport, textIds)) {
+        _questTableEpisodes.emplace_back(episode);
+    }
+    return _loadReport.ok();
 }
 
 void GameData::CollectEpisodes() {

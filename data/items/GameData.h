@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/items/DesignDataReader.h"
@@ -10,6 +11,8 @@
 #include "data/items/IGameData.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace game {
 
@@ -94,6 +97,9 @@ private:
     void ForgetIdMaps();
     template <class T> void Retire(std::vector<std::unique_ptr<T>>& table);
     void CollectEpisodes();
+    // Builds the episodes of the quest table under this object (none without the file); false,
+    // reported, when the table names what the other tables lack.
+    bool LoadQuestTable(const std::unordered_set<std::string>* textIds);
 
     // scene settings
     std::string _dataFolder;                       // "" is <assets>/data
@@ -108,6 +114,7 @@ private:
     std::vector<const BuildingProfile*> _gameBuildings;
     std::vector<const CraftRecipe*> _gameCraftRecipes;
     std::vector<EpisodeInfo*> _episodes;           // filled by Load; children of this object
+    std::vector<engine::Ref<engine::GameObject>> _questTableEpisodes;   // made from the quest table
     std::vector<std::shared_ptr<void>> _retired;   // replaced tables, kept for whoever points at them
 
     bool _tablesLoaded = false;

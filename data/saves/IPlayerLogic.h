@@ -72,7 +72,7 @@ public:
     virtual void AddExperience(int exp) = 0;
     virtual void SetScenarioStep(int step) = 0;
     virtual void StartQuest(int epIndex, int qIndex) = 0;
-    // The quest's experience, then a save.
+    // The quest's experience; saved with the scenario step that follows (SetScenarioStep).
     virtual void ApplyQuest(int epIndex, int qIndex) = 0;
     // Every target of the quest is there and met (a quest without targets is met); no such
     // quest: false.

@@ -358,6 +358,8 @@ private:
     void CreateCharacterObjects(IGameStage* stage);
     // The items, order slots and characters a level row grants when the player leaves that level.
     void GrantLevelReward(const LevelInfo& row);
+    // AddExperience without the save.
+    void GainExperience(int exp);
     // Re-stacks the inventory when the storage's level changed the stack limits.
     void UpdateItemsAndRegroup();
     // The player-versus-player state of a new player.

@@ -25,6 +25,12 @@ constexpr int kLevelLimitBeyondTable = 10000;
 
 void PlayerLogic::AddExperience(int exp) {
     if (exp < 1) return;
+    GainExperience(exp);
+    StartSave();
+}
+
+void PlayerLogic::GainExperience(int exp) {
+    if (exp < 1) return;
     const IGameData* design = _gameData.Get();
     const int levelBefore = _level.Value();
     int level = levelBefore;
@@ -55,7 +61,6 @@ void PlayerLogic::AddExperience(int exp) {
         }
     }
     _experience.SetValue(static_cast<int>(std::min<int64_t>(experience, std::numeric_limits<int>::max())));
-    StartSave();
 }
 
 void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
@@ -106,8 +111,9 @@ void PlayerLogic::ApplyQuest(int epIndex, int qIndex) {
                            " to apply");
         return;
     }
-    AddExperience(quest->RewardExperience);
-    StartSave();
+    // No save of its own: the scenario's next step index follows at once and its save holds
+    // both, so a kill in between can never leave a paid quest whose step replays and pays again.
+    GainExperience(quest->RewardExperience);
 }
 
 bool PlayerLogic::QuestCompleted(int epIndex, int qIndex) {

@@ -180,7 +180,7 @@ TEST_F(PlayerProgressTest, QuestIsMetWhenEveryTargetIsThereAndMet) {
     EXPECT_EQ(logic->Level().Value(), 2);
     EXPECT_EQ(logic->Experience().Value(), 50);
     world.Step();
-    EXPECT_EQ(recording.saved.size(), 2u);
+    EXPECT_TRUE(recording.saved.empty()) << "the scenario step that follows saves the reward with itself";
 }
 
 TEST_F(PlayerProgressTest, StoryValuesAreStoredAndSaved) {

@@ -1,0 +1,37 @@
+// The story's first quest on a new profile, met through the camp as a player meets it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ShippedCamp.h"
+#include "data/items/ItemInventory.h"
+#include "data/saves/PlayerLogic.h"
+#include "location/ResourceView.h"
+#include "orders/IOrder2.h"
+#include "orders/IOrderTargets.h"
+#include "story/scenario/GameScenarioSystem.h"
+
+using testsupport::kCamp;
+using testsupport::ShippedCamp;
+
+TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage) {
+    ShippedCamp camp;
+    auto& logic = *camp.world.scene().FindFirst<game::PlayerLogic>();
+    auto& story = *camp.world.scene().FindFirst<game::GameScenarioSystem>();
+    EXPECT_EQ(story.CurrentStepId(), "id-quest-ep0-q0");
+    EXPECT_EQ(logic.EpisodeQuest().Value(), (std::pair{0, 0}));
+    const int coinsBefore = logic.Inventory().GetItemAmount("id-item-hard-coins");
+
+    engine::GameObject* branch = camp.Object(std::string(kCamp) + "/Resources/Branch_04");
+    ASSERT_NE(branch, nullptr);
+    auto* resource = branch->GetComponent<game::ResourceView>();
+    ASSERT_NE(logic.CreateOrder(game::Order2Type::Mining, {static_cast<game::IResourceView*>(resource)}), nullptr);
+    for (int i = 0; i < 60 * 64 && !logic.Orders().empty(); ++i) camp.world.Step();
+    ASSERT_TRUE(logic.Orders().empty()) << "the wood is in within a minute";
+    camp.world.StepSeconds(1.5);
+
+    EXPECT_EQ(story.CurrentStepIndex(), 1) << "the quest's step is over";
+    EXPECT_EQ(logic.GameScenarioStep().Value(), 1);
+    EXPECT_EQ(logic.Level().Value(), 3) << "the quest's experience takes the player through two levels";
+    EXPECT_EQ(logic.Inventory().GetItemAmount("id-item-hard-coins"), coinsBefore + 10) << "the level's reward is in the storage";
+}
