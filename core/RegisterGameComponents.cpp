@@ -146,6 +146,7 @@
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/CinematicTrunkTag.h"
+#include "location/CameraRenderSettingsSwitcher.h"
 #include "location/ClosestFreeSpace.h"
 #include "location/ObjectDrag.h"
 #include "location/PlaceableCell.h"
@@ -395,6 +396,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CompositeSpawnZone>("CompositeSpawnZone");
     registry.Register<Billboard>("Billboard");
     registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
+    registry.Register<CameraRenderSettingsSwitcher>("CameraRenderSettingsSwitcher");
     // camp buildings and the placement grid
     registry.Register<BuildingSystem>("BuildingSystem");
     registry.Register<BuildingView>("BuildingView");
