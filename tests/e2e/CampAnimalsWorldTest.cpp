@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
+#include "location/ResourceView.h"
 #include "location/Stage3d.h"
 #include "location/animals/AnimalController.h"
 #include "location/generator/LocationGenerator2.h"
@@ -84,6 +85,11 @@ TEST(CampAnimalsWorld, BoarsRoamTheHomeCampAndTheGeneratedLocationAfterASwitch) 
     EXPECT_FALSE(stage3d->Location(game::Stage3d::DEFAULT_LOCATION_INDEX)->activeInHierarchy());
     ASSERT_TRUE(stage3d->Location(game::Stage3d::GENERATED_LOCATION)->activeInHierarchy());
     const std::string generated = "Stage3DRoot/Location_3d/GeneratedLocation";
+    // Everything to be worked there is the generated location's own: the home camp's trees stay home.
+    for (game::ResourceView* resource : stage3d->Location(game::Stage3d::GENERATED_LOCATION)->GetComponentsInChildren<game::ResourceView>()) {
+        const std::string path = resource->gameObject().GetPath();
+        EXPECT_TRUE(path.rfind(generated + "/TinyObjects/", 0) == 0 || path.rfind(generated + "/BigObjects/", 0) == 0) << path;
+    }
     const std::vector<game::AnimalController*> wild = Animals(camp, generated + "/BigObjects");
     ASSERT_FALSE(wild.empty());
     rendering.RenderNow();
