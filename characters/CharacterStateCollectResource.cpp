@@ -9,6 +9,7 @@
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
 #include "location/ResourceView.h"
+#include "location/animals/AnimalController.h"
 
 namespace game {
 
@@ -24,6 +25,14 @@ void CharacterStateCollectResource::OnStartState(IStateMachine* machine, const S
     if (CharacterPropActivator* props = Props()) props->ActivateCookingProps(false);
 
     CharacterView* character = Character();
+    // A hunted animal stops, faces the hunter and fights back for as long as the work lasts.
+    _huntedAnimal = nullptr;
+    if (resource && _miningType == MiningType::Hunting) {
+        if (AnimalController* animal = resource->GetComponent<AnimalController>()) {
+            _huntedAnimal = animal;
+            animal->OnHuntStarted(character ? &character->transform() : nullptr, Arg<float>(args, 2));
+        }
+    }
     const int run = _run;
     auto begin = [this, run] {
         if (run != _run) return;
@@ -58,6 +67,7 @@ engine::Task<void> CharacterStateCollectResource::Work(engine::Ref<CharacterStat
     if (!self) co_return;
     // The resource leaves the world (an animal is left to its own end) and what it gave flies
     // to the character.
+    if (AnimalController* animal = self->_huntedAnimal.Get()) animal->OnHunted();
     if (ResourceView* resource = self->_resource.Get()) {
         if (miningType != MiningType::Hunting) resource->Remove();
         if (CharacterView* character = self->Character()) {
@@ -86,6 +96,9 @@ void CharacterStateCollectResource::OnMiningAction() {
 
 void CharacterStateCollectResource::OnEndState() {
     CharacterStateBase::OnEndState();
+    // A hunt that stopped early lets the animal be.
+    if (AnimalController* animal = _huntedAnimal.Get()) animal->OnHuntStopped();
+    _huntedAnimal = nullptr;
     if (_routine) StopRoutine(_routine);
     CharacterView* character = Character();
     AnimationActionHandler* handler = character ? character->ActionHandler() : nullptr;

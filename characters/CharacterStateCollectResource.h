@@ -11,6 +11,8 @@ template <class T> class Task;
 
 namespace game {
 
+class AnimalController;
+
 class ResourceView;
 
 // Working a resource: the tool's work animation for the mining part of the stage, then picking
@@ -32,6 +34,7 @@ private:
     void OnMiningAction();
 
     engine::Ref<ResourceView> _resource;
+    engine::Ref<AnimalController> _huntedAnimal;   // the animal of a hunt, fighting back while it lasts
     std::vector<ItemPtr> _takedItems;
     float _durationLast = 0.f;   // seconds of the mining part
     double _startTime = 0.0;

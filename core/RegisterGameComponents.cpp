@@ -151,6 +151,7 @@
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/CinematicTrunkTag.h"
+#include "location/CameraRenderSettingsSwitcher.h"
 #include "location/ClosestFreeSpace.h"
 #include "location/ObjectDrag.h"
 #include "location/PlaceableCell.h"
@@ -159,6 +160,18 @@
 #include "location/ResourceView.h"
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/SpawnZone.h"
+#include "location/animals/AnimalAnimationController.h"
+#include "location/animals/AnimalController.h"
+#include "location/animals/AnimalSpawner.h"
+#include "location/animals/AnimalStateAttacked.h"
+#include "location/animals/AnimalStateDie.h"
+#include "location/animals/AnimalStateIdle.h"
+#include "location/animals/AnimalStateWalk.h"
+#include "location/animals/AnimalStateWalk2.h"
+#include "location/animals/WarriorAnimationController.h"
+#include "location/generator/BigObjectsCreatorCustomObjects.h"
+#include "location/generator/LocationGenerator2.h"
+#include "location/generator/MapTileDescriptor.h"
 #include "story/HintPointer.h"
 #include "engine/physics/LayerMask.h"
 #include "story/hints/HintSystem.h"
@@ -457,6 +470,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CompositeSpawnZone>("CompositeSpawnZone");
     registry.Register<Billboard>("Billboard");
     registry.Register<ClosestFreeSpace>("ClosestFreeSpace");
+    registry.Register<CameraRenderSettingsSwitcher>("CameraRenderSettingsSwitcher");
     // camp buildings and the placement grid
     registry.Register<BuildingSystem>("BuildingSystem");
     registry.Register<BuildingView>("BuildingView");
@@ -469,6 +483,20 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<PlaceableObjectMultParts>("PlaceableObjectMultParts");
     registry.Register<PlaceableCell>("PlaceableCell");
     registry.Register<ObjectDrag>("ObjectDrag");
+    registry.Register<AnimalController>("AnimalController");
+    registry.Register<AnimalStateIdle>("AnimalStateIdle");
+    registry.Register<AnimalStateWalk>("AnimalStateWalk");
+    registry.Register<AnimalStateWalk2>("AnimalStateWalk2");
+    registry.Register<AnimalStateAttacked>("AnimalStateAttacked");
+    registry.Register<AnimalStateDie>("AnimalStateDie");
+    registry.Register<AnimalAnimationController>("AnimalAnimationController");
+    registry.Register<WarriorAnimationController>("WarriorAnimationController");
+    registry.Register<AnimalSpawner>("AnimalSpawner");
+    registry.Register<LocationGenerator2>("LocationGenerator2");
+    registry.Register<BigObjectsCreatorBase>("BigObjectsCreatorBase");
+    registry.Register<BigObjectsCreatorCustomObjects>("BigObjectsCreatorCustomObjects");
+    registry.Register<BigObjectsCreatorAnimals>("BigObjectsCreatorAnimals");
+    registry.Register<MapTileDescriptor>("MapTileDescriptor");
     // hints
     // the character card, the item pickers, the status bubbles and the medical tent
     registry.Register<CharacterStatusPopup>("CharacterStatusPopup");

@@ -66,8 +66,8 @@ void ResourceView::SetServices(IGameData* gameData, IPlayerLogic* playerLogic, I
 void ResourceView::OnStart() {
     Inject();
     // The same object of the same scene file gets the same id in every run, so the profile's
-    // list of removed resources finds it again.
-    _id = CommonHelper::GetSceneObjectId(transform());
+    // list of removed resources finds it again. What made the object may have given it one.
+    if (_id.empty()) _id = CommonHelper::GetSceneObjectId(transform());
     BuildMiningInfos();
 }
 

@@ -104,6 +104,10 @@ public:
     const std::string& NameTextId() const { return _name; }
     float InteractionIconSize() const { return _interactionIconSize; }
     bool IsRenewable() const { return _isRenewable; }
+    // Generated and spawned resources: their lasting id (or none, when they grow back) is given
+    // by what made them, not by their scene path.
+    void SetId(std::string id) { _id = std::move(id); }
+    void SetRenewable(bool value) { _isRenewable = value; }
     bool IsHostile() const { return static_cast<bool>(_hostileResourceAnimationController); }
     // Made hostile from code (an animal set up by its spawner) rather than by its template.
     void SetHostileAnimationController(IWarriorAnimationController* controller) {

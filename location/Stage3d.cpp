@@ -20,6 +20,7 @@
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/CustomObjectBase.h"
+#include "location/generator/ILocationGenerator2.h"
 
 namespace game {
 
@@ -130,9 +131,16 @@ engine::Task<void> Stage3d::SetLocationRoutine(int locationIndex, std::vector<st
     skipFirstCall = true;
 }
 
-void Stage3d::SetupGeneratedLocation(const std::vector<std::shared_ptr<TileMapData>>& /*tilesInRadius*/) {
-    // The generated location's generator is a component of its object; until it lands the location
-    // is shown as the scene has it.
+void Stage3d::SetupGeneratedLocation(const std::vector<std::shared_ptr<TileMapData>>& tilesInRadius) {
+    // The generator is a component of the location object or of one of its children; a location
+    // without one is shown as the scene has it.
+    engine::GameObject* location = Location(_curLocationIndex);
+    if (!location) return;
+    ILocationGenerator2* generator = location->GetComponentInChildren<ILocationGenerator2>(true);
+    if (!generator) return;
+    std::vector<std::shared_ptr<TileMapData>> tiles = tilesInRadius;
+    if (tiles.empty() && _playerData) tiles = _playerData->AdventureMapsData().GetAroundTilesData();
+    generator->GenerateNow(std::move(tiles), _curLocationPos);
 }
 
 void Stage3d::CatchUpOrders(int nowTime) {

@@ -16,6 +16,7 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/assets/Assets.h"
+#include "location/generator/LocationGeneration2ProfileReader.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Files.h"
 
@@ -100,6 +101,9 @@ public:
         ReadFile(GameDataLoader::kMobsFile, &Loader::ReadMobs);
         ReadFile(GameDataLoader::kAnimalsFile, &Loader::ReadAnimals);
         ReadFile(GameDataLoader::kInitialCharactersFile, &Loader::ReadInitialCharacters);
+        if (engine::FileExists(engine::JoinPath(_folder, GameDataLoader::kLocationGeneratorFile))) {
+            ReadFile(GameDataLoader::kLocationGeneratorFile, &Loader::ReadLocationGenerator);
+        }
         return std::move(_report);
     }
 
@@ -832,6 +836,8 @@ private:
             _tables.animals.push_back(std::move(animal));
         }
     }
+
+    void ReadLocationGenerator(DesignDataNode& root) { ReadLocationGeneration2Profile(root, _tables.locGen2); }
 
     const std::string& _folder;
     GameDataTables& _tables;

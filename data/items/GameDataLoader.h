@@ -32,6 +32,8 @@ public:
     static constexpr std::string_view kMobsFile = "Mobs.json";
     static constexpr std::string_view kAnimalsFile = "Animals.json";
     static constexpr std::string_view kInitialCharactersFile = "InitialCharacters.json";
+    // The generated camp location's settings; a folder without it has no generated location.
+    static constexpr std::string_view kLocationGeneratorFile = "LocationGenerator.json";
 
     // Fills `tables` from the files of `folder`. Every problem is logged as it is found and
     // returned in the report; the load failed when the report holds an error (a file that is

@@ -1,12 +1,16 @@
 #include "engine/camera/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
-std::vector<RenderView> CollectCameraViews(Scene&, int, int) {
+std::vector<RenderView> CollectCameraViews(Scene& scene, int, int) {
     std::vector<RenderView> views;
+    RenderSettings* settings = scene.engine().FindSystem<RenderSettings>();
     for (Camera* camera : Camera::allCameras()) {
+        if (settings) settings->BeginCameraRendering(*camera);
         RenderView v;
         v.worldToCamera = camera->worldToCameraMatrix();
         v.projection = camera->projectionMatrix();
