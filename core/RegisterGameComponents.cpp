@@ -176,6 +176,15 @@
 #include "location/NeedResourcesForRepairPopup.h"
 #include "location/ShowBrokenBridgeFirstTime.h"
 #include "ui/camp/VanInteractionPopup.h"
+#include "ui/camp/popups/BuildingCraftPopup.h"
+#include "ui/camp/popups/BuildingProcessPopup.h"
+#include "ui/camp/popups/BuildingStoragePopup.h"
+#include "ui/camp/popups/BuildingUpgradePopup.h"
+#include "ui/camp/popups/BuyForHardPopup.h"
+#include "ui/camp/popups/RequiredResourceView.h"
+#include "ui/camp/popups/StoragePopup.h"
+#include "ui/camp/popups/StorageSlotView.h"
+#include "ui/camp/popups/UICraftItem.h"
 
 namespace game {
 
@@ -325,6 +334,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<OrderProgressLine>("OrderProgressLine");
     registry.Register<OrderProgressViewController>("OrderProgressViewController");
     registry.Register<PlayerReturnPopup>("PlayerReturnPopup");
+    registry.Register<BuildingCraftPopup>("BuildingCraftPopup");
+    registry.Register<BuildingUpgradePopup>("BuildingUpgradePopup");
+    registry.Register<BuildingProcessPopup>("BuildingProcessPopup");
+    registry.Register<BuildingStoragePopup>("BuildingStoragePopup");
+    registry.Register<BuyForHardPopup>("BuyForHardPopup");
+    registry.Register<UICraftItem>("UICraftItem");
+    registry.Register<RequiredResourceView>("RequiredResourceView");
+    registry.Register<StoragePopup>("StoragePopup");
+    registry.Register<StorageSlotView>("StorageSlotView");
+    registry.Register<StorageSlotViewDragAndDrop>("StorageSlotViewDragAndDrop");
     registry.Register<PlayerReturnCompleteOrderView>("PlayerReturnCompleteOrderView");
     registry.Register<AddedResourceView>("AddedResourceView");
     // the main screen

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Plays a script through the game binary in a fresh data folder and checks what it leaves.
-#   run_script.sh BIN SCRIPT WxH          the run passes; its screenshot camp.png is a PNG of WxH
-#                                         and its dump camp.json lists the stage's scene part
+#   run_script.sh BIN SCRIPT WxH [PROFILE] the run passes; its screenshot camp.png is a PNG of WxH
+#                                         and its dump camp.json lists the stage's scene part;
+#                                         with PROFILE the run starts on that saved profile
 #   run_script.sh BIN SCRIPT --fails LINE the run fails (non-zero exit) and stderr names
 #                                         SCRIPT:LINE
 set -eu
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+profile=""
+if [ $# -ge 4 ]; then profile=$(cd "$(dirname "$4")" && pwd)/$(basename "$4"); fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"  # the script's files are relative to where the game runs
@@ -27,6 +30,11 @@ if [ "$3" = "--fails" ]; then
 fi
 
 size=$3
+# A fourth argument: the profile the run finds on the device (none: a new player).
+if [ $# -ge 4 ]; then
+    mkdir -p "$dir/data"
+    cp "$profile" "$dir/data/profile.json"
+fi
 "$bin" --headless --data-dir "$dir/data" --size "$size" --script "$script" >"$dir/log" 2>&1 || {
     echo "the script $script failed:" >&2
     cat "$dir/log" >&2
