@@ -182,6 +182,7 @@
 #include "ui/camp/popups/BuildingUpgradePopup.h"
 #include "ui/camp/popups/BuyForHardPopup.h"
 #include "ui/camp/popups/RequiredResourceView.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
 #include "ui/camp/popups/StoragePopup.h"
 #include "ui/camp/popups/StorageSlotView.h"
 #include "ui/camp/popups/UICraftItem.h"
@@ -341,6 +342,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<BuyForHardPopup>("BuyForHardPopup");
     registry.Register<UICraftItem>("UICraftItem");
     registry.Register<RequiredResourceView>("RequiredResourceView");
+    registry.Register<SingleCraftBuildingInteractionPopup>("SingleCraftBuildingInteractionPopup");
     registry.Register<StoragePopup>("StoragePopup");
     registry.Register<StorageSlotView>("StorageSlotView");
     registry.Register<StorageSlotViewDragAndDrop>("StorageSlotViewDragAndDrop");

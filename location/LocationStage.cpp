@@ -40,7 +40,9 @@
 #include "story/IHintSystem.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
+#include "ui/camp/popups/BuildingProcessPopup.h"
 #include "ui/camp/popups/BuildingUpgradePopup.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
 #include "ui/meta/MainUiView.h"
 
 namespace game {
@@ -365,25 +367,48 @@ void LocationStage::OnBuildingMovePressed(IBuilding* building) {
     Stage3d* part = _stage3d.Get();
     if (!view || !part) return;
     engine::Ref<LocationStage> self(this);
+    engine::Ref<BuildingView> moved(view);
+    // The confirm and cancel panel rides on the building only while it is moved.
+    auto dropPanel = [moved] {
+        if (moved) moved->ClearBuildingProcessPopup();
+    };
     part->MoveBuilding(
         view,
-        [self](BuildingView* placed) {
+        [self, dropPanel](BuildingView* placed) {
+            dropPanel();
             // Its new place is the profile's from now on.
             if (self && placed && self->_playerLogic) self->_playerLogic->UpdateBuildingPos(*placed);
         },
-        nullptr);
+        dropPanel);
+    // A move has no work to show progress for.
+    if (auto* panel = dynamic_cast<BuildingProcessPopup*>(view->BuildingProcessPopup())) panel->SetProgressVisible(false);
 }
 
 void LocationStage::SetBuildingPopup(BuildingPopup* popup, IBuilding* building) {
-    auto* craft = dynamic_cast<BuildingCraftPopup*>(popup);
-    if (!craft || !building) return;
+    auto* component = dynamic_cast<engine::Component*>(building);
+    if (!popup || !component) return;
     const CameraController2* rig = _cameraController.Get();
     const float zoomBefore = rig ? rig->CurrentZoom() : 0.f;
-    engine::Ref<BuildingPopup> shown(craft);
-    engine::Ref<engine::Object> tapped(dynamic_cast<engine::Component*>(building));
-    craft->OnCraftSelected.Subscribe([this, shown, tapped, zoomBefore](const CraftRecipe* recipe) {
+    engine::Ref<BuildingPopup> shown(popup);
+    engine::Ref<engine::Object> tapped(component);
+    auto onRecipe = [this, shown, tapped, zoomBefore](const CraftRecipe* recipe) {
         OnCraftSelected(shown, tapped, recipe, zoomBefore);
-    }).AddTo(craft);
+    };
+    if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
+        craft->OnCraftSelected.Subscribe(onRecipe).AddTo(craft);
+        return;
+    }
+    auto* single = dynamic_cast<SingleCraftBuildingInteractionPopup*>(popup);
+    if (!single) return;
+    auto* hintable = dynamic_cast<BuildingView*>(building);
+    if (hintable && hintable->ShowInteractionHint()) {
+        single->SetHighlightActive(true);
+        hintable->SetShowInteractionHint(false);
+    }
+    single->OnCraftSelected.Subscribe(onRecipe).AddTo(single);
+    // It is the camp's one bubble now: the next tap elsewhere replaces it.
+    _objectInteractionPopup = &single->gameObject();
+    _bubbleTarget = &component->transform();
 }
 
 void LocationStage::OnCraftSelected(engine::Ref<BuildingPopup> popup, engine::Ref<engine::Object> building,

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ShippedCamp.h"
+#include "core/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/HintPopup.h"
 #include "data/items/CraftRecipe.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
+#include "location/Stage3d.h"
 #include "location/LocationStage.h"
 #include "location/IPlaceableObject.h"
 #include "orders/IOrder2.h"
@@ -25,6 +28,7 @@
 #include "ui/camp/popups/BuildingStoragePopup.h"
 #include "ui/camp/popups/BuildingUpgradePopup.h"
 #include "ui/camp/popups/BuyForHardPopup.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
 #include "ui/camp/popups/StoragePopup.h"
 #include "ui/camp/popups/StorageSlotView.h"
 #include "ui/camp/popups/UICraftItem.h"
@@ -608,4 +612,73 @@ TEST(BuildingStoragePopup, TheBucketGoesToTheFirstCharacterAndThePopupClosesEven
         EXPECT_EQ(camp.player->Inventory().DefaultStorage()->Slots().size(), static_cast<size_t>(c.bucketsLeft));
         EXPECT_EQ(camp.world.scene().FindFirst<BuildingStoragePopup>(), nullptr);
     }
+}
+
+TEST(BuildingBubble, MovePicksTheBuildingUpAndItsPanelConfirmsTheNewPlaceOrPutsItBack) {
+    const struct {
+        const char* name;
+        const char* button;
+        bool moves;
+    } cases[] = {{"confirmed", "Buttons/Confirm", true}, {"cancelled", "Buttons/Cancel", false}};
+    const engine::Vector3 free{-3.f, 0.f, -7.f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camp camp(Player(3));
+        const engine::Vector3 before = camp.bench->transform().position();
+        camp.stage->OnBuildingSelected(camp.bench);
+        camp.stage->OnBuildingMovePressed(camp.bench);
+        camp.world.Step(3);
+        auto* panel = dynamic_cast<BuildingProcessPopup*>(camp.bench->BuildingProcessPopup());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(camp.Part(*panel, "Bar").activeSelf()) << "a move shows no progress";
+        IPlaceableObject* ghost = camp.stage->GetStage3d()->GetBuildingSystem()->ObjectToPlace();
+        ASSERT_NE(ghost, nullptr);
+        ghost->OnStartDrag(before);
+        ghost->OnDrag(free);
+        camp.world.Step(3);
+        ASSERT_TRUE(ghost->CanBePlaced());
+        camp.Part(*panel, c.button).GetComponent<engine::Button>()->onClick.Invoke();
+        camp.world.Step(3);
+        const engine::Vector3 now = camp.bench->transform().position();
+        EXPECT_EQ(now.x != before.x || now.z != before.z, c.moves);
+        EXPECT_EQ(camp.bench->BuildingProcessPopup(), nullptr) << "the panel goes with the move";
+        const BuildingData* record = nullptr;
+        for (const BuildingData* b : camp.player->Buildings()) {
+            if (b->Id() == "camp-workbench") record = b;
+        }
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->Pos().x, c.moves ? now.x : before.x);
+        EXPECT_EQ(record->Pos().z, c.moves ? now.z : before.z);
+    }
+}
+
+TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTheSelection) {
+    Camp camp(Player(3));
+    auto* campfire = camp.Object("Stage3DRoot/Location_3d/Camp/Buildings/Building_Campfire")->GetComponent<BuildingView>();
+    ASSERT_NE(campfire, nullptr);
+    const auto open = [&] {
+        camp.stage->OnBuildingSelected(campfire);
+        camp.world.Step();
+        return camp.world.scene().FindFirst<SingleCraftBuildingInteractionPopup>();
+    };
+    SingleCraftBuildingInteractionPopup* bubble = open();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(camp.rig->CanZoom);
+    EXPECT_EQ(camp.rig->SavedPlacesCount(), 0u);
+    ASSERT_NE(bubble->Recipe(), nullptr);
+    EXPECT_EQ(bubble->Recipe()->Id(), "id-recipe-food-stew1");
+
+    // Nothing in the stock for the stew: the hint, no order, and the bubble is gone.
+    bubble->OnClicked();
+    camp.world.Step();
+    EXPECT_TRUE(camp.player->Orders().empty());
+    EXPECT_NE(camp.world.scene().FindFirst<HintPopup>(), nullptr);
+    EXPECT_EQ(camp.world.scene().FindFirst<SingleCraftBuildingInteractionPopup>(), nullptr);
+
+    // Opened again, it goes when the selection is dropped.
+    camp.uiSystem->CloseAllOpenedPopups();
+    ASSERT_NE(open(), nullptr);
+    static_cast<ObjectSelectorBase*>(camp.stage->GetObjectSelectorLocation())->OnDeselectedSelection.Invoke();
+    camp.world.Step();
+    EXPECT_EQ(camp.world.scene().FindFirst<SingleCraftBuildingInteractionPopup>(), nullptr);
 }
