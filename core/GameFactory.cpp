@@ -39,6 +39,7 @@
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/OrderProgressLine.h"
 #include "ui/camp/OrderTargetIcon.h"
+#include "ui/camp/popups/BuildingPopup.h"
 #include "orders/IOrderTargets.h"
 
 namespace game {
@@ -190,6 +191,15 @@ BuildingInteractionPopup* GameFactory::CreateBuildingInteractionPopup(IBuilding&
     bubble->Setup(building);
     if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(bubble->gameObject());
     return bubble;
+}
+
+BuildingPopup* GameFactory::CreatePopupForBuilding(IBuilding& building, bool useNewFocus) {
+    const std::string& path = building.BuildingPopupPath();
+    if (path.empty()) return nullptr;
+    BuildingPopup* popup = uiSystem ? uiSystem->OpenPopup<BuildingPopup>(path) : nullptr;
+    if (!popup) return nullptr;  // the popup system has said why
+    popup->Setup(&building, useNewFocus);
+    return popup;
 }
 
 engine::GameObject* GameFactory::CreateAnchoredLabel(const engine::TemplateRef& label, engine::Transform& targetTr,

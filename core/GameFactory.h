@@ -64,6 +64,7 @@ public:
     IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
                                                          const engine::SpriteRef& iconSprite, Callback callback) override;
     BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) override;
+    BuildingPopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) override;
     ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate, engine::Transform& trObj) override;
     IVanInteractionPopup* CreateVanInteractionPopup(ICustomObjectView& customObjectVan) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;

@@ -213,6 +213,16 @@
 #include "ui/orders/OrderView.h"
 #include "ui/orders/OrdersPanelController.h"
 #include "ui/orders/TryFinishOrderButFullStoragePopup.h"
+#include "ui/camp/popups/BuildingCraftPopup.h"
+#include "ui/camp/popups/BuildingProcessPopup.h"
+#include "ui/camp/popups/BuildingStoragePopup.h"
+#include "ui/camp/popups/BuildingUpgradePopup.h"
+#include "ui/camp/popups/BuyForHardPopup.h"
+#include "ui/camp/popups/RequiredResourceView.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
+#include "ui/camp/popups/StoragePopup.h"
+#include "ui/camp/popups/StorageSlotView.h"
+#include "ui/camp/popups/UICraftItem.h"
 
 namespace game {
 
@@ -403,6 +413,17 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<OrderProgressLine>("OrderProgressLine");
     registry.Register<OrderProgressViewController>("OrderProgressViewController");
     registry.Register<PlayerReturnPopup>("PlayerReturnPopup");
+    registry.Register<BuildingCraftPopup>("BuildingCraftPopup");
+    registry.Register<BuildingUpgradePopup>("BuildingUpgradePopup");
+    registry.Register<BuildingProcessPopup>("BuildingProcessPopup");
+    registry.Register<BuildingStoragePopup>("BuildingStoragePopup");
+    registry.Register<BuyForHardPopup>("BuyForHardPopup");
+    registry.Register<UICraftItem>("UICraftItem");
+    registry.Register<RequiredResourceView>("RequiredResourceView");
+    registry.Register<SingleCraftBuildingInteractionPopup>("SingleCraftBuildingInteractionPopup");
+    registry.Register<StoragePopup>("StoragePopup");
+    registry.Register<StorageSlotView>("StorageSlotView");
+    registry.Register<StorageSlotViewDragAndDrop>("StorageSlotViewDragAndDrop");
     registry.Register<PlayerReturnCompleteOrderView>("PlayerReturnCompleteOrderView");
     registry.Register<AddedResourceView>("AddedResourceView");
     // the main screen

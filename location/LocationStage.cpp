@@ -16,7 +16,11 @@
 #include "core/ObjectSelectorLocation.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
+#include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
+#include "data/items/CraftRecipe.h"
+#include "data/items/Item.h"
+#include "data/items/ItemInventory.h"
 #include "data/records/CharacterData.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/records/VanData.h"
@@ -32,12 +36,18 @@
 #include "engine/ui/CanvasGroup.h"
 #include "location/CustomObjectBase.h"
 #include "location/CustomObjectVan.h"
+#include "location/BuildingView.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
 #include "orders/IOrder2.h"
 #include "orders/IOrderTargets.h"
 #include "story/IHintSystem.h"
 #include "story/IHintable.h"
+#include "ui/camp/BuildingInteractionPopup.h"
+#include "ui/camp/popups/BuildingCraftPopup.h"
+#include "ui/camp/popups/BuildingProcessPopup.h"
+#include "ui/camp/popups/BuildingUpgradePopup.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
 #include "ui/meta/MainUiView.h"
 
 namespace game {
@@ -45,6 +55,7 @@ namespace game {
 namespace {
 
 constexpr const char* kFixVanToTravelTextId = "text-id-fix-van-to-travel";
+constexpr const char* kBuildingUpgradePopupPath = "UI/Popups/BuildingUpgradePopup";
 constexpr int kStageGraphRescanFrames = 5;
 
 engine::Transform* TransformOf(const void* object, const engine::Component* component) {
@@ -97,11 +108,21 @@ void LocationStage::StartStage() {
         if (paths.HasGraph(0)) paths.Scan(0);
     });
 
+    // A building popup a hint opens crafts as one the player opened.
+    if (IHintSystem* hints = _hintSystem.Get(); hints && !_hintPopupsSubscribed) {
+        _hintPopupsSubscribed = true;
+        hints->OnBuildingPopupOpened()
+            .Subscribe([this](BuildingPopup* popup, BuildingView* building) { SetBuildingPopup(popup, building); })
+            .AddTo(this);
+    }
+
     if (_subscribed) return;
     _subscribed = true;
     if (MainUiView* hud = _mainUiView.Get()) {
         hud->Setup();
         hud->OnMapButtonClicked.Subscribe([this] { OpenAdventureMapIfCan(); }).AddTo(this);
+        // The storage button opens the storage building's popup.
+        hud->OnStorageButtonClicked.Subscribe([this] { OnStorageButtonClicked(); }).AddTo(this);
     }
     ObjectSelectorLocation* selector = _objectSelector.Get();
     if (!selector) return;
@@ -305,10 +326,185 @@ void LocationStage::OnCharacterSelected(ICharacterView* character) {
 }
 
 void LocationStage::OnBuildingSelected(IBuilding* building) {
-    // The building bubbles and popups open here once the factory makes them; a tap on a building
-    // still closes the bubble of whatever was selected before.
-    if (!building) return;
+    auto* view = dynamic_cast<BuildingView*>(building);
+    // A construction site or a ghost being placed offers nothing yet.
+    if (!building || (view && (!view->IsBuilt() || view->IsInPlacingProcess()))) return;
+    auto* component = dynamic_cast<engine::Component*>(building);
+    if (!component) return;
+    engine::Transform& target = component->transform();
+    if (BubbleIsOn(target)) {
+        // A second tap on the building is its bubble's tap: the craft button.
+        auto* bubble = dynamic_cast<BuildingInteractionPopup*>(OpenBubble());
+        if (bubble) {
+            bubble->OnClick();
+        } else {
+            ActAsBubbleTap();
+        }
+        return;
+    }
     DiscardObjectInteraction();
+    const BuildingProfile* profile = building->BuildingProfile();
+    CommonEvent::SendEvent("ObjectTap", {"object_type", "building", "object_name", profile ? profile->Id() : building->Id()});
+    if (!_gameFactory) return;
+    if (view && view->UseObjectInteractionPopup()) {
+        BuildingInteractionPopup* bubble = _gameFactory->CreateBuildingInteractionPopup(*building, nullptr);
+        if (!bubble) return;
+        bubble->OnCraftPressed.Subscribe([this](IBuilding* b) { OnBuildingCraftPressed(b); }).AddTo(bubble);
+        bubble->OnUpgradePressed.Subscribe([this](IBuilding* b) { OnBuildingUpgradePressed(b); }).AddTo(bubble);
+        bubble->OnMovePressed.Subscribe([this](IBuilding* b) { OnBuildingMovePressed(b); }).AddTo(bubble);
+        KeepBubble(bubble, target);
+        if (view->ShowInteractionHint()) {
+            bubble->SetHighlightActive(true);
+            view->SetShowInteractionHint(false);
+        }
+        return;
+    }
+    SetBuildingPopup(_gameFactory->CreatePopupForBuilding(*building, false), building);
+}
+
+void LocationStage::OnBuildingCraftPressed(IBuilding* building) {
+    DiscardObjectInteraction();
+    if (!building || !_gameFactory) return;
+    SetBuildingPopup(_gameFactory->CreatePopupForBuilding(*building, false), building);
+}
+
+void LocationStage::OnBuildingUpgradePressed(IBuilding* building) {
+    DiscardObjectInteraction();
+    if (!building || !_uiSystem) return;
+    BuildingUpgradePopup* popup = _uiSystem->OpenPopup<BuildingUpgradePopup>(kBuildingUpgradePopupPath);
+    if (!popup) return;  // the popup system has said why
+    popup->Setup(building, false);
+    engine::Ref<engine::Object> tapped(dynamic_cast<engine::Component*>(building));
+    engine::Ref<BuildingUpgradePopup> shown(popup);
+    popup->OnUpgradeClicked.Subscribe([this, tapped, shown] {
+        // The order starts the work: the popup has nothing more to offer.
+        if (CreateOrderFor(dynamic_cast<IBuilding*>(tapped.Get()), true) && shown) shown->OnPressedClosePopup();
+    }).AddTo(popup);
+}
+
+void LocationStage::OnBuildingMovePressed(IBuilding* building) {
+    DiscardObjectInteraction();
+    auto* view = dynamic_cast<BuildingView*>(building);
+    Stage3d* part = _stage3d.Get();
+    if (!view || !part) return;
+    engine::Ref<LocationStage> self(this);
+    engine::Ref<BuildingView> moved(view);
+    // The confirm and cancel panel rides on the building only while it is moved.
+    auto dropPanel = [moved] {
+        if (moved) moved->ClearBuildingProcessPopup();
+    };
+    part->MoveBuilding(
+        view,
+        [self, dropPanel](BuildingView* placed) {
+            dropPanel();
+            // Its new place is the profile's from now on.
+            if (self && placed && self->_playerLogic) self->_playerLogic->UpdateBuildingPos(*placed);
+        },
+        dropPanel);
+    // A move has no work to show progress for.
+    if (auto* panel = dynamic_cast<BuildingProcessPopup*>(view->BuildingProcessPopup())) panel->SetProgressVisible(false);
+}
+
+void LocationStage::SetBuildingPopup(BuildingPopup* popup, IBuilding* building) {
+    auto* component = dynamic_cast<engine::Component*>(building);
+    if (!popup || !component) return;
+    const CameraController2* rig = _cameraController.Get();
+    const float zoomBefore = rig ? rig->CurrentZoom() : 0.f;
+    engine::Ref<BuildingPopup> shown(popup);
+    engine::Ref<engine::Object> tapped(component);
+    auto onRecipe = [this, shown, tapped, zoomBefore](const CraftRecipe* recipe) {
+        OnCraftSelected(shown, tapped, recipe, zoomBefore);
+    };
+    if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
+        craft->OnCraftSelected.Subscribe(onRecipe).AddTo(craft);
+        return;
+    }
+    auto* single = dynamic_cast<SingleCraftBuildingInteractionPopup*>(popup);
+    if (!single) return;
+    auto* hintable = dynamic_cast<BuildingView*>(building);
+    if (hintable && hintable->ShowInteractionHint()) {
+        single->SetHighlightActive(true);
+        hintable->SetShowInteractionHint(false);
+    }
+    single->OnCraftSelected.Subscribe(onRecipe).AddTo(single);
+    // It is the camp's one bubble now: the next tap elsewhere replaces it.
+    _objectInteractionPopup = &single->gameObject();
+    _bubbleTarget = &component->transform();
+}
+
+void LocationStage::OnCraftSelected(engine::Ref<BuildingPopup> popup, engine::Ref<engine::Object> building,
+                                    const CraftRecipe* recipe, float zoomBefore) {
+    auto* target = dynamic_cast<IBuilding*>(building.Get());
+    if (!recipe || !target || !_playerLogic || !_playerData) return;
+    const EquipmentItemProfile* requiredTool = nullptr;
+    if (!_playerLogic->ExistRequiredTool(recipe->MustHaveEquipment(), requiredTool, true)) {
+        if (_hintSystem) _hintSystem->ShowNoEquipmentHint(requiredTool, nullptr);
+        return;
+    }
+    const std::vector<ItemPtr> ingredients = recipe->Ingredients();
+    if (_playerData->Inventory().ExistItems(ingredients)) {
+        if (!CreateCraftOrderFor(target, recipe)) return;
+        if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup.Get())) craft->ShowStartCraftingEffect();
+        return;
+    }
+    if (!_hintSystem) return;
+    engine::Ref<LocationStage> self(this);
+    _hintSystem->ShowNoResourcesHint(ingredients, [self, zoomBefore](int choice, bool) {
+        CameraController2* rig = self ? self->_cameraController.Get() : nullptr;
+        if (choice == 0 && rig) rig->SetCurrentZoomAlt(zoomBefore);
+    });
+}
+
+bool LocationStage::CreateOrderFor(IBuilding* building, bool upgrade) {
+    const BuildingProfile* profile = building ? building->BuildingProfile() : nullptr;
+    if (!profile || !_playerLogic) return false;
+    const auto& rows = profile->BuildingLevels();
+    const int row = upgrade ? building->Level() + 1 : 0;
+    if (row < 0 || row >= static_cast<int>(rows.size())) return false;
+    std::vector<ItemPtr> price;
+    for (const auto& item : rows[static_cast<size_t>(row)].Price()) {
+        if (item) price.push_back(std::make_shared<Item>(*item));
+    }
+    if (upgrade && _playerData && !_playerData->Inventory().ExistItems(price)) {
+        if (_hintSystem) _hintSystem->ShowNoResourcesHint(price, nullptr);
+        return false;
+    }
+    std::vector<std::any> prms;
+    // The order reads the camp object through its scene component.
+    prms.emplace_back(dynamic_cast<engine::Component*>(building));
+    prms.emplace_back(price);
+    IOrder2* order = _playerLogic->CreateOrder(upgrade ? Order2Type::UpgradeBuilding : Order2Type::Building, prms);
+    if (!order) return false;
+    CommonEvent::SendEvent("OrderCreate", {"order_id", order->Id(), "order_type",
+                                           std::to_string(static_cast<int>(order->OrderType())), "order_object",
+                                           profile->Id()});
+    return true;
+}
+
+IOrder2* LocationStage::CreateCraftOrderFor(IBuilding* building, const CraftRecipe* recipe) {
+    if (!building || !recipe || !_playerLogic) return nullptr;
+    std::vector<std::any> prms;
+    // The crafting side of a building is its own component beside the building's.
+    auto* component = dynamic_cast<engine::Component*>(building);
+    if (ICraftBuildingView* workshop = component ? component->GetComponent<ICraftBuildingView>() : nullptr) {
+        prms.emplace_back(workshop);
+    } else {
+        prms.emplace_back(component);
+    }
+    prms.emplace_back(recipe);
+    IOrder2* order = _playerLogic->CreateOrder(Order2Type::Crafting, prms);
+    if (!order) return nullptr;
+    const std::vector<ItemPtr> results = recipe->ResultingItems();
+    const ItemProfile* made = results.empty() || !results.front() ? nullptr : results.front()->ItemProfile();
+    CommonEvent::SendEvent("OrderCreate", {"order_id", order->Id(), "order_type",
+                                           std::to_string(static_cast<int>(order->OrderType())), "order_object",
+                                           made ? made->Id() : recipe->Id()});
+    return order;
+}
+
+void LocationStage::OnStorageButtonClicked() {
+    if (!_playerLogic || !_gameFactory) return;
+    if (IBuilding* storage = _playerLogic->GetStorageBuilding()) _gameFactory->CreatePopupForBuilding(*storage, false);
 }
 
 void LocationStage::OnCustomObjectSelected(ICustomObjectView* customObject) {

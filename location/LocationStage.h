@@ -14,6 +14,8 @@ class Transform;
 namespace game {
 
 class CustomObjectBase;
+class BuildingPopup;
+class CraftRecipe;
 class IBuilding;
 class ICharacterView;
 class ICustomObjectView;
@@ -23,6 +25,7 @@ class IHintSystem;
 class IHintable;
 class IObjectInteractionPopup;
 class MainUiView;
+class IOrder2;
 class ResourceView;
 
 // The camp stage's UI half: it turns the camp's tap selection into one open interaction bubble at
@@ -50,6 +53,22 @@ public:
     void DeselectAll();
     // The mining order for a resource; false when the player service refused it.
     bool CreateOrderFor(ResourceView* resource);
+    // The building order (upgrade: the next level's, once the stock holds its price, else the
+    // no-resources hint); false when none was made.
+    bool CreateOrderFor(IBuilding* building, bool upgrade);
+    // The crafting order of that recipe at the building; null when the player service refused it.
+    IOrder2* CreateCraftOrderFor(IBuilding* building, const CraftRecipe* recipe);
+
+    // building popups
+    // A building popup that the camp or a hint opened: a craft popup's chosen recipe becomes a
+    // crafting order (or the hint for the missing tool or items). Other popups get nothing.
+    void SetBuildingPopup(BuildingPopup* popup, IBuilding* building);
+    // The building bubble's buttons.
+    void OnBuildingCraftPressed(IBuilding* building);
+    void OnBuildingUpgradePressed(IBuilding* building);
+    void OnBuildingMovePressed(IBuilding* building);
+    // The head-up display's storage button: the storage building's popup.
+    void OnStorageButtonClicked();
 
     // The van takes the player out only once it is repaired.
     void OpenAdventureMapIfCan();
@@ -88,6 +107,8 @@ private:
     void ResourceAction(ResourceView* resource);
     void FocusOnCharacter(LocationStartParamT param);
     void FadeGroup(engine::CanvasGroup* group, bool isVisible, float seconds);
+    void OnCraftSelected(engine::Ref<BuildingPopup> popup, engine::Ref<engine::Object> building, const CraftRecipe* recipe,
+                         float zoomBefore);
 
     engine::Ref<IHintSystem> _hintSystem;
     engine::Ref<IGameController> _gameController;
@@ -101,6 +122,7 @@ private:
     engine::Ref<engine::Transform> _bubbleTarget;
     bool skipFirstEnable = true;
     bool _subscribed = false;
+    bool _hintPopupsSubscribed = false;
 };
 
 } // namespace game

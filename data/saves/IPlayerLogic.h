@@ -12,6 +12,7 @@
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/math/Vector.h"
+#include "engine/platform/Log.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
 #include "orders/Order2Type.h"
@@ -251,6 +252,29 @@ public:
     // then onNotEnough.
     virtual void BuyHealCharacter(std::string charId, std::function<void()> onSuccess,
                                   std::function<void()> onNotEnough) = 0;
+    // A line of slots for the storage at that index, at its line price; too few coins: the
+    // not-enough notice. A storage that is not there, or no slots, buys nothing.
+    virtual void BuyStorageSlots(int storageIndex, int slotsToBuy) {
+        (void)storageIndex;
+        (void)slotsToBuy;
+        NotYetOnSale("storage slots");
+    }
+    // The building's next level at once for 250 coins: unless disableSuccessAction the building
+    // shows it with its upgrade effect and its record goes up, then a save. The handler runs after
+    // every paid purchase. A building that cannot go up a level buys nothing.
+    virtual void BuyUpgradeBuilding(IBuilding* building, bool disableSuccessAction,
+                                    std::function<void()> onSuccessHandler) {
+        (void)building;
+        (void)disableSuccessAction;
+        (void)onSuccessHandler;
+        NotYetOnSale("a building's next level");
+    }
+
+private:
+    // Until the coin purchases of buildings and storages are in, asking for one charges nothing.
+    static void NotYetOnSale(const char* what) {
+        engine::Log::Error(std::string("Buying ") + what + " for coins is not available in this build; nothing is charged");
+    }
 };
 
 } // namespace game

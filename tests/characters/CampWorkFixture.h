@@ -158,6 +158,7 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
+    game::BuildingPopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
     void CreateInfoPopup(const std::string&) override {}
     game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }

@@ -163,12 +163,13 @@ TEST(CampWorld, TapsOnABuildingATreeACharacterAndTheGroundEachRaiseOneEvent) {
         Vector3 world;
         std::string event;
     };
+    // The storage comes after the others: its bubble hangs over the camp until the grass is tapped.
     const Case cases[] = {
-        {"the storage's wall", storage->transform().position() + Vector3{0.f, 1.f, -1.f}, "building Building_Storage"},
         {"a tree's crown", tree->transform().position() + Vector3{0.f, 2.2f * tree->transform().localScale().y, 0.f},
          "resource Tree_03"},
         {"a character", characters.front()->transform().position() + Vector3{0.f, 1.f, 0.f},
          "character " + characters.front()->gameObject().GetName()},
+        {"the storage's wall", storage->transform().position() + Vector3{0.f, 1.f, -1.f}, "building Building_Storage"},
         {"the grass", {-3.f, 0.f, -7.5f}, "deselected"},
     };
     for (const Case& c : cases) {

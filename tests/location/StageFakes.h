@@ -59,6 +59,7 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
+    game::BuildingPopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
     game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
     void CreateInfoPopup(const std::string& text) override { infoTexts.push_back(text); }
     game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView*, game::CharacterStatusType, Callback,

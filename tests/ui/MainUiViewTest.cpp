@@ -142,6 +142,9 @@ TEST(MainScreen, TheCampsButtonsRaiseTheirEventsAndReportTheTap) {
         if (highlight) {
             EXPECT_FALSE(highlight->activeSelf()) << "pressing the button ends the hint's highlight";
         }
+        // What a button opened (the storage) is put away before the next button is pressed.
+        camp.uiSystem->CloseAllOpenedPopups();
+        camp.world.Step();
     }
 }
 
