@@ -352,7 +352,7 @@ void LocationStage::OnBuildingSelected(IBuilding* building) {
         bubble->OnCraftPressed.Subscribe([this](IBuilding* b) { OnBuildingCraftPressed(b); }).AddTo(bubble);
         bubble->OnUpgradePressed.Subscribe([this](IBuilding* b) { OnBuildingUpgradePressed(b); }).AddTo(bubble);
         bubble->OnMovePressed.Subscribe([this](IBuilding* b) { OnBuildingMovePressed(b); }).AddTo(bubble);
-        KeepBubble(bubble, target);
+        KeepBubble(static_cast<engine::Component*>(bubble), target);
         if (view->ShowInteractionHint()) {
             bubble->SetHighlightActive(true);
             view->SetShowInteractionHint(false);

@@ -6,6 +6,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 
 // The small steps every screen takes: a text in the player's language, an optional part shown or
 // hidden, a button press reported.
@@ -20,6 +21,15 @@ inline std::string Localized(std::string_view id) {
 // Shows or hides a part of a screen that a template may leave out.
 inline void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+inline void Show(const engine::Ref<engine::Text>& text, bool shown) {
+    if (engine::Text* t = text.Get()) t->gameObject().SetActive(shown);
+}
+
+// Writes a label a template may leave out.
+inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
 }
 
 // A press of the named button, for the analytics.

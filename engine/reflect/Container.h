@@ -46,6 +46,8 @@ public:
         return static_cast<Key*>(ResolveRaw(typeid(Key)));
     }
     template <class Key> bool IsBound() const { return _bindings.count(std::type_index(typeid(Key))) > 0; }
+    // Resolve, or null when nothing is bound to Key (a scene that lacks that service).
+    template <class Key> Key* TryResolve() const { return IsBound<Key>() ? Resolve<Key>() : nullptr; }
     void Clear() { _bindings.clear(); }
 
     // The scene Bind(name) searches; the current engine's scene unless set.

@@ -28,9 +28,6 @@ namespace game {
 
 namespace {
 
-template <class T> T* Optional(const engine::Container& services) {
-    return services.IsBound<T>() ? services.Resolve<T>() : nullptr;
-}
 
 constexpr const char* kScan = "QuestHintScan";
 
@@ -40,13 +37,13 @@ constexpr const char* kScan = "QuestHintScan";
 
 void QuestHintBehaviourBase::Inject() {
     const engine::Container& services = GameContextRoot::Services();
-    _hintSystem = Optional<IHintSystem>(services);
-    _questHints = Optional<IQuestHints>(services);
-    _playerData = Optional<IPlayerData>(services);
-    _playerLogic = Optional<IPlayerLogic>(services);
-    _gameData = Optional<IGameData>(services);
-    _gameController = Optional<IGameController>(services);
-    _uiSystem = Optional<IUISystem>(services);
+    _hintSystem = services.TryResolve<IHintSystem>();
+    _questHints = services.TryResolve<IQuestHints>();
+    _playerData = services.TryResolve<IPlayerData>();
+    _playerLogic = services.TryResolve<IPlayerLogic>();
+    _gameData = services.TryResolve<IGameData>();
+    _gameController = services.TryResolve<IGameController>();
+    _uiSystem = services.TryResolve<IUISystem>();
 }
 
 void QuestHintBehaviourBase::ClearAllHintPointers() {

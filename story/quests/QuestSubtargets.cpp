@@ -20,6 +20,7 @@
 #include "map/IMapSelectables.h"
 #include "story/IHintSystem.h"
 #include "story/quests/IQuestHintTargets.h"
+#include "story/quests/QuestTargetBase.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"
@@ -28,12 +29,8 @@ namespace game {
 
 namespace {
 
-template <class T> T* Optional(const engine::Container& services) {
-    return services.IsBound<T>() ? services.Resolve<T>() : nullptr;
-}
 
 // Full hit points, with room for the rounding of a healing that ends a hair below.
-constexpr float kFullHp = 1000.f - 0.5f;
 
 std::vector<EquipmentType> ReadTypes(QuestDataReader& r, std::string_view key) {
     std::vector<EquipmentType> types;
@@ -54,12 +51,12 @@ std::vector<EquipmentType> ReadTypes(QuestDataReader& r, std::string_view key) {
 
 void QuestSubtargetBase::Inject() {
     const engine::Container& services = GameContextRoot::Services();
-    _hintSystem = Optional<IHintSystem>(services);
-    _questHints = Optional<IQuestHints>(services);
-    _gameController = Optional<IGameController>(services);
-    _playerLogic = Optional<IPlayerLogic>(services);
-    _playerData = Optional<IPlayerData>(services);
-    _gameData = Optional<IGameData>(services);
+    _hintSystem = services.TryResolve<IHintSystem>();
+    _questHints = services.TryResolve<IQuestHints>();
+    _gameController = services.TryResolve<IGameController>();
+    _playerLogic = services.TryResolve<IPlayerLogic>();
+    _playerData = services.TryResolve<IPlayerData>();
+    _gameData = services.TryResolve<IGameData>();
 }
 
 void QuestSubtargetBase::ShowHint() {
@@ -255,7 +252,7 @@ void QuestSubtargetFeedAnyFromCharacters::ReadData(QuestDataReader& r) { charact
 int QuestSubtargetHealingCharacter::GetCurrentValue() {
     if (!_playerLogic) Inject();
     const CharacterData* character = _playerLogic ? _playerLogic->GetCharacter(characterId) : nullptr;
-    return character && character->Hp().Value() >= kFullHp ? 1 : 0;
+    return character && character->Hp().Value() >= kQuestFullHp ? 1 : 0;
 }
 
 void QuestSubtargetHealingCharacter::ShowHint() {

@@ -22,22 +22,19 @@ namespace game {
 
 namespace {
 
-template <class T> T* Optional(const engine::Container& services) {
-    return services.IsBound<T>() ? services.Resolve<T>() : nullptr;
-}
 
 } // namespace
 
 void QuestTargetBase::Inject() {
     const engine::Container& services = GameContextRoot::Services();
-    playerData = Optional<IPlayerData>(services);
-    gameData = Optional<IGameData>(services);
-    _playerLogic = Optional<IPlayerLogic>(services);
-    _hintSystem = Optional<IHintSystem>(services);
-    _questHints = Optional<IQuestHints>(services);
-    _gameController = Optional<IGameController>(services);
-    _gameFactory = Optional<IGameFactory>(services);
-    _uiSystem = Optional<IUISystem>(services);
+    playerData = services.TryResolve<IPlayerData>();
+    gameData = services.TryResolve<IGameData>();
+    _playerLogic = services.TryResolve<IPlayerLogic>();
+    _hintSystem = services.TryResolve<IHintSystem>();
+    _questHints = services.TryResolve<IQuestHints>();
+    _gameController = services.TryResolve<IGameController>();
+    _gameFactory = services.TryResolve<IGameFactory>();
+    _uiSystem = services.TryResolve<IUISystem>();
 }
 
 std::string QuestTargetBase::QuestId() const {

@@ -10,6 +10,10 @@
 
 namespace game {
 
+// Hit points that count as fully healed: a half point short of the most still is (healing ends
+// on a whole-second tick).
+inline constexpr float kQuestFullHp = 1000.f - 0.5f;
+
 class IGameController;
 class IGameData;
 class IGameFactory;

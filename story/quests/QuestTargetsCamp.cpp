@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kFarmState = "custom_object_farm_state";
 constexpr const char* kStumpsLeft = "show_militant_stumps";
 // Full hit points, with room for the rounding of a healing that ends a hair below.
-constexpr float kFullHp = 1000.f - 0.5f;
 
 } // namespace
 
@@ -165,7 +164,7 @@ bool QuestTargetHealingEndCharacter::IsCompleted(const IPlayerData& data) {
     int count = 0;
     for (const CharacterData* character : data.Characters()) {
         if (!character || std::find(_characterIds.begin(), _characterIds.end(), character->Id()) == _characterIds.end()) continue;
-        if (character->HealingBuildingId().Value().empty() && character->Hp().Value() >= kFullHp) ++count;
+        if (character->HealingBuildingId().Value().empty() && character->Hp().Value() >= kQuestFullHp) ++count;
     }
     SetCurrent(count);
     return count >= TargetValue();

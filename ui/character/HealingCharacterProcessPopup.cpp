@@ -16,7 +16,6 @@
 namespace game {
 
 namespace {
-constexpr float kSecondsPerHp = 0.1f;
 }
 
 void HealingCharacterProcessPopup::OnCreate() {
@@ -47,7 +46,7 @@ void HealingCharacterProcessPopup::Setup(CharacterData* data) {
 
 void HealingCharacterProcessPopup::OnHp(float hp) {
     if (engine::Image* fill = _processFill.Get()) fill->SetFillAmount(hp / CharacterData::MAX_CHARACTER_HP);
-    SetTimer(static_cast<int>((CharacterData::MAX_CHARACTER_HP - hp) * kSecondsPerHp));
+    SetTimer(static_cast<int>((CharacterData::MAX_CHARACTER_HP - hp) * CharacterData::TENT_HEALING_SPEED_SECONDS_PER_HP));
     if (hp < CharacterData::MAX_CHARACTER_HP) return;
     if (engine::GameObject* timer = _healingTimer.Get()) timer->SetActive(false);
     _disp.Dispose();

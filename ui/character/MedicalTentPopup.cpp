@@ -38,7 +38,6 @@ namespace game {
 
 namespace {
 
-constexpr float kSecondsPerHp = 0.1f;
 
 using screens::Show;
 
@@ -277,10 +276,10 @@ void MedicalTentPopup::UseSpeedups(const std::vector<std::pair<ItemPtr, int>>& s
     CharacterData* patient = slot ? slot->Character() : nullptr;
     if (!patient || !_playerLogic || !_playerData) return;
     const float hp = patient->Hp().Value();
-    const float need = static_cast<float>(static_cast<int>(CharacterData::MAX_CHARACTER_HP - hp)) * kSecondsPerHp;
+    const float need = static_cast<float>(static_cast<int>(CharacterData::MAX_CHARACTER_HP - hp)) * CharacterData::TENT_HEALING_SPEED_SECONDS_PER_HP;
     const bool coversAll = need <= static_cast<float>(seconds);
     if (coversAll) _playerLogic->InstantHealCharacter(patient->Id());
-    else _playerLogic->HealCharacterTo(patient->Id(), hp + static_cast<float>(seconds) / kSecondsPerHp);
+    else _playerLogic->HealCharacterTo(patient->Id(), hp + static_cast<float>(seconds) / CharacterData::TENT_HEALING_SPEED_SECONDS_PER_HP);
     if (Storage* storage = _playerData->Inventory().DefaultStorage()) {
         for (const auto& [item, count] : speedups) {
             if (item && count > 0) storage->RemoveFromStack(item, count, false, true);

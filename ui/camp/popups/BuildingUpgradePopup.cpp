@@ -28,23 +28,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEnumNames.h"
 #include "location/IBuilding.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Text(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
-}
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
 
 const BuildingProfile::BuildingLevel* Row(const BuildingProfile* profile, int index) {
     if (!profile || index < 0 || index >= static_cast<int>(profile->BuildingLevels().size())) return nullptr;
@@ -57,6 +48,10 @@ engine::GameObject* CopyUnderParent(engine::GameObject& original) {
     if (copy) copy->SetActive(true);
     return copy;
 }
+
+using screens::Localized;
+using screens::SetText;
+using screens::Show;
 
 } // namespace
 
@@ -99,19 +94,19 @@ void BuildingUpgradePopup::SetupForBuildingLevel() {
     const int level = building->Level();
     const BuildingProfile::BuildingLevel* current = Row(profile, level);
     const BuildingProfile::BuildingLevel* next = Row(profile, level + 1);
-    SetText(_nameText, Text(profile->Name()));
+    SetText(_nameText, Localized(profile->Name()));
     if (engine::Image* icon = _iconImage.Get()) {
         const engine::SpriteRef sprite = next ? next->IconSprite() : engine::SpriteRef();
         icon->SetSprite(sprite.path);
         icon->SetEnabled(!sprite.empty());
     }
-    SetText(_levelFromText, engine::Format(Text("text-id-craft-level"), level + 1));
-    SetText(_levelToText, engine::Format(Text("text-id-craft-level"), level + 2));
+    SetText(_levelFromText, engine::Format(Localized("text-id-craft-level"), level + 1));
+    SetText(_levelToText, engine::Format(Localized("text-id-craft-level"), level + 2));
     if (!next) {
         // At the last level there is nothing to buy or order.
         engine::Log::Warning("The upgrade popup of " + profile->Id() + " opened at its last level");
-        SetActive(_buttonsGroup, false);
-        SetActive(_requiredPlayerLevelTextGroup, false);
+        Show(_buttonsGroup, false);
+        Show(_requiredPlayerLevelTextGroup, false);
         return;
     }
 
@@ -134,15 +129,15 @@ void BuildingUpgradePopup::SetupForBuildingLevel() {
         _gameData ? _gameData->GetPlayerLevelRequiredForBuildingLevel(profile->Id(), level + 1) : std::nullopt;
     const int player = _playerData ? _playerData->Level().Value() : 0;
     const bool tooLow = required && player < *required;
-    SetActive(_buttonsGroup, required && !tooLow);
-    SetActive(_requiredPlayerLevelTextGroup, !required || tooLow);
+    Show(_buttonsGroup, required && !tooLow);
+    Show(_requiredPlayerLevelTextGroup, !required || tooLow);
     if (!required || tooLow) {
         SetText(_requiredPlayerLevelText,
-                engine::Format(Text("text-id-building-required-player-level"), required ? *required : kUnlistedLevelRequirement));
+                engine::Format(Localized("text-id-building-required-player-level"), required ? *required : kUnlistedLevelRequirement));
         return;
     }
 
-    SetText(_buyUpgradeText, engine::Format(Text("text-id-building-upgrade-buy"), kBuyUpgradePrice));
+    SetText(_buyUpgradeText, engine::Format(Localized("text-id-building-upgrade-buy"), kBuyUpgradePrice));
     StopRoutine(_timer);
     const int seconds = next->BuildingTime();
     int start = 0;
@@ -227,7 +222,7 @@ void BuildingUpgradePopup::OnBuyUpgradeButton() {
     OnPressedClosePopup();
 }
 
-void BuildingUpgradePopup::HighlightUpgradeButton(bool highlight) { SetActive(_buttonUpgradeHighlight, highlight); }
+void BuildingUpgradePopup::HighlightUpgradeButton(bool highlight) { Show(_buttonUpgradeHighlight, highlight); }
 
 void BuildingUpgradePopup::Reflect(engine::Fields& f) {
     BuildingPopup::Reflect(f);

@@ -26,15 +26,14 @@
 #include "engine/ui/Text.h"
 #include "ui/camp/popups/BuyForHardPopup.h"
 #include "ui/camp/popups/StorageSlotView.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Text(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
+
+using screens::Localized;
 
 } // namespace
 
@@ -73,7 +72,7 @@ Storage* StoragePopup::StorageAt(int index) const {
 
 void StoragePopup::PopulateSlots(int storageIndex) {
     _curStorageIndex = storageIndex;
-    if (engine::Text* title = _title.Get()) title->SetText(engine::Format(Text("text-id-storage-popup-title"), storageIndex + 1));
+    if (engine::Text* title = _title.Get()) title->SetText(engine::Format(Localized("text-id-storage-popup-title"), storageIndex + 1));
     Storage* storage = StorageAt(storageIndex);
     if (!storage) {
         ClearSlots();
@@ -126,7 +125,7 @@ void StoragePopup::PopulateStorageSlots(Storage& storage) {
         unlock->SetAnchoredPosition({unlock->anchoredPosition().x, kUnlockButtonHeight});
         const int price = _playerLogic ? _playerLogic->GetStorageSlotsLinePrice(_curStorageIndex) : 0;
         if (auto* label = unlock->gameObject().GetComponentInChildren<engine::Text>(true)) {
-            label->SetText(engine::Format(Text("text-id-storage-popup-unlock-for"), price));
+            label->SetText(engine::Format(Localized("text-id-storage-popup-unlock-for"), price));
         }
         unlock->SetAsLastSibling();
     }
@@ -187,7 +186,7 @@ void StoragePopup::BuySlots() {
     if (!confirm) return;  // the popup system has said why
     const int index = _curStorageIndex;
     const int price = _playerLogic->GetStorageSlotsLinePrice(index);
-    confirm->Setup(engine::Format(Text("text-id-popup-buy-slot"), price), price);
+    confirm->Setup(engine::Format(Localized("text-id-popup-buy-slot"), price), price);
     engine::Ref<StoragePopup> self(this);
     // The purchase itself opens the slots; the popup refills when they open (see Setup), so a line
     // bought after a trip to the shop shows too, and a refused one reports nothing.

@@ -17,6 +17,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -24,9 +25,8 @@ namespace {
 
 constexpr int kHighlightSortingOrder = 2;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
+
+using screens::Show;
 
 } // namespace
 
@@ -94,7 +94,7 @@ void StorageSlotView::SetEmpty() {
 
 void StorageSlotView::SetLocked(bool locked) {
     if (locked) SetEmpty();
-    SetActive(_lock, locked);
+    Show(_lock, locked);
 }
 
 void StorageSlotView::SetHighlightActive(bool isActive) {

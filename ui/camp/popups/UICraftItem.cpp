@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "story/IHintSystem.h"
 #include "ui/camp/popups/RequiredResourceView.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -28,22 +29,13 @@ constexpr const char* kNeedLevelTextId = "text-id-craft-you-need-to-achieve-leve
 constexpr const char* kCookTextId = "text-id-character-popup-cook-button-title";
 constexpr const char* kCraftTextId = "text-id-character-popup-craft-button-title";
 
-std::string Text(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(LocalizationManager::kNotDefined);
-}
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
-}
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
 
-void SetActive(const engine::Ref<engine::Text>& text, bool active) {
-    if (engine::Text* t = text.Get()) t->gameObject().SetActive(active);
-}
+
+using screens::Localized;
+using screens::SetText;
+using screens::Show;
 
 } // namespace
 
@@ -102,10 +94,10 @@ void UICraftItem::UpdateInfo() {
         icon->SetEnabled(hasIcon);
         if (hasIcon) icon->SetSprite(product->IconSprite().path);
     }
-    SetText(_itemName, product ? Text(product->Name()) : std::string());
-    SetText(_itemDesc, product ? Text(product->Description()) : std::string());
+    SetText(_itemName, product ? Localized(product->Name()) : std::string());
+    SetText(_itemDesc, product ? Localized(product->Description()) : std::string());
     const auto* equipment = dynamic_cast<const EquipmentItemProfile*>(product);
-    SetText(_itemLvl, equipment ? engine::Format(Text(kLevelTextId), equipment->Level()) : std::string());
+    SetText(_itemLvl, equipment ? engine::Format(Localized(kLevelTextId), equipment->Level()) : std::string());
 
     ClearList();
     RequiredResourceView* lineTemplate = _requiredResourceTemplate.Get();
@@ -132,19 +124,19 @@ void UICraftItem::UpdateInfo() {
     const int access = GetRecipeAccessLevel();
     const bool locked = _bLevel < access;
     if (engine::Image* icon = _itemIcon.Get()) icon->SetColor(locked ? _itemInactiveColor : _itemActiveColor);
-    SetActive(_itemLocker, locked);
-    SetActive(_craftButton, !locked);
-    SetActive(priceItemsRoot, !locked);
-    SetActive(_itemDesc, !locked);
-    SetActive(_itemAlert, locked);
-    SetText(_itemAlert, locked ? engine::Format(Text(kNeedLevelTextId), access + 1) : std::string());
-    SetActive(_itemEffect, false);
+    Show(_itemLocker, locked);
+    Show(_craftButton, !locked);
+    Show(priceItemsRoot, !locked);
+    Show(_itemDesc, !locked);
+    Show(_itemAlert, locked);
+    SetText(_itemAlert, locked ? engine::Format(Localized(kNeedLevelTextId), access + 1) : std::string());
+    Show(_itemEffect, false);
 
-    SetText(_craftButtonText, Text(product && product->Type() == ItemType::Food ? kCookTextId : kCraftTextId));
+    SetText(_craftButtonText, Localized(product && product->Type() == ItemType::Food ? kCookTextId : kCraftTextId));
 }
 
 void UICraftItem::SetHighlightActive(bool isActive, bool showDim) {
-    SetActive(_highlight, isActive);
+    Show(_highlight, isActive);
     if (!showDim) return;
     const engine::Container& services = GameContextRoot::Services();
     IHintSystem* hints = services.IsBound<IHintSystem>() ? services.Resolve<IHintSystem>() : nullptr;
