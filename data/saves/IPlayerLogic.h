@@ -41,6 +41,7 @@ class ItemProfile;
 class GameLoadingOperation;
 class IBuilding;
 class IGameStage;
+class CustomObjectVan;
 class IOrder2Actor;
 
 // The castle's button on the adventure-map screen.
@@ -246,6 +247,22 @@ public:
     // then onNotEnough.
     virtual void BuyHealCharacter(std::string charId, std::function<void()> onSuccess,
                                   std::function<void()> onNotEnough) = 0;
+    // A line of slots for the storage at that index, at its line price; too few coins: the
+    // not-enough notice. A storage that is not there, or no slots, buys nothing.
+    virtual void BuyStorageSlots(int storageIndex, int slotsToBuy) = 0;
+    // 50 energy to the character for 50 coins, then a save; too few coins: the not-enough notice.
+    // A character the player does not have is not fed and costs nothing.
+    virtual void BuyFeedCharacter(std::string charId) = 0;
+    // The van's next level at once for the price of that level's row, which the caller must have
+    // shown; unless disableSuccessAction the van goes up and shows it, then a save. The handler
+    // runs after every paid purchase. A van at its last level, or another price, buys nothing.
+    virtual void BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+                               std::function<void()> onSuccessHandler) = 0;
+    // The building's next level at once for 250 coins: unless disableSuccessAction the building
+    // shows it with its upgrade effect and its record goes up, then a save. The handler runs after
+    // every paid purchase. A building that cannot go up a level buys nothing.
+    virtual void BuyUpgradeBuilding(IBuilding* building, bool disableSuccessAction,
+                                    std::function<void()> onSuccessHandler) = 0;
 };
 
 } // namespace game
