@@ -164,6 +164,10 @@
 #include "ui/camp/OrderProgressViewController.h"
 #include "ui/camp/OrderTargetIcon.h"
 #include "ui/camp/PlayerReturnPopup.h"
+#include "ui/camp/buildmenu/BuildingMenuItemView.h"
+#include "ui/camp/buildmenu/BuildingMenuPopup.h"
+#include "ui/camp/buildmenu/StandInBuildingProcessPopup.h"
+#include "ui/camp/buildmenu/VanUpgradePopup.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/StorageItemCounter.h"
@@ -327,6 +331,10 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<PlayerReturnPopup>("PlayerReturnPopup");
     registry.Register<PlayerReturnCompleteOrderView>("PlayerReturnCompleteOrderView");
     registry.Register<AddedResourceView>("AddedResourceView");
+    registry.Register<BuildingMenuPopup>("BuildingMenuPopup");
+    registry.Register<BuildingMenuItemView>("BuildingMenuItemView");
+    registry.Register<StandInBuildingProcessPopup>("StandInBuildingProcessPopup");
+    registry.Register<VanUpgradePopup>("VanUpgradePopup");
     // the main screen
     registry.Register<MainUiView>("MainUiView");
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ShippedCamp.h"
+#include "core/popups/BasePopup.h"
 #include "core/popups/InfoPopup.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -142,6 +143,9 @@ TEST(MainScreen, TheCampsButtonsRaiseTheirEventsAndReportTheTap) {
         if (highlight) {
             EXPECT_FALSE(highlight->activeSelf()) << "pressing the button ends the hint's highlight";
         }
+        // What the button opened (the build menu) closes before the next button is pressed.
+        for (BasePopup* popup : camp.world.scene().FindAll<BasePopup>(false)) popup->OnPressedClosePopup();
+        camp.world.Step();
     }
 }
 
