@@ -339,3 +339,23 @@ TEST(BuildMenu, AMenuOpenedZoomedGivesTheCameraItsPlaceBackOnClose) {
     }
 }
 
+// The wood went elsewhere while the building was being placed: the confirmed place starts no
+// work, and the building that was never paid for goes.
+TEST(BuildMenu, APlaceConfirmedAfterThePriceWasSpentStartsNothingAndTheBuildingGoes) {
+    CampWithMenu camp;
+    camp.player->AddItems({std::make_shared<const Item>(*camp.Stack(kWood, 1))}, false);
+    BuildingMenuPopup* menu = camp.OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    camp.Tap(camp.Card(*menu, kWoodpile)->gameObject());
+    camp.world.StepSeconds(0.5);
+    BuildingView* woodpile = camp.Woodpile();
+    ASSERT_NE(woodpile, nullptr);
+    camp.player->Inventory().RemoveItem(camp.Stack(kWood, 1), 1, true);
+    engine::Transform* confirm = woodpile->BuildingProcessPopup()->transform().Find("Buttons/ConfirmButton");
+    ASSERT_NE(confirm, nullptr);
+    camp.Tap(confirm->gameObject());
+    camp.world.StepSeconds(0.5);
+    EXPECT_TRUE(camp.player->Orders().empty());
+    EXPECT_EQ(camp.Woodpile(), nullptr);
+    EXPECT_EQ(camp.Wood(), 0);
+}
