@@ -195,6 +195,9 @@
 #include "ui/character/ItemsGatherPopup.h"
 #include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
+#include "ui/camp/buildmenu/BuildingMenuItemView.h"
+#include "ui/camp/buildmenu/BuildingMenuPopup.h"
+#include "ui/camp/buildmenu/VanUpgradePopup.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/StorageItemCounter.h"
@@ -426,6 +429,9 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StorageSlotViewDragAndDrop>("StorageSlotViewDragAndDrop");
     registry.Register<PlayerReturnCompleteOrderView>("PlayerReturnCompleteOrderView");
     registry.Register<AddedResourceView>("AddedResourceView");
+    registry.Register<BuildingMenuPopup>("BuildingMenuPopup");
+    registry.Register<BuildingMenuItemView>("BuildingMenuItemView");
+    registry.Register<VanUpgradePopup>("VanUpgradePopup");
     // the main screen
     registry.Register<MainUiView>("MainUiView");
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");

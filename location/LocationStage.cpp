@@ -14,6 +14,7 @@
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
 #include "core/ObjectSelectorLocation.h"
+#include "core/Constants.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
 #include "data/items/BuildingProfile.h"
@@ -48,6 +49,7 @@
 #include "ui/camp/popups/BuildingProcessPopup.h"
 #include "ui/camp/popups/BuildingUpgradePopup.h"
 #include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
+#include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/meta/MainUiView.h"
 
 namespace game {
@@ -56,6 +58,7 @@ namespace {
 
 constexpr const char* kFixVanToTravelTextId = "text-id-fix-van-to-travel";
 constexpr const char* kBuildingUpgradePopupPath = "UI/Popups/BuildingUpgradePopup";
+constexpr const char* kOrderPanelIsFullTextId = "text-id-info-order-panel-is-full";
 constexpr int kStageGraphRescanFrames = 5;
 
 engine::Transform* TransformOf(const void* object, const engine::Component* component) {
@@ -116,13 +119,19 @@ void LocationStage::StartStage() {
             .AddTo(this);
     }
 
+    if (_hintSystem && !_hintMenuSubscribed) {
+        _hintMenuSubscribed = true;
+        _hintSystem->OnBuildingMenuOpened().Subscribe([this](BuildingMenuPopup* menu) { SetBuildingMenu(menu); }).AddTo(this);
+    }
+
     if (_subscribed) return;
     _subscribed = true;
     if (MainUiView* hud = _mainUiView.Get()) {
         hud->Setup();
         hud->OnMapButtonClicked.Subscribe([this] { OpenAdventureMapIfCan(); }).AddTo(this);
-        // The storage button opens the storage building's popup.
+        // The storage button opens the storage building's popup, the build button the build menu.
         hud->OnStorageButtonClicked.Subscribe([this] { OnStorageButtonClicked(); }).AddTo(this);
+        hud->OnBuildButtonClicked.Subscribe([this] { OpenBuildingMenu(); }).AddTo(this);
     }
     ObjectSelectorLocation* selector = _objectSelector.Get();
     if (!selector) return;
@@ -557,6 +566,92 @@ void LocationStage::OpenAdventureMapIfCan() {
         return;
     }
     if (_gameFactory) _gameFactory->CreateInfoPopup(Text(kFixVanToTravelTextId));
+}
+
+// --- the build flow ----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<ItemPtr> StockItems(const DesignItems& price) {
+    std::vector<ItemPtr> items;
+    for (const auto& item : price) {
+        if (item) items.push_back(std::make_shared<Item>(*item));
+    }
+    return items;
+}
+
+} // namespace
+
+BuildingMenuPopup* LocationStage::OpenBuildingMenu() {
+    BuildingMenuPopup* menu = _uiSystem ? _uiSystem->OpenPopup<BuildingMenuPopup>(Constants::BUILDING_MENU_POPUP) : nullptr;
+    if (menu) SetBuildingMenu(menu);
+    return menu;
+}
+
+void LocationStage::SetBuildingMenu(BuildingMenuPopup* menu) {
+    if (!menu) return;
+    engine::Ref<LocationStage> self(this);
+    menu->OnBuildBuilding.Subscribe([self](BuildingMenuPopup* popup, const BuildingProfile* profile) {
+        if (self) self->BuildBuilding(popup, profile);
+    }).AddTo(*menu);
+}
+
+void LocationStage::BuildBuilding(BuildingMenuPopup* popup, const BuildingProfile* buildingProfile) {
+    const BuildingProfile::BuildingLevel* initial = buildingProfile ? buildingProfile->InitialLevel() : nullptr;
+    if (!initial || !_playerData || !_playerLogic) return;
+    const std::vector<ItemPtr> price = StockItems(initial->Price());
+    if (!_playerData->Inventory().ExistItems(price)) {
+        if (!_hintSystem) return;
+        engine::Ref<LocationStage> self(this);
+        engine::Ref<BuildingMenuPopup> menu(popup);
+        // Bought from the hint, the pick is tried again.
+        _hintSystem->ShowNoResourcesHint(price, [self, menu, buildingProfile](int choice, bool success) {
+            if (choice == 1 && success && self) self->BuildBuilding(menu.Get(), buildingProfile);
+        });
+        return;
+    }
+    if (static_cast<int>(_playerLogic->Orders().size()) >= _playerData->OrderSlots().Value()) {
+        if (_gameFactory) _gameFactory->CreateInfoPopup(Text(kOrderPanelIsFullTextId));
+        return;
+    }
+    if (popup) popup->OnPressedClosePopup();
+    Stage3d* part = _stage3d.Get();
+    if (!part) return;
+    engine::Ref<LocationStage> self(this);
+    BuildingView* building = part->BuildBuilding(
+        buildingProfile,
+        [self](BuildingView* placed) {
+            if (!placed) return;
+            if (self && self->CreateOrderFor(placed, false)) {
+                placed->SetBuildingProcessView(true, false);
+                return;
+            }
+            // No order (the stock was spent meanwhile, or the slots filled): the building goes.
+            placed->scene().Destroy(placed->gameObject());
+        },
+        nullptr);
+    if (building && _gameFactory && _gameFactory->PreferredBuildingPosition()) {
+        if (CameraController2* rig = _cameraController.Get()) rig->SetCameraPosition(building->transform().position(), true);
+    }
+}
+
+bool LocationStage::CreateOrderFor(BuildingView* building, bool upgrade) {
+    const BuildingProfile* profile = building ? building->BuildingProfile() : nullptr;
+    if (!profile || !_playerLogic) return false;
+    const auto& levels = profile->BuildingLevels();
+    const size_t row = upgrade ? static_cast<size_t>(building->Level() + 1) : 0;
+    if (row >= levels.size()) return false;
+    const std::vector<ItemPtr> price = StockItems(levels[row].Price());
+    if (upgrade && _playerData && !_playerData->Inventory().ExistItems(price)) {
+        if (_hintSystem) _hintSystem->ShowNoResourcesHint(price, nullptr);
+        return false;
+    }
+    IOrder2* order = _playerLogic->CreateOrder(upgrade ? Order2Type::UpgradeBuilding : Order2Type::Building,
+                                               {static_cast<IBuildingOrderView*>(building), price});
+    if (!order) return false;
+    CommonEvent::SendEvent("OrderCreate", {"order_id", order->Id(), "order_type",
+                                           std::to_string(static_cast<int>(order->OrderType())), "order_object", profile->Id()});
+    return true;
 }
 
 // --- display control ---------------------------------------------------------------------------

@@ -16,6 +16,9 @@ namespace game {
 class CustomObjectBase;
 class BuildingPopup;
 class CraftRecipe;
+class BuildingMenuPopup;
+class BuildingProfile;
+class BuildingView;
 class IBuilding;
 class ICharacterView;
 class ICustomObjectView;
@@ -73,6 +76,18 @@ public:
     // The van takes the player out only once it is repaired.
     void OpenAdventureMapIfCan();
 
+    // build flow
+    // A building picked in the build menu: a hint when the storage cannot pay for it, a notice
+    // when every order slot is busy, else the menu closes and the building's ghost is placed; the
+    // building order starts when the player confirms the place.
+    void BuildBuilding(BuildingMenuPopup* popup, const BuildingProfile* buildingProfile);
+    // The menu's picks go to BuildBuilding.
+    void SetBuildingMenu(BuildingMenuPopup* menu);
+    // The build menu, opened as the head-up display's build button does.
+    BuildingMenuPopup* OpenBuildingMenu();
+    // The building order (or the upgrade order) of a building; false when none was made.
+    bool CreateOrderFor(BuildingView* building, bool upgrade);
+
     // display control
     void SetUiVisible(bool isVisible) override;
     void SetOrdersPanelVisible(bool isVisible);
@@ -123,6 +138,7 @@ private:
     bool skipFirstEnable = true;
     bool _subscribed = false;
     bool _hintPopupsSubscribed = false;
+    bool _hintMenuSubscribed = false;
 };
 
 } // namespace game

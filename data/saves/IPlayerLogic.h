@@ -42,6 +42,7 @@ class ItemProfile;
 class GameLoadingOperation;
 class IBuilding;
 class IGameStage;
+class CustomObjectVan;
 class IOrder2Actor;
 
 // The castle's button on the adventure-map screen.
@@ -254,27 +255,20 @@ public:
                                   std::function<void()> onNotEnough) = 0;
     // A line of slots for the storage at that index, at its line price; too few coins: the
     // not-enough notice. A storage that is not there, or no slots, buys nothing.
-    virtual void BuyStorageSlots(int storageIndex, int slotsToBuy) {
-        (void)storageIndex;
-        (void)slotsToBuy;
-        NotYetOnSale("storage slots");
-    }
+    virtual void BuyStorageSlots(int storageIndex, int slotsToBuy) = 0;
+    // 50 energy to the character for 50 coins, then a save; too few coins: the not-enough notice.
+    // A character the player does not have is not fed and costs nothing.
+    virtual void BuyFeedCharacter(std::string charId) = 0;
+    // The van's next level at once for the price of that level's row, which the caller must have
+    // shown; unless disableSuccessAction the van goes up and shows it, then a save. The handler
+    // runs after every paid purchase. A van at its last level, or another price, buys nothing.
+    virtual void BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+                               std::function<void()> onSuccessHandler) = 0;
     // The building's next level at once for 250 coins: unless disableSuccessAction the building
     // shows it with its upgrade effect and its record goes up, then a save. The handler runs after
     // every paid purchase. A building that cannot go up a level buys nothing.
     virtual void BuyUpgradeBuilding(IBuilding* building, bool disableSuccessAction,
-                                    std::function<void()> onSuccessHandler) {
-        (void)building;
-        (void)disableSuccessAction;
-        (void)onSuccessHandler;
-        NotYetOnSale("a building's next level");
-    }
-
-private:
-    // Until the coin purchases of buildings and storages are in, asking for one charges nothing.
-    static void NotYetOnSale(const char* what) {
-        engine::Log::Error(std::string("Buying ") + what + " for coins is not available in this build; nothing is charged");
-    }
+                                    std::function<void()> onSuccessHandler) = 0;
 };
 
 } // namespace game

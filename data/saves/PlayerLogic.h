@@ -218,6 +218,14 @@ public:
     void Purchase(int priceCoins, std::function<void()> onSuccess, std::function<void()> onNotEnough) override;
     void BuyHealCharacter(std::string charId, std::function<void()> onSuccess,
                           std::function<void()> onNotEnough) override;
+    void BuyStorageSlots(int storageIndex, int slotsToBuy) override;
+    void BuyFeedCharacter(std::string charId) override;
+    void BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+                       std::function<void()> onSuccessHandler) override;
+    void BuyUpgradeBuilding(IBuilding* building, bool disableSuccessAction,
+                            std::function<void()> onSuccessHandler) override;
+    // The coin price of the van's next level; none at its last level (or without the van table).
+    std::optional<int> VanUpgradeNowPrice() const;
 
     // services
     void Inject();

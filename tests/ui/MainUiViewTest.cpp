@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ShippedCamp.h"
+#include "core/popups/BasePopup.h"
 #include "core/popups/InfoPopup.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
