@@ -100,4 +100,12 @@ const std::string* Item::FindParameter(const ServerPlayerItem& record, std::stri
     return nullptr;
 }
 
+std::vector<ItemPtr> NewItemsFrom(const DesignItems& items) {
+    std::vector<ItemPtr> out;
+    for (const auto& item : items) {
+        if (item) out.push_back(std::make_shared<Item>(*item));
+    }
+    return out;
+}
+
 } // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/saves/ISerializer.h"
 #include "data/saves/RecordClassNames.h"
@@ -63,5 +65,9 @@ private:
 // The profile id of any item: its profile's, or the saved text of an item whose profile the
 // design data does not know.
 const std::string& ItemIdOf(const IItem& item);
+
+// Items of the player's own, made anew from a list of the design data (a price, a reward); its
+// empty entries are passed over.
+std::vector<ItemPtr> NewItemsFrom(const DesignItems& items);
 
 } // namespace game

@@ -28,19 +28,14 @@
 #include "location/BuildingView.h"
 #include "location/Stage3d.h"
 #include "ui/camp/buildmenu/BuildingMenuPopup.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(id);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.Get()) o->SetActive(visible);
-}
+using screens::Localized;
+using screens::Show;
 
 } // namespace
 

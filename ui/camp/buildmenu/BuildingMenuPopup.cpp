@@ -48,14 +48,6 @@ std::vector<std::string> OwnedBuildingTypes(const IPlayerData& playerData) {
     return ids;
 }
 
-std::vector<ItemPtr> StockItems(const DesignItems& price) {
-    std::vector<ItemPtr> items;
-    for (const auto& item : price) {
-        if (item) items.push_back(std::make_shared<Item>(*item));
-    }
-    return items;
-}
-
 } // namespace
 
 int BuildingMenuPopup::UnlockLevelOf(const BuildingProfile& profile, const IGameData& gameData, const IPlayerData& playerData,
@@ -165,7 +157,7 @@ std::vector<const BuildingProfile*> BuildingMenuPopup::SortedBuildings(BuildingC
         const auto& levels = c.profile->BuildingLevels();
         const int row = info ? info->BuildingLevel() : -1;
         const bool canPay = row >= 0 && row < static_cast<int>(levels.size()) &&
-                            playerData.Inventory().ExistItems(StockItems(levels[static_cast<size_t>(row)].Price()));
+                            playerData.Inventory().ExistItems(NewItemsFrom(levels[static_cast<size_t>(row)].Price()));
         (canPay ? affordable : open).push_back(c.profile);
     }
     sorted = std::move(affordable);

@@ -28,27 +28,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEnumNames.h"
 #include "location/CustomObjectVan.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
 namespace {
 
-std::string Localized(std::string_view id) {
-    const LocalizationManager* texts = LocalizationManager::instance();
-    return texts ? texts->GetText(id) : std::string(id);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
-    if (engine::Text* t = text.Get()) t->SetText(value);
-}
-
-std::vector<ItemPtr> StockItems(const DesignItems& items) {
-    std::vector<ItemPtr> out;
-    for (const auto& item : items) {
-        if (item) out.push_back(std::make_shared<Item>(*item));
-    }
-    return out;
-}
+using screens::Localized;
+using screens::SetText;
 
 } // namespace
 
@@ -144,7 +131,7 @@ void VanUpgradePopup::SetupForVanLevel() {
 void VanUpgradePopup::UpdateButtonStates() {
     const VanLevelParameters* next = Row(1);
     if (!next || !_playerData) return;
-    const bool has = _playerData->Inventory().ExistItems(StockItems(next->NeedResources));
+    const bool has = _playerData->Inventory().ExistItems(NewItemsFrom(next->NeedResources));
     SetText(_timerText, Converter::SecondsToTimeString(static_cast<int>(std::trunc(next->OrderTime))));
     if (engine::Button* buy = _buyButton.Get()) {
         buy->SetInteractable(has);
