@@ -256,7 +256,7 @@ TEST(BuildMenu, ACancelledPlacementCostsNothing) {
     camp.world.StepSeconds(0.5);
     BuildingView* woodpile = camp.Woodpile();
     ASSERT_NE(woodpile, nullptr);
-    engine::Transform* cancel = woodpile->BuildingProcessPopup()->transform().Find("Buttons/CancelButton");
+    engine::Transform* cancel = woodpile->BuildingProcessPopup()->transform().Find("Buttons/Cancel");
     ASSERT_NE(cancel, nullptr);
     camp.Tap(cancel->gameObject());
     camp.world.StepSeconds(0.5);
@@ -351,7 +351,7 @@ TEST(BuildMenu, APlaceConfirmedAfterThePriceWasSpentStartsNothingAndTheBuildingG
     BuildingView* woodpile = camp.Woodpile();
     ASSERT_NE(woodpile, nullptr);
     camp.player->Inventory().RemoveItem(camp.Stack(kWood, 1), 1, true);
-    engine::Transform* confirm = woodpile->BuildingProcessPopup()->transform().Find("Buttons/ConfirmButton");
+    engine::Transform* confirm = woodpile->BuildingProcessPopup()->transform().Find("Buttons/Confirm");
     ASSERT_NE(confirm, nullptr);
     camp.Tap(confirm->gameObject());
     camp.world.StepSeconds(0.5);
