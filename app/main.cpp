@@ -234,8 +234,10 @@ int main(int argc, char** argv) {
     engine::Application::SetAssetsPath(assets);
     engine::Assets::SetRoot(assets);
 
-    // Each run plays differently; a recording keeps its seed so the replay does not.
-    const uint64_t seed = (static_cast<uint64_t>(std::random_device {}()) << 32) | std::random_device {}();
+    // Each run plays differently; a recording keeps its seed so the replay does not, and a script
+    // always plays with the same one, so what it taps is where it was the last time.
+    constexpr uint64_t kScriptSeed = 0x5C819'7ED5EEDull;
+    const uint64_t seed = script ? kScriptSeed : (static_cast<uint64_t>(std::random_device {}()) << 32) | std::random_device {}();
     engine.random().Seed(seed);
     auto& session = engine.GetSystem<engine::Session>();
     if (!options.recordPath.empty()) {
