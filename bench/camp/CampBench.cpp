@@ -228,6 +228,7 @@ void BM_CampRender(benchmark::State& state) {
     state.counters["culled"] = camp.renderer->rasterizer().trianglesCulled;
     state.counters["offscreen"] = camp.renderer->rasterizer().renderersCulled;
     state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
+    state.counters["bands"] = camp.renderer->rasterizer().bandsReused;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_CampRender)->Unit(benchmark::kMicrosecond);
@@ -300,6 +301,7 @@ void BM_CampFrame(benchmark::State& state) {
     state.counters["working"] = working;
     state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
     state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
+    state.counters["bands"] = camp.renderer->rasterizer().bandsReused;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 // Ten seconds of play: long enough to measure, short enough that the felling is still going on.

@@ -44,6 +44,7 @@ struct RasterPolygon {
     // A small opaque polygon is filled `groups` runs of four pixels from column groupX on every
     // row (spans::GroupFill); zero for any other.
     int groupX = 0, groups = 0;
+    int xFirst = 0, xLast = -1;  // the columns it can touch, at most
     RasterPlane z;
     int texturePlanes = -1;     // its perspective terms, when textured
     uint32_t color = 0;         // a pixel word: opaque unless `translucent`
@@ -51,7 +52,39 @@ struct RasterPolygon {
     bool writeDepth = true;
     bool nearCheck = true;      // whether it may reach in front of the near plane
     const Texture* texture = nullptr;  // modulated by `color`
+    // Everything above (and its perspective terms) mixed into one word: two polygons with the same
+    // signature fill the same pixels the same way.
+    uint64_t signature = 0;
 };
+
+// Mixes words into a 64-bit signature (splitmix64's finaliser over a running sum).
+struct SignatureMix {
+    uint64_t value = 0x9E3779B97F4A7C15ull;
+    void Add(uint64_t word) {
+        uint64_t z = value + word + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        value = z ^ (z >> 31);
+    }
+    void Add(double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        Add(bits);
+    }
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<uint64_t>(bits));
+    }
+    void Add(int i) { Add(static_cast<uint64_t>(static_cast<uint32_t>(i))); }
+};
+
+inline uint64_t Mixed(uint64_t running, uint64_t word) {
+    SignatureMix m;
+    m.value = running;
+    m.Add(word);
+    return m.value;
+}
 
 // Texture coordinates over w and 1 / w, which interpolate linearly on the screen.
 struct RasterTexturePlanes {
@@ -81,6 +114,15 @@ struct Rasterizer::Scratch {
     std::vector<RenderComponent*> renderers;
     // Geometry kept from frame to frame while the view stands still (see DrawWorld).
     std::array<float, 34> view{};  // the view the kept geometry was made under
+    // The world's pixels of the last frame, band by band, with the signature of what filled each:
+    // a band whose polygons are all the same again is copied back instead of filled.
+    std::vector<uint32_t> bandPixels;
+    std::vector<uint64_t> tileSignatures;  // per band, per tile of columns; 0: nothing kept there
+    std::vector<uint64_t> tileNow;         // this frame's, for one band
+    // Tiles the UI drew over since the world was last drawn there: only those need their kept
+    // world pixels copied back; elsewhere the framebuffer still holds them.
+    std::vector<uint8_t> tileOverdrawn;
+    std::array<int, 7> bandsKeptFor{};      // the frame, view rectangle and background they are for
     std::unordered_map<const RenderComponent*, StampedGeometry> stamped;
     uint64_t frame = 0;
     // UI quads: a row of source pixels and the texture column of each pixel.
@@ -95,6 +137,8 @@ constexpr uint32_t kOpaque = 0xFF000000u;  // the alpha byte of a pixel word
 // The world is filled in bands of rows, so each band's colour and depth stay in the cache while
 // every polygon over it is drawn.
 constexpr int kBandRows = 16;
+// A band's pixels are kept from frame to frame in tiles this many columns wide.
+constexpr int kTileColumns = 64;
 // Corners a polygon may have: a quad cut by the near plane has five.
 constexpr int kMaxCorners = 8;
 // Polygons up to this many runs of four pixels across are filled as small ones.
@@ -440,6 +484,39 @@ private:
         // Depth is linear across it: only a polygon with a corner at the near plane can dip in
         // front of it at a pixel centre, by rounding.
         t.nearCheck = minZ < 1e-5f;
+        t.xFirst = std::max(_x0, static_cast<int>(std::floor(minX)) - 1);
+        t.xLast = std::min(_x1 - 1, static_cast<int>(std::ceil(maxX)) + 1);
+        t.signature = Signature(t);
+    }
+
+    uint64_t Signature(const RasterPolygon& t) const {
+        SignatureMix m;
+        for (int i = 0; i < RasterPolygon::kSideEdges; ++i) {
+            for (const RasterPolygon::Edge* e : {&t.left[i], &t.right[i]}) {
+                m.Add(e->at);
+                m.Add(e->slope);
+                m.Add(e->row);
+            }
+        }
+        m.Add(t.yStart);
+        m.Add(t.yEnd);
+        m.Add(t.groupX);
+        m.Add(t.groups);
+        m.Add(t.z.at);
+        m.Add(t.z.dx);
+        m.Add(t.z.dy);
+        m.Add(static_cast<uint64_t>(t.color) | static_cast<uint64_t>(t.translucent) << 32 | static_cast<uint64_t>(t.writeDepth) << 33 |
+              static_cast<uint64_t>(t.nearCheck) << 34);
+        m.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t.texture)));
+        if (t.texturePlanes >= 0) {
+            const RasterTexturePlanes& planes = _out.texturePlanes[static_cast<size_t>(t.texturePlanes)];
+            for (const RasterPlane* p : {&planes.invW, &planes.uw, &planes.vw}) {
+                m.Add(p->at);
+                m.Add(p->dx);
+                m.Add(p->dy);
+            }
+        }
+        return m.value;
     }
 
     static constexpr int kSplit = -2;  // Setup's answer for a polygon with too many edges on one side
@@ -645,6 +722,9 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
     const float dz = static_cast<float>(t.z.dx);
     const bool opaqueFlat = !t.texture && !t.translucent && t.writeDepth;
     const spans::GroupFill groups(t.groups, dz, t.color, t.nearCheck);
+    // A band filled over part of the view only (the rest kept from the last frame) takes a small
+    // polygon's fixed runs only when they lie within its columns.
+    const bool groupsFit = t.groups && t.groupX >= band.x0 && t.groupX + 4 * t.groups <= band.x1 + spans::kSlack;
     alignas(16) int firsts[4], lasts[4];
     for (int y = yFrom; y <= yTo; ++y) {
         const int k = (y - yFrom) & 3;
@@ -652,7 +732,7 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
         const int xs = firsts[k], xe = lasts[k];
         uint8_t& state = band.State(y);
         uint32_t* row = band.fb.Pixels(y);
-        if (t.groups) {
+        if (groupsFit) {
             if (state == Band::kUntouched) {
                 if (xs > xe) continue;
                 band.StartRow(y);
@@ -698,8 +778,10 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
 // they came. Where a band holds only opaque geometry that writes depth, its rows are cleared
 // only once something is drawn on them, and the background goes in last, only where nothing was
 // drawn: most pixels are written once.
-void FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, int x0, int y0, int x1, int y1, bool keepDepth) {
-    if (x0 >= x1 || y0 >= y1) return;
+// Returns how many bands were copied back from the last frame.
+int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, int x0, int y0, int x1, int y1, bool keepDepth) {
+    if (x0 >= x1 || y0 >= y1) return 0;
+    int bandsReused = 0;
     const size_t bands = static_cast<size_t>((y1 - y0 + kBandRows - 1) / kBandRows);
     auto firstBand = [&](const RasterPolygon& t) { return static_cast<size_t>((t.yStart - y0) / kBandRows); };
     auto lastBand = [&](const RasterPolygon& t) { return static_cast<size_t>((t.yEnd - y0) / kBandRows); };
@@ -721,6 +803,18 @@ void FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, 
     }
 
     const int width = x1 - x0;
+    // Kept bands serve only the same frame, view rectangle and background, drawn fresh (not over
+    // another view) and with no depths wanted afterwards.
+    const std::array<int, 7> keptFor = {fb.width(), fb.height(), x0, y0, x1, y1, static_cast<int>(Color32::From(view.background).Packed())};
+    const bool canKeep = view.clear && !keepDepth;
+    const int tiles = (width + kTileColumns - 1) / kTileColumns;
+    s.tileNow.resize(static_cast<size_t>(tiles));
+    if (!canKeep || keptFor != s.bandsKeptFor || s.tileSignatures.size() != bands * static_cast<size_t>(tiles)) {
+        s.tileSignatures.assign(bands * static_cast<size_t>(tiles), 0);
+        s.tileOverdrawn.assign(bands * static_cast<size_t>(tiles), 1);
+        s.bandPixels.resize(static_cast<size_t>(width) * static_cast<size_t>(y1 - y0));
+        s.bandsKeptFor = keptFor;
+    }
     s.bandDepth.resize(static_cast<size_t>(width) * kBandRows + spans::kSlack);
     s.rowStates.resize(kBandRows);
     const uint32_t background = Color32::From(view.background).Packed();
@@ -728,14 +822,63 @@ void FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, 
     for (size_t b = 0; b < bands; ++b) {
         band.y0 = y0 + static_cast<int>(b) * kBandRows;
         const int bandEnd = std::min(y1, band.y0 + kBandRows);
+        uint32_t* kept = s.bandPixels.data() + static_cast<size_t>(band.y0 - y0) * static_cast<size_t>(width);
+        // Kept from the last frame, tile by tile: a tile whose polygons are all the same again is
+        // copied back, and the band is filled only over the columns of the tiles that changed.
+        band.x0 = x0;
+        band.x1 = x1;
+        uint64_t* keptTiles = nullptr;
+        int firstDirty = 0, lastDirty = tiles - 1;
+        if (canKeep) {
+            uint64_t* now = s.tileNow.data();
+            for (int tile = 0; tile < tiles; ++tile) now[tile] = Mixed(b * static_cast<size_t>(tiles) + static_cast<size_t>(tile), 0);
+            for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
+                const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
+                const int from = std::max(0, (t.xFirst - x0) / kTileColumns), to = std::min(tiles - 1, (t.xLast - x0) / kTileColumns);
+                for (int tile = from; tile <= to; ++tile) now[tile] = Mixed(now[tile], t.signature);
+            }
+            keptTiles = s.tileSignatures.data() + b * static_cast<size_t>(tiles);
+            firstDirty = tiles;
+            lastDirty = -1;
+            for (int tile = 0; tile < tiles; ++tile) {
+                now[tile] |= 1;  // never 0, which means "nothing kept"
+                if (now[tile] != keptTiles[tile]) {
+                    firstDirty = std::min(firstDirty, tile);
+                    lastDirty = tile;
+                }
+            }
+            // The tiles outside the span to fill come back from the last frame.
+            uint8_t* overdrawn = s.tileOverdrawn.data() + b * static_cast<size_t>(tiles);
+            auto restore = [&](int fromTile, int toTile) {
+                for (int tile = fromTile; tile <= toTile; ++tile) {
+                    if (!overdrawn[tile]) continue;
+                    overdrawn[tile] = 0;
+                    const int cx0 = tile * kTileColumns, cx1 = std::min(width, (tile + 1) * kTileColumns);
+                    for (int y = band.y0; y < bandEnd; ++y) {
+                        std::memcpy(fb.Pixels(y) + x0 + cx0, kept + static_cast<size_t>(y - band.y0) * width + cx0,
+                                    sizeof(uint32_t) * static_cast<size_t>(cx1 - cx0));
+                    }
+                }
+            };
+            if (firstDirty > lastDirty) {
+                restore(0, tiles - 1);
+                ++bandsReused;
+                continue;
+            }
+            restore(0, firstDirty - 1);
+            restore(lastDirty + 1, tiles - 1);
+            band.x0 = x0 + firstDirty * kTileColumns;
+            band.x1 = std::min(x1, x0 + (lastDirty + 1) * kTileColumns);
+        }
+        const int bx0 = band.x0, bwidth = band.x1 - band.x0;
         for (int y = band.y0; y < bandEnd; ++y) {
             if (!view.clear) {
-                std::copy_n(fb.DepthRow(y) + x0, width, band.DepthAt(x0, y));
+                std::copy_n(fb.DepthRow(y) + bx0, bwidth, band.DepthAt(bx0, y));
                 band.State(y) = Band::kCovered;
             } else if (s.bandBlends[b]) {
                 // Blending needs what is behind in place first.
-                spans::Fill(fb.Pixels(y) + x0, width, background);
-                spans::Fill(band.DepthAt(x0, y), width, 1.f);
+                spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
+                spans::Fill(band.DepthAt(bx0, y), bwidth, 1.f);
                 band.State(y) = Band::kCovered;
             } else if (keepDepth) {
                 band.StartRow(y);
@@ -745,14 +888,25 @@ void FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, 
         }
         for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
             const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
+            if (t.xLast < band.x0 || t.xFirst >= band.x1) continue;
             FillRows(t, std::max(t.yStart, band.y0), std::min(t.yEnd, bandEnd - 1), band);
         }
         for (int y = band.y0; y < bandEnd; ++y) {
-            if (band.State(y) == Band::kUntouched) spans::Fill(fb.Pixels(y) + x0, width, background);
-            else if (band.State(y) == Band::kStarted) spans::FillWhereFar(fb.Pixels(y) + x0, band.DepthAt(x0, y), width, background);
-            if (keepDepth) std::copy_n(band.DepthAt(x0, y), width, fb.DepthRow(y) + x0);
+            if (band.State(y) == Band::kUntouched) spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
+            else if (band.State(y) == Band::kStarted) spans::FillWhereFar(fb.Pixels(y) + bx0, band.DepthAt(bx0, y), bwidth, background);
+            if (keepDepth) std::copy_n(band.DepthAt(bx0, y), bwidth, fb.DepthRow(y) + bx0);
+        }
+        if (canKeep) {
+            for (int y = band.y0; y < bandEnd; ++y) {
+                std::memcpy(kept + static_cast<size_t>(y - band.y0) * width + (bx0 - x0), fb.Pixels(y) + bx0,
+                            sizeof(uint32_t) * static_cast<size_t>(bwidth));
+            }
+            std::copy(s.tileNow.begin(), s.tileNow.begin() + tiles, keptTiles);
+            std::fill(s.tileOverdrawn.begin() + static_cast<std::ptrdiff_t>(b * static_cast<size_t>(tiles)) + firstDirty,
+                      s.tileOverdrawn.begin() + static_cast<std::ptrdiff_t>(b * static_cast<size_t>(tiles)) + lastDirty + 1, 0);
         }
     }
+    return bandsReused;
 }
 
 // --- UI ----------------------------------------------------------------------------------------
@@ -1127,20 +1281,56 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     }
     // What went unused for a second (destroyed, hidden, moved off the view) is let go.
     if (s.frame % 64 == 0) std::erase_if(s.stamped, [&](const auto& kv) { return s.frame - kv.second.frame > 64; });
-    FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
+    bandsReused = FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
 }
+
+void Rasterizer::ForgetKeptWorld() { _scratch->tileSignatures.assign(_scratch->tileSignatures.size(), 0); }
 
 void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {
     QuadPainter painter(_fb, *_scratch);
+    // What the UI covers no longer shows the world: those tiles get their world pixels back first
+    // the next time they are kept.
+    Scratch& s = *_scratch;
+    const int keptX0 = s.bandsKeptFor[2], keptY0 = s.bandsKeptFor[3], keptX1 = s.bandsKeptFor[4], keptY1 = s.bandsKeptFor[5];
+    const int tiles = (keptX1 - keptX0 + kTileColumns - 1) / kTileColumns;
+    auto overdraw = [&](const QuadDraw& q) {
+        if (s.tileOverdrawn.empty() || tiles <= 0) return;
+        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+        for (const Vector2& c : q.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        if (!(maxX >= static_cast<float>(keptX0) && minX < static_cast<float>(keptX1) && maxY >= static_cast<float>(keptY0) &&
+              minY < static_cast<float>(keptY1))) {
+            return;
+        }
+        // A pixel of margin: the quad's edge pixels are rounded on their own.
+        const int px0 = std::max(keptX0, static_cast<int>(std::floor(minX)) - 1), px1 = std::min(keptX1 - 1, static_cast<int>(std::ceil(maxX)) + 1);
+        const int py0 = std::max(keptY0, static_cast<int>(std::floor(minY)) - 1), py1 = std::min(keptY1 - 1, static_cast<int>(std::ceil(maxY)) + 1);
+        for (int b = (py0 - keptY0) / kBandRows; b <= (py1 - keptY0) / kBandRows; ++b) {
+            for (int tile = (px0 - keptX0) / kTileColumns; tile <= (px1 - keptX0) / kTileColumns; ++tile) {
+                const size_t at = static_cast<size_t>(b) * static_cast<size_t>(tiles) + static_cast<size_t>(tile);
+                if (at < s.tileOverdrawn.size()) s.tileOverdrawn[at] = 1;
+            }
+        }
+    };
     for (const UIDrawItem& item : items) {
         if (item.alpha <= 0.f) continue;
         QuadDraw q;
         switch (item.graphic->drawnAs()) {
         case Graphic::Drawn::Image:
-            if (ImageQuad(item, static_cast<const Image&>(*item.graphic), textures, q)) painter.Draw(q);
+            if (ImageQuad(item, static_cast<const Image&>(*item.graphic), textures, q)) {
+                overdraw(q);
+                painter.Draw(q);
+            }
             break;
         case Graphic::Drawn::Text:
-            if (TextQuad(item, static_cast<const Text&>(*item.graphic), textures, q)) painter.Draw(q);
+            if (TextQuad(item, static_cast<const Text&>(*item.graphic), textures, q)) {
+                overdraw(q);
+                painter.Draw(q);
+            }
             break;
         case Graphic::Drawn::Nothing: break;
         }

@@ -54,7 +54,13 @@ public:
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
 
-    void Clear(Color color) { _fb.Clear(Color32::From(color)); }
+    void Clear(Color color) {
+        _fb.Clear(Color32::From(color));
+        ForgetKeptWorld();
+    }
+    // The framebuffer was written by someone else: the world pixels kept from the last frame no
+    // longer match what it holds.
+    void ForgetKeptWorld();
     void DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures);
     void DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures);
 
@@ -68,6 +74,7 @@ public:
     int trianglesCulled = 0;
     int renderersCulled = 0;  // wholly outside the view, never emitted
     int renderersReused = 0;  // drawn with the polygons they gave last frame
+    int bandsReused = 0;      // rows of the world copied back from last frame, nothing in them having changed
 
     // What drawing keeps between frames so that, once warm, it allocates nothing.
     struct Scratch;

@@ -27,7 +27,10 @@ void SoftwareRenderer::Render(Scene& scene) {
     _framebuffer.Resize(Screen::width(), Screen::height());
     std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
     // Without a camera nothing is drawn with depths, so only the colour needs clearing.
-    if (views.empty()) _framebuffer.Fill(Color32::From(emptyColor));
+    if (views.empty()) {
+        _framebuffer.Fill(Color32::From(emptyColor));
+        _rasterizer.ForgetKeptWorld();
+    }
     else if (!views.front().clear) _rasterizer.Clear(emptyColor);
     for (size_t i = 0; i < views.size(); ++i) {
         // Only a view drawn over this one without clearing needs its depths afterwards.

@@ -546,3 +546,38 @@ TEST(Rasterizer, KeptGeometryNeverShowsAStaleFrame) {
         EXPECT_TRUE(std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data())) << c.change;
     }
 }
+
+// The world's pixels are kept between frames and only what changed is filled again; the UI drawn
+// over them in between, and anything else written to the framebuffer, must not show through.
+TEST(Rasterizer, KeptWorldPixelsComeBackWhereTheUIOrAnyoneElseDrewOverThem) {
+    WorldScene s;
+    auto& canvas = engine::CreateUIObject(s.world.scene(), "Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& panel = engine::CreateUIObject(s.world.scene(), "Panel", &canvas);
+    auto& rt = static_cast<RectTransform&>(panel.transform());
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({120, 60});
+    rt.SetAnchoredPosition({100, 60});
+    panel.AddComponent<Image>()->SetColor(Color::black());
+    s.world.Step();
+
+    Framebuffer kept, fresh;
+    kept.Resize(kW, kH);
+    fresh.Resize(kW, kH);
+    Rasterizer warm(kept), cold(fresh);
+    cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+    auto same = [&] { return std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data()); };
+
+    warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+    warm.DrawUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
+    EXPECT_FALSE(same()) << "the panel is drawn";
+    warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+    EXPECT_GT(warm.bandsReused, 0) << "nothing changed: the world is copied back";
+    EXPECT_TRUE(same()) << "under the panel the world is back";
+
+    warm.Clear(Color::white());
+    warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+    EXPECT_EQ(warm.bandsReused, 0) << "a cleared framebuffer is drawn anew";
+    EXPECT_TRUE(same());
+}
