@@ -166,6 +166,7 @@
 #include "ui/camp/PlayerReturnPopup.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
+#include "ui/meta/DebugTools.h"
 #include "ui/meta/LevelUpPopup.h"
 #include "ui/meta/ProfileAndSettingsPopup.h"
 #include "ui/meta/QuestView.h"
@@ -338,6 +339,8 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LanguageSelectionPopup>("LanguageSelectionPopup");
     registry.Register<LevelUpPopup>("LevelUpPopup");
     registry.Register<LevelUpWatcher>("LevelUpWatcher");
+    registry.Register<DebugUIInfo>("DebugUIInfo");
+    registry.Register<DebugSettingsPopup>("DebugSettingsPopup");
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");
     registry.Register<AnimatedCounter>("AnimatedCounter");
     registry.Register<StorageItemCounter>("StorageItemCounter");
