@@ -91,6 +91,9 @@ void LanguageSelectionPopup::Setup() {
         engine::GameObject* copy = CopyUnderParent(toggleTemplate->gameObject());
         auto* toggle = copy ? copy->GetComponent<engine::Toggle>() : nullptr;
         if (!toggle) continue;
+        // Only the current language starts on: a copy takes the template's value otherwise, and
+        // the group would turn the current one off for it.
+        toggle->SetIsOnWithoutNotify(texts && texts->GetCurrentLanguage() == language);
         toggle->SetGroup(_toggleGroup.Get());
         if (auto* label = copy->GetComponentInChildren<LocalizeText>()) {
             label->SetId("text-id-profile-popup-language-name-" + Lower(engine::SystemLanguageName(language)));
@@ -99,7 +102,6 @@ void LanguageSelectionPopup::Setup() {
         toggle->onValueChanged.AddListener(this, std::function<void(bool)>([this, index](bool on) {
             if (on) OnToggleOn(index);
         }));
-        if (texts && texts->GetCurrentLanguage() == language) toggle->SetIsOnWithoutNotify(true);
     }
 }
 
@@ -108,6 +110,13 @@ void LanguageSelectionPopup::OnToggleOn(int index) {
     LocalizationManager* texts = LocalizationManager::instance();
     if (!texts || texts->GetCurrentLanguage() == _supportedLanguages[index]) return;
     texts->SetCurrentLanguage(_supportedLanguages[index]);
+}
+
+void LanguageSelectionPopup::SetTemplate(std::vector<engine::SystemLanguage> languages, engine::Toggle* toggleTemplate,
+                                         engine::ToggleGroup* group) {
+    _supportedLanguages = std::move(languages);
+    _languageToggleTemplate = toggleTemplate;
+    _toggleGroup = group;
 }
 
 void LanguageSelectionPopup::Close() { gameObject().SetActive(false); }

@@ -47,6 +47,8 @@ public:
     void OnToggleOn(int index);
     void Close();
     const std::vector<engine::SystemLanguage>& Languages() const { return _supportedLanguages; }
+    // What the template sets (tests build the panel in code).
+    void SetTemplate(std::vector<engine::SystemLanguage> languages, engine::Toggle* toggleTemplate, engine::ToggleGroup* group);
 
     // engine
     void Reflect(engine::Fields& f) override;
