@@ -200,6 +200,10 @@
 #include "ui/camp/buildmenu/VanUpgradePopup.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/MainUiView.h"
+#include "ui/meta/DebugTools.h"
+#include "ui/meta/LevelUpPopup.h"
+#include "ui/meta/ProfileAndSettingsPopup.h"
+#include "ui/meta/QuestView.h"
 #include "ui/meta/StorageItemCounter.h"
 #include "location/CustomObjectBase.h"
 #include "location/CustomObjectBrokenBridge.h"
@@ -434,6 +438,14 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<VanUpgradePopup>("VanUpgradePopup");
     // the main screen
     registry.Register<MainUiView>("MainUiView");
+    registry.Register<QuestsController>("QuestsController");
+    registry.Register<QuestView>("QuestView");
+    registry.Register<ProfileAndSettingsPopup>("ProfileAndSettingsPopup");
+    registry.Register<LanguageSelectionPopup>("LanguageSelectionPopup");
+    registry.Register<LevelUpPopup>("LevelUpPopup");
+    registry.Register<LevelUpWatcher>("LevelUpWatcher");
+    registry.Register<DebugUIInfo>("DebugUIInfo");
+    registry.Register<DebugSettingsPopup>("DebugSettingsPopup");
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");
     registry.Register<AnimatedCounter>("AnimatedCounter");
     registry.Register<StorageItemCounter>("StorageItemCounter");

@@ -1,0 +1,190 @@
+// The profile and settings popup and the level-up popup in the shipped game: the popup opens
+// from the player's card with the profile's values, keeps a typed name, switches its tabs and
+// the graphics preset, makes its language toggles once, and resets the profile only after the
+// player confirms; a level gained shows the level-up popup once with every passed level's
+// rewards, which are then in the profile.
+#include "ShippedCamp.h"
+#include "core/LocalizationManager.h"
+#include "core/worldui/RewardItemView.h"
+#include "data/items/ItemInventory.h"
+#include "data/saves/PlayerLogic.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "ui/meta/LevelUpPopup.h"
+#include "ui/meta/ProfileAndSettingsPopup.h"
+
+using namespace game;
+using uitest::ShippedCamp;
+
+namespace {
+
+constexpr const char* kProfileButton = "SafeArea/TopRow/ProfileButton";
+
+ServerPlayer Saved() {
+    ServerPlayer record;
+    record.PlayerId = "device-7";
+    record.PlayerName = "Mara";
+    record.Level = 3;
+    record.Experience = 250;
+    record.HardCoins = 40;
+    return record;
+}
+
+struct ProfileRun {
+    ShippedCamp camp;
+    ProfileAndSettingsPopup* popup = nullptr;
+
+    explicit ProfileRun(std::optional<ServerPlayer> saved = Saved()) : camp(std::move(saved)) {
+        camp.Tap(camp.Hud(kProfileButton));
+        camp.world.StepSeconds(0.5);
+        popup = camp.world.scene().FindFirst<ProfileAndSettingsPopup>();
+    }
+    engine::GameObject& Part(const std::string& path) {
+        engine::GameObject* o = popup ? popup->gameObject().Find(path) : nullptr;
+        if (!o) throw std::runtime_error("the popup has no " + path);
+        return *o;
+    }
+    std::string Text(const std::string& path) { return camp.TextOf(Part(path)); }
+    void Tap(const std::string& path) {
+        camp.Tap(Part(path));
+        camp.world.StepSeconds(0.2);
+    }
+};
+
+} // namespace
+
+TEST(ProfilePopup, OpensFromThePlayersCardWithTheProfilesValues) {
+    ProfileRun run;
+    ASSERT_NE(run.popup, nullptr);
+    EXPECT_EQ(run.Text("Window/PageProfile/NameInput/Text"), "Mara");
+    EXPECT_EQ(run.Text("Window/PageProfile/Id"), "device-7");
+    EXPECT_EQ(run.Text("Window/PageProfile/Level"), "3");
+    EXPECT_EQ(run.Text("Window/PageProfile/Clan"), "No clan");
+    EXPECT_EQ(run.Text("Window/PageSettings/Version"), "v" + engine::Application::version());
+    // Level 3 of 500 experience, 250 in.
+    EXPECT_FLOAT_EQ(run.Part("Window/PageProfile/Experience/Fill").GetComponent<engine::Image>()->fillAmount(), 0.5f);
+    // The next level brings the storage's next level and two speed-ups.
+    EXPECT_NE(run.Text("Window/PageProfile/NextBuilding/Name"), LocalizationManager::kNotDefined);
+    const auto cells = run.Part("Window/PageProfile/NextRewards").GetComponentsInChildren<RewardItemView>(false);
+    EXPECT_EQ(cells.size(), 1u);
+    const std::vector<std::string> taps = run.camp.TappedButtons();
+    EXPECT_NE(std::find(taps.begin(), taps.end(), "profile"), taps.end());
+}
+
+TEST(ProfilePopup, KeepsATypedNameTrimmedAndNeverAnEmptyOne) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"  Juniper  ", "Juniper"},
+        {"   ", "Mara"},
+        {"A name far longer than any card could show", "A name far longer than a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ProfileRun run;
+        auto* input = run.Part("Window/PageProfile/NameInput").GetComponent<engine::InputField>();
+        ASSERT_NE(input, nullptr);
+        input->onEndEdit.Invoke(c.typed);
+        run.camp.world.StepSeconds(1.0);
+        EXPECT_EQ(run.camp.player->PlayerName().Value(), c.kept);
+        EXPECT_EQ(run.camp.TextOf("SafeArea/TopRow/ProfileButton/Name"), c.kept);
+    }
+}
+
+TEST(ProfilePopup, TabsShowOnePageAtATimeAndOnlyItTakesTaps) {
+    ProfileRun run;
+    auto page = [&](const char* name) { return run.Part(std::string("Window/") + name).GetComponent<engine::CanvasGroup>(); };
+    EXPECT_FLOAT_EQ(page("PageProfile")->alpha(), 1.f);
+    EXPECT_FLOAT_EQ(page("PageSettings")->alpha(), 0.f);
+    run.Tap("Window/TabSettings");
+    EXPECT_FLOAT_EQ(page("PageProfile")->alpha(), 0.f);
+    EXPECT_FALSE(page("PageProfile")->blocksRaycasts);
+    EXPECT_FLOAT_EQ(page("PageSettings")->alpha(), 1.f);
+    EXPECT_TRUE(run.Part("Window/TabSettings/Chosen").activeSelf());
+    EXPECT_FALSE(run.Part("Window/TabProfile/Chosen").activeSelf());
+}
+
+TEST(ProfilePopup, TheQualitySliderPicksTheWholePresetBelowItAndRemembersIt) {
+    ProfileRun run;
+    auto* slider = run.Part("Window/PageSettings/Quality").GetComponent<engine::Slider>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->maxValue(), 2.f);
+    run.popup->SetQualityLevel(1.7f);
+    EXPECT_EQ(engine::Prefs::GetInt("graphics_quality", -1), 1);
+    const auto names = run.Part("Window/PageSettings/QualityNames").GetComponentsInChildren<engine::Text>(false);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0]->text(), "Low");
+    EXPECT_EQ(names[1]->fontStyle, engine::FontStyle::Bold);
+    EXPECT_EQ(names[2]->fontStyle, engine::FontStyle::Normal);
+}
+
+TEST(ProfilePopup, TheLanguagePanelMakesItsTogglesOnceWithTheCurrentLanguageOn) {
+    ProfileRun run;
+    run.Tap("Window/TabSettings");
+    run.Tap("Window/PageSettings/LanguageButton");
+    run.Tap("Window/Languages/Done");
+    run.Tap("Window/PageSettings/LanguageButton");
+    EXPECT_TRUE(run.Part("Window/Languages").activeSelf());
+    const auto toggles = run.Part("Window/Languages/List").GetComponentsInChildren<engine::Toggle>(false);
+    // Only languages the table has texts in are offered: the shipped table has English alone.
+    ASSERT_EQ(toggles.size(), 1u);
+    EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_EQ(run.camp.TextOf(*toggles[0]->gameObject().GetChild(1)), "English");
+}
+
+TEST(ProfilePopup, AResetAsksFirstAndOnlyAConfirmedOneStartsTheGameAsNew) {
+    ProfileRun run;
+    const std::string file = engine::JoinPath(engine::Application::persistentDataPath(), "profile.json");
+    engine::Prefs::SetInt("graphics_quality", 0);
+    run.Tap("Window/TabSettings");
+    run.Tap("Window/PageSettings/ResetButton");
+    EXPECT_TRUE(run.Part("Window/ResetConfirm").activeSelf());
+    run.Tap("Window/ResetConfirm/Cancel");
+    EXPECT_FALSE(run.Part("Window/ResetConfirm").activeSelf());
+    run.camp.world.StepSeconds(3.0);
+    EXPECT_FALSE(run.popup->IsResetting());
+    EXPECT_TRUE(engine::FileExists(file));
+    EXPECT_EQ(run.camp.player->Level().Value(), 3);
+
+    run.Tap("Window/PageSettings/ResetButton");
+    run.Tap("Window/ResetConfirm/Confirm");
+    EXPECT_TRUE(run.popup->IsResetting());
+    run.camp.world.StepSeconds(ProfileAndSettingsPopup::kReloadDelaySeconds + 6.0);
+    // The game started over: a new player on a new profile, the stored settings gone.
+    auto* player = run.camp.world.scene().FindFirst<PlayerLogic>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player, run.camp.player);
+    EXPECT_EQ(player->Level().Value(), 1);
+    EXPECT_EQ(player->PlayerName().Value(), "New Survivor");
+    EXPECT_FALSE(engine::Prefs::HasKey("graphics_quality"));
+    EXPECT_EQ(run.camp.world.scene().FindFirst<ProfileAndSettingsPopup>(), nullptr);
+}
+
+TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
+    ShippedCamp camp;
+    const int coinsBefore = camp.player->Inventory().GetItemAmount("id-item-hard-coins");
+    const size_t charactersBefore = camp.player->Characters().size();
+    // Level 1 to 3 at once: row 1 unlocks the workbench and the campfire, row 2 the tent, one
+    // character and 10 coins (an item of the stock).
+    camp.player->AddExperience(camp.gameData->GetLevelInfo(1).ExpLimit() + camp.gameData->GetLevelInfo(2).ExpLimit());
+    camp.world.StepSeconds(1.0);
+    const auto popups = camp.world.scene().FindAll<LevelUpPopup>(false);
+    ASSERT_EQ(popups.size(), 1u);
+    engine::GameObject* level = popups[0]->gameObject().Find("Window/Star/Level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(camp.TextOf(*level), "3");
+    const auto cells = popups[0]->gameObject().GetComponentsInChildren<RewardItemView>(false);
+    EXPECT_EQ(cells.size(), 5u) << "a character, three buildings and the coins";
+    // What the popup lists is in the profile.
+    EXPECT_EQ(camp.player->Characters().size(), charactersBefore + 1);
+    EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-item-hard-coins"), coinsBefore + 10);
+
+    popups[0]->OnPressedClosePopup();
+    camp.world.StepSeconds(3.0);
+    EXPECT_TRUE(camp.world.scene().FindAll<LevelUpPopup>(false).empty()) << "shown once";
+}
