@@ -23,6 +23,7 @@
 #include "ui/camp/buildmenu/BuildingMenuItemView.h"
 #include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/camp/popups/BuildingProcessPopup.h"
+#include "ui/meta/LevelUpPopup.h"
 
 using namespace game;
 using uitest::ShippedCamp;
@@ -101,6 +102,10 @@ public:
 // The shipped camp with the build menu opened by the main screen's build button.
 struct CampWithMenu : ShippedCamp {
     BuildingMenuPopup* OpenMenu() {
+        // Wood brought in finishes the first quest; its level-up is closed as a player would.
+        world.StepSeconds(0.5);
+        for (LevelUpPopup* levelUp : world.scene().FindAll<LevelUpPopup>(false)) levelUp->OnPressedClosePopup();
+        world.StepSeconds(0.5);
         Tap(Hud("SafeArea/BottomRow/BuildButton"));
         world.Step();
         return world.scene().FindFirst<BuildingMenuPopup>(false);

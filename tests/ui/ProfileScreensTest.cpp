@@ -169,8 +169,8 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     ShippedCamp camp;
     const int coinsBefore = camp.player->Inventory().GetItemAmount("id-item-hard-coins");
     const size_t charactersBefore = camp.player->Characters().size();
-    // Level 1 to 3 at once: row 1 unlocks the workbench and the campfire, row 2 the tent, one
-    // character and 10 coins (an item of the stock).
+    // Level 1 to 3 at once: row 1 unlocks the workbench, the campfire and the woodpile, row 2 the
+    // tent, one character and 10 coins (an item of the stock).
     camp.player->AddExperience(camp.gameData->GetLevelInfo(1).ExpLimit() + camp.gameData->GetLevelInfo(2).ExpLimit());
     camp.world.StepSeconds(1.0);
     const auto popups = camp.world.scene().FindAll<LevelUpPopup>(false);
@@ -179,7 +179,7 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(camp.TextOf(*level), "3");
     const auto cells = popups[0]->gameObject().GetComponentsInChildren<RewardItemView>(false);
-    EXPECT_EQ(cells.size(), 5u) << "a character, three buildings and the coins";
+    EXPECT_EQ(cells.size(), 6u) << "a character, four buildings and the coins";
     // What the popup lists is in the profile.
     EXPECT_EQ(camp.player->Characters().size(), charactersBefore + 1);
     EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-item-hard-coins"), coinsBefore + 10);

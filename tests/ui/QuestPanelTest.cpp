@@ -46,9 +46,11 @@ struct CampWithQuests {
     FakeTarget* wood = nullptr;
     FakeTarget* stone = nullptr;
     FakeTarget* next = nullptr;
+    int episodeIndex = 0;  // after the shipped story's own episodes
 
     explicit CampWithQuests(QuestTargetHintMode woodMode = QuestTargetHintMode::Default) {
         auto* design = camp.world.scene().FindFirst<GameData>();
+        episodeIndex = static_cast<int>(design->gameObject().GetComponentsInChildren<EpisodeInfo>(true).size());
         engine::GameObject& episode = camp.world.Create("Episode1", &design->gameObject());
         episode.AddComponent<EpisodeInfo>();
         engine::GameObject& first = camp.world.Create("Quest1", &episode);
@@ -64,8 +66,9 @@ struct CampWithQuests {
         next->title = "text-id-item-fibre1-name";
         auto loaded = design->Load();
         camp.world.Step();
-        camp.player->StartQuest(0, 0);
-        camp.world.StepSeconds(1.0);
+        camp.player->StartQuest(episodeIndex, 0);
+        // The shipped story's first quest was on the panel: its lines slide away first.
+        camp.world.StepSeconds(3.0);
     }
 
     std::vector<QuestView*> Lines() {
@@ -112,12 +115,12 @@ TEST(QuestPanel, ShowsOneLinePerTargetOfTheCurrentQuestAndFollowsItsCounts) {
     run.camp.world.Step();
     EXPECT_EQ(run.Texts()[0], "Wood    2/3");
     // The same quest delivered again keeps its lines.
-    run.camp.player->StartQuest(0, 0);
+    run.camp.player->StartQuest(run.episodeIndex, 0);
     run.camp.world.StepSeconds(0.5);
     EXPECT_EQ(run.Lines(), before);
 
     // A quest the design data does not have leaves the panel empty.
-    run.camp.player->StartQuest(4, 0);
+    run.camp.player->StartQuest(run.episodeIndex + 4, 0);
     run.camp.world.StepSeconds(2.5);
     EXPECT_TRUE(run.Lines().empty());
 }
@@ -137,7 +140,7 @@ TEST(QuestPanel, AMetQuestLeavesWithinAScanAndTheNextOneTakesItsPlace) {
     run.camp.world.StepSeconds(1.1);
     EXPECT_TRUE(run.Lines().empty());
 
-    run.camp.player->StartQuest(0, 1);
+    run.camp.player->StartQuest(run.episodeIndex, 1);
     run.camp.world.StepSeconds(0.5);
     EXPECT_EQ(run.Texts(), (std::vector<std::string>{"Fibre    0/3"}));
 }
@@ -156,7 +159,8 @@ TEST(QuestPanel, ATapAsksTheTargetForItsHint) {
 TEST(QuestPanel, ATargetAwaitingThePlayerGlowsAfterAQuietSpellUntilAHintCloses) {
     CampWithQuests run(QuestTargetHintMode::MoveCameraAndHideScreen);
     auto glowOf = [&](size_t i) { return run.Lines().at(i)->gameObject().GetChild(0)->GetChild(0)->activeSelf(); };
-    run.camp.world.StepSeconds(QuestView::kGlowDelaySeconds - 2.0);
+    // The lines came 3 s ago (the fixture's wait); the change comes a second before they glow.
+    run.camp.world.StepSeconds(QuestView::kGlowDelaySeconds - 4.0);
     run.wood->current.SetValue(1);   // a change starts the quiet spell again
     run.camp.world.StepSeconds(QuestView::kGlowDelaySeconds - 1.0);
     EXPECT_FALSE(glowOf(0));

@@ -537,10 +537,12 @@ TEST(Rasterizer, KeptGeometryNeverShowsAStaleFrame) {
         kept.Resize(kW, kH);
         fresh.Resize(kW, kH);
         Rasterizer warm(kept);
+        warm.keepDepth = false;  // one view a frame: what is kept is used
         warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
         c.apply(s);
         warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
         Rasterizer cold(fresh);
+        cold.keepDepth = false;
         cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
         EXPECT_EQ(warm.trianglesDrawn, cold.trianglesDrawn) << c.change;
         EXPECT_TRUE(std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data())) << c.change;
@@ -566,6 +568,7 @@ TEST(Rasterizer, KeptWorldPixelsComeBackWhereTheUIOrAnyoneElseDrewOverThem) {
     kept.Resize(kW, kH);
     fresh.Resize(kW, kH);
     Rasterizer warm(kept), cold(fresh);
+    warm.keepDepth = cold.keepDepth = false;  // one view a frame, as the renderer draws the camp
     cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
     auto same = [&] { return std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data()); };
 
