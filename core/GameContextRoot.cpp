@@ -19,6 +19,7 @@
 #include "story/IDialogueSystem.h"
 #include "story/IGameScenarioSystem.h"
 #include "story/IHintSystem.h"
+#include "story/quests/IQuestHints.h"
 
 namespace game {
 namespace {
@@ -58,6 +59,10 @@ bool GameContextRoot::SetupContainers() {
     ok &= _container.Bind<IGameScenarioSystem>("GameScenarioSystem");
     ok &= _container.Bind<IGameController>("GameController");
     ok &= _container.Bind<IHintSystem>("HintSystem");
+    // The quests' pointing hints come from the hint system where it answers them.
+    if (auto* questHints = dynamic_cast<IQuestHints*>(_container.TryResolve<IHintSystem>())) {
+        _container.BindInstance<IQuestHints>(*questHints);
+    }
     ok &= _container.Bind<IDialogueSystem>("DialogueSystem");
     ok &= _container.Bind<IOffersController>("OffersController");
     return ok;

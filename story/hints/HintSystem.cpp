@@ -50,6 +50,8 @@ HintPointer* HintSystem::CreatePointer(engine::Transform& target) {
     engine::GameObject* pointer = _gameFactory->CreateHintPointer(target);   // logs a missing template
     auto* component = pointer ? pointer->GetComponent<HintPointer>() : nullptr;
     if (pointer && !component) engine::Log::Error("HintSystem: the hint pointer template has no HintPointer");
+    // Named after what it points at, so a look at the scene tells which pointer is whose.
+    if (component) pointer->SetName("HintPointer_" + target.gameObject().GetName());
     return component;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/rx/Disposable.h"
 #include "story/IHintSystem.h"
+#include "story/quests/IQuestHints.h"
 
 namespace engine {
 class Canvas;
@@ -14,7 +18,10 @@ class GraphicRaycaster;
 
 namespace game {
 
+class CharacterEquipmentItemView;
+class CharacterPopup;
 class HintPopup;
+class Stage3d;
 class IGameController;
 class IGameData;
 class IGameFactory;
@@ -25,8 +32,10 @@ class ScreenPointerController;
 class Storage;
 
 // The scene service behind IHintSystem: tracks the hint pointers and their screen-edge pointers,
-// and raises controls above the hint dim. It does no periodic work; its callers drive it.
-class HintSystem : public engine::Component, public IHintSystem {
+// and raises controls above the hint dim. It also answers the quests' pointing hints over the
+// camp's objects and characters, following the popups the player opens from them. It does no
+// periodic work; its callers drive it.
+class HintSystem : public engine::Component, public IHintSystem, public IQuestHints {
 public:
     // events
     engine::Event<BuildingMenuPopup*>& OnBuildingMenuOpened() override { return _onBuildingMenuOpened; }
@@ -56,6 +65,36 @@ public:
     void ShowNoResourcesHint(const std::vector<ItemPtr>& resources, ChoiceCallback callback) override;
     void ShowNoResourcesHintForCastleRepair(const ItemPtr& resource, ChoiceCallback callback) override;
     void ShowCharacterMapHealHint(const CharacterProfile* characterProfile, ChoiceCallback callback) override;
+
+    // the quests' hints: navigation buttons and the adventure map (nothing to point at yet)
+    void ShowMapButtonHint(bool show, bool dim) override;
+    void ShowCampButtonHint(bool show, bool dim) override;
+    bool ShowMapPoiHint(const std::string& poiId) override;
+    bool ShowMapPoiNearestEnemy() override;
+    engine::Transform* ShowTaggedMapTile(const std::string& tag) override;
+    engine::Transform* ShowMapTileNearestWithPoint(engine::Vector3 point) override;
+
+    // camp objects
+    ResourceView* ShowResourceOnLocationHint(const ItemProfile* item, std::optional<MiningType> miningType,
+                                             const std::string& resourceTag, bool highlightInBuilding,
+                                             const std::vector<ResourceView*>* ignore, bool dim) override;
+    ResourceView* ShowResourceOnLocationHint(MiningType miningType, const std::vector<ResourceView*>& ignore) override;
+    ResourceView* ShowResourceOnLocationHintFromTags(MiningType miningType, const std::vector<std::string>& tags) override;
+    void ShowCustomComponentOnLocation(std::type_index componentClass) override;
+    void ShowCustomObjectHint(const std::string& customObjectId) override;
+    void ShowCraftAnyInBuilding(const BuildingProfile* building) override;
+    void ShowBuildBuildingHint(const BuildingProfile* building, bool dim, std::function<void()> callback) override;
+    void ShowUpgradeBuildingHint(const BuildingProfile* building, std::function<void()> callback) override;
+
+    // characters
+    void ShowCharacterEquipHint(const EquipmentItemProfile* item, bool dim, std::function<void()> callback,
+                                bool clearOtherPointers) override;
+    void ShowCharacterEquipHint(const EquipmentItemProfile* item, const std::string& characterId, bool dim,
+                                bool highlightExactItem, std::function<void()> callback, bool clearOtherPointers) override;
+    void ShowFeedHint(const std::string& characterId, bool dim, std::function<void()> callback) override;
+    bool ShowFeedingFirstItemHint(bool dim, std::function<void()> callback) override;
+    void ShowHealHint(BuildingView* building, const std::string& characterId, bool dim, std::function<void()> callback) override;
+    void ShowCharacterHealHintByBuilding(CharacterView* character, std::function<void()> callback) override;
 
     // engine
     void Inject();
@@ -89,6 +128,34 @@ private:
     void FadeDimOut();
     int DimSortingOrder() const;
 
+    // where the camp's things are
+    Stage3d* CurrentStage3d() const;
+    std::vector<ResourceView*> CampResources() const;
+    std::vector<BuildingView*> CampBuildings() const;
+    std::vector<CharacterView*> CampCharacters() const;
+    CharacterView* CampCharacter(const std::string& characterId) const;
+    CharacterPopup* OpenCharacterPopupOf(const CharacterView& character) const;
+    engine::Vector3 StoragePosition() const;
+    // Nearest to the storage first; equal distances keep the scene's order.
+    void SortNearestToStorage(std::vector<ResourceView*>& resources) const;
+    // By mining type (tool resources first once the player has made the tool), then nearest.
+    void SortForItem(std::vector<ResourceView*>& resources, const ItemProfile& item) const;
+    bool PrefersToolResources(const ItemProfile& item) const;
+    // The craft buildings that make the item, nearest the world's origin first.
+    std::vector<BuildingView*> CraftBuildingsFor(const ItemProfile& item) const;
+    // The pointer, and the flag that lights the target's next interaction bubble.
+    void PointAt(IHintable& target);
+    // Runs `step` on each popup that opens until it answers true; a new wait in the slot replaces it.
+    void AwaitPopup(engine::Disposable& slot, std::function<bool(engine::GameObject&)> step);
+    void AwaitEquipPopup();
+    // The action of a no-resource hint: the resource to gather, or the building that makes it.
+    void ShowHintedResource(const ItemPtr& resourceItem);
+    void CloseOpenedCraftPopup();
+    // The action of a no-equipment hint: the first camp character's card, the slot lit.
+    void ShowEquipmentSlotOfFirstCharacter(const EquipmentItemProfile& item);
+    void MoveCameraTo(engine::Vector3 position);
+    void OnEquipHintPopup(CharacterPopup& card);
+
     HintPopup* OpenHintPopup();
     // The one-resource hint: the missing amount (needed minus held) for its price.
     HintPopup* ShowNoResourceHintFor(const ItemPtr& resourceItem, ChoiceCallback callback);
@@ -118,6 +185,24 @@ private:
     engine::Ref<engine::GameObject> activatedDimObj;
     std::map<uint64_t, RaisedElement> _raised;  // by the raised object's instance id
     engine::Ref<HintPopup> _noResourcePopup;    // the last no-resource hint
+
+    // The pending tutorial: a later hint overwrites what an earlier one left.
+    const BuildingProfile* _buildingProfile = nullptr;
+    const ItemProfile* _itemProfile = nullptr;
+    const EquipmentItemProfile* _equipmentItemProfile = nullptr;
+    bool _showDim = false;
+    bool _clearOtherPointers = false;
+    bool _highlightExactItem = true;
+    std::string _healCharacterSelectionId;
+    std::function<void()> _callback;
+    engine::Ref<CharacterPopup> _characterPopup;
+    engine::Ref<CharacterEquipmentItemView> _itemView;
+    engine::Ref<engine::GameObject> _addButton;
+    // The steps waiting for their popups, one per kind.
+    engine::Disposable _resourceInBuildingStep, _buildingMenuStep, _upgradeStep, _upgradeStep2;
+    engine::Disposable _equipStep, _equipItemsStep, _healStep, _healCharactersStep;
+    engine::Disposable _healByBuildingStep, _healByBuildingStep2, _feedStep, _hintedResourceStep;
+    engine::Disposable _buildButtonToken;
 };
 
 } // namespace game

@@ -95,12 +95,13 @@ void HintSystem::ShowNoEquipmentHint(const EquipmentItemProfile* equipmentItemPr
     if (!popup) return;
     popup->Setup(equipmentItemProfile->IconSprite().path, Text("text-id-hint-no-equipment"), Text("text-id-hint-equip"),
                  equipmentItemProfile->CraftNowPrice(), "text-id-hint-buy");
+    engine::Ref<HintSystem> self(this);
     popup->OnAction()
-        .Subscribe([callback] {
+        .Subscribe([self, equipmentItemProfile, callback] {
+            if (HintSystem* hints = self.Get()) hints->ShowEquipmentSlotOfFirstCharacter(*equipmentItemProfile);
             if (callback) callback(0, true);
         })
         .AddTo(*this);
-    engine::Ref<HintSystem> self(this);
     popup->OnBuy()
         .Subscribe([self, equipmentItemProfile, callback] {
             HintSystem* hints = self.Get();
@@ -208,12 +209,13 @@ HintPopup* HintSystem::ShowNoResourceHintFor(const ItemPtr& resourceItem, Choice
     if (!popup) return nullptr;
     popup->Setup(profile->IconSprite().path, Text("text-id-hint-no-resource"),
                  Text(profile->IsCraftable() ? "text-id-hint-craft" : "text-id-hint-gather"), price, "text-id-hint-buy");
+    engine::Ref<HintSystem> self(this);
     popup->OnAction()
-        .Subscribe([callback] {
+        .Subscribe([self, resourceItem, callback] {
+            if (HintSystem* hints = self.Get()) hints->ShowHintedResource(resourceItem);
             if (callback) callback(0, true);
         })
         .AddTo(*this);
-    engine::Ref<HintSystem> self(this);
     popup->OnBuy()
         .Subscribe([self, added, price, callback] {
             HintSystem* hints = self.Get();
