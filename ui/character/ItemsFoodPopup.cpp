@@ -8,42 +8,21 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "ui/character/CharacterItemFoodView.h"
+#include "ui/character/ItemUnitList.h"
 
 namespace game {
 
 void ItemsFoodPopup::Setup(const PopupArgs& args) {
-    CharacterItemFoodView* entryTemplate = _itemSlotViewTemplate.Get();
-    if (!entryTemplate) {
-        engine::Log::Error("The food picker has no entry template; it lists nothing");
-        return;
-    }
-    entryTemplate->gameObject().SetActive(false);
-    engine::Transform* list = entryTemplate->transform().parent();
-    int entryIndex = 0;
-    for (const std::any& arg : args) {
-        const ItemPtr* item = std::any_cast<ItemPtr>(&arg);
-        if (!item || !*item) {
-            engine::Log::Warning("The food picker was given something that is not an item; it is skipped");
-            continue;
-        }
-        for (int unit = 0; unit < (*item)->Amount(); ++unit) {
-            engine::GameObject* copy = engine::Instantiate(entryTemplate->gameObject(), list ? &list->gameObject() : nullptr);
-            if (!copy) continue;
-            // Named by place, so a script or a bug report can point at one entry.
-            copy->SetName("Item_" + std::to_string(entryIndex++));
-            copy->SetActive(true);
-            auto* entry = copy->GetComponent<CharacterItemFoodView>();
-            if (!entry) continue;
-            entry->SetItem(*item, true, true);
-            engine::Ref<ItemsFoodPopup> self(this);
-            entry->OnClick.Clear();
-            entry->OnClick
-                .Subscribe([self](ItemPtr chosen) {
-                    if (self) self->OnItemClick(chosen);
-                })
-                .AddTo(*entry);
-        }
-    }
+    ListItemUnits(_itemSlotViewTemplate.Get(), args, "food picker", [this](CharacterItemFoodView& entry, const ItemPtr& item) {
+        entry.SetItem(item, true, true);
+        engine::Ref<ItemsFoodPopup> self(this);
+        entry.OnClick.Clear();
+        entry.OnClick
+            .Subscribe([self](ItemPtr chosen) {
+                if (self) self->OnItemClick(chosen);
+            })
+            .AddTo(entry);
+    });
 }
 
 void ItemsFoodPopup::OnItemClick(const ItemPtr& item) {

@@ -9,44 +9,23 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "ui/character/CharacterEquipmentItemView.h"
+#include "ui/character/ItemUnitList.h"
 
 namespace game {
 
 void ItemsPopup::Setup(const PopupArgs& args) {
-    CharacterEquipmentItemView* entryTemplate = _itemSlotViewTemplate.Get();
-    if (!entryTemplate) {
-        engine::Log::Error("The equipment picker has no entry template; it lists nothing");
-        return;
-    }
-    entryTemplate->gameObject().SetActive(false);
-    engine::Transform* list = entryTemplate->transform().parent();
-    int entryIndex = 0;
-    for (const std::any& arg : args) {
-        const ItemPtr* item = std::any_cast<ItemPtr>(&arg);
-        if (!item || !*item) {
-            engine::Log::Warning("The equipment picker was given something that is not an item; it is skipped");
-            continue;
-        }
-        for (int unit = 0; unit < (*item)->Amount(); ++unit) {
-            engine::GameObject* copy = engine::Instantiate(entryTemplate->gameObject(), list ? &list->gameObject() : nullptr);
-            if (!copy) continue;
-            // Named by place, so a script or a bug report can point at one entry.
-            copy->SetName("Item_" + std::to_string(entryIndex++));
-            copy->SetActive(true);
-            auto* entry = copy->GetComponent<CharacterEquipmentItemView>();
-            if (!entry) continue;
-            entry->SetItem(*item, true, true);
-            engine::Ref<ItemsPopup> self(this);
-            engine::Ref<CharacterEquipmentItemView> entryRef(entry);
-            entry->OnClick.Clear();
-            entry->OnClick
-                .Subscribe([self, entryRef](ItemPtr chosen, EquipmentType) {
-                    if (self) self->OnItemClick(chosen, entryRef.Get());
-                })
-                .AddTo(*entry);
-            _items.emplace_back(entry);
-        }
-    }
+    ListItemUnits(_itemSlotViewTemplate.Get(), args, "equipment picker", [this](CharacterEquipmentItemView& entry, const ItemPtr& item) {
+        entry.SetItem(item, true, true);
+        engine::Ref<ItemsPopup> self(this);
+        engine::Ref<CharacterEquipmentItemView> entryRef(&entry);
+        entry.OnClick.Clear();
+        entry.OnClick
+            .Subscribe([self, entryRef](ItemPtr chosen, EquipmentType) {
+                if (self) self->OnItemClick(chosen, entryRef.Get());
+            })
+            .AddTo(entry);
+        _items.emplace_back(&entry);
+    });
 }
 
 void ItemsPopup::OnItemClick(const ItemPtr& item, CharacterEquipmentItemView* entry) {

@@ -37,7 +37,7 @@ constexpr const char* kResourceCheats[] = {"id-item-stone1", "id-item-wood1", "i
 
 template <class T> T* Service() {
     const engine::Container& services = GameContextRoot::Services();
-    return services.IsBound<T>() ? services.Resolve<T>() : nullptr;
+    return services.TryResolve<T>();
 }
 
 std::string ProfilePath() { return engine::JoinPath(engine::Application::persistentDataPath(), kProfileFile); }

@@ -39,8 +39,8 @@ int IntArg(const PopupArgs& args, size_t i, int fallback) {
 
 void LevelUpPopup::Setup(const PopupArgs& args) {
     const engine::Container& services = GameContextRoot::Services();
-    const IGameData* gameData = services.IsBound<IGameData>() ? services.Resolve<IGameData>() : nullptr;
-    const IPlayerData* player = services.IsBound<IPlayerData>() ? services.Resolve<IPlayerData>() : nullptr;
+    const IGameData* gameData = services.TryResolve<IGameData>();
+    const IPlayerData* player = services.TryResolve<IPlayerData>();
     const int level = IntArg(args, 0, 0);
     if (level < 2) engine::Log::Warning("The level-up popup was opened without a new level");
     const int from = std::clamp(IntArg(args, 1, level - 1), 1, std::max(1, level - 1));
@@ -93,7 +93,7 @@ void LevelUpPopup::Reflect(engine::Fields& f) {
 
 void LevelUpWatcher::OnStart() {
     const engine::Container& services = GameContextRoot::Services();
-    IPlayerData* player = services.IsBound<IPlayerData>() ? services.Resolve<IPlayerData>() : nullptr;
+    IPlayerData* player = services.TryResolve<IPlayerData>();
     if (!player) return;
     _level = player->Level().Subscribe([this](const int& level) {
         const int before = _shownLevel;
@@ -103,7 +103,7 @@ void LevelUpWatcher::OnStart() {
         // The level is raised before its rewards are granted: the popup waits for them.
         CallLater(kOpenCall, 0.0, [level, before] {
             const engine::Container& s = GameContextRoot::Services();
-            if (IUISystem* ui = s.IsBound<IUISystem>() ? s.Resolve<IUISystem>() : nullptr) {
+            if (IUISystem* ui = s.TryResolve<IUISystem>()) {
                 ui->OpenPopup<BasePopup>(LevelUpPopup::kPath, PopupArgs{level, before});
             }
         });

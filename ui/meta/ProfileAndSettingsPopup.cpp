@@ -133,9 +133,9 @@ void ProfileAndSettingsPopup::Setup(const PopupArgs&) { Setup(); }
 
 void ProfileAndSettingsPopup::Setup() {
     const engine::Container& services = GameContextRoot::Services();
-    _gameData = services.IsBound<IGameData>() ? services.Resolve<IGameData>() : nullptr;
-    _playerData = services.IsBound<IPlayerData>() ? services.Resolve<IPlayerData>() : nullptr;
-    _playerLogic = services.IsBound<IPlayerLogic>() ? services.Resolve<IPlayerLogic>() : nullptr;
+    _gameData = services.TryResolve<IGameData>();
+    _playerData = services.TryResolve<IPlayerData>();
+    _playerLogic = services.TryResolve<IPlayerLogic>();
     const int level = _playerData ? _playerData->Level().Value() : 1;
 
     SetText(_buildVersionText, "v" + engine::Application::version());

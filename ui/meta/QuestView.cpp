@@ -170,7 +170,7 @@ void QuestsController::UpdateQuestsList(std::pair<int, int> value) {
     _prevValue = value;
     ClearList();
     const engine::Container& services = GameContextRoot::Services();
-    const IGameData* gameData = services.IsBound<IGameData>() ? services.Resolve<IGameData>() : nullptr;
+    const IGameData* gameData = services.TryResolve<IGameData>();
     const QuestInfo* quest = gameData ? gameData->GetQuest(value) : nullptr;
     QuestView* lineTemplate = questViewTemplate.Get();
     if (!quest || !lineTemplate) return;
@@ -190,8 +190,8 @@ void QuestsController::UpdateQuestsList(std::pair<int, int> value) {
 void QuestsController::ScanCompletedCurrentQuest() {
     if (_actualQuests.empty()) return;
     const engine::Container& services = GameContextRoot::Services();
-    IPlayerLogic* logic = services.IsBound<IPlayerLogic>() ? services.Resolve<IPlayerLogic>() : nullptr;
-    IPlayerData* player = services.IsBound<IPlayerData>() ? services.Resolve<IPlayerData>() : nullptr;
+    IPlayerLogic* logic = services.TryResolve<IPlayerLogic>();
+    IPlayerData* player = services.TryResolve<IPlayerData>();
     if (!logic || !player) return;
     const auto [episode, quest] = player->EpisodeQuest().Value();
     if (logic->QuestCompleted(episode, quest)) ClearList();

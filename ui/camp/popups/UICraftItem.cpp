@@ -139,7 +139,7 @@ void UICraftItem::SetHighlightActive(bool isActive, bool showDim) {
     Show(_highlight, isActive);
     if (!showDim) return;
     const engine::Container& services = GameContextRoot::Services();
-    IHintSystem* hints = services.IsBound<IHintSystem>() ? services.Resolve<IHintSystem>() : nullptr;
+    IHintSystem* hints = services.TryResolve<IHintSystem>();
     if (hints) hints->ActivateHintDimButton(_craftButton.Get(), true);
 }
 
