@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/Constants.h"
 #include "core/IGameFactory.h"
 #include "data/items/CharacterProfile.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
@@ -68,6 +70,17 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
     // A reward is never refused: what finds no slot is kept in the inventory.
     for (const auto& rewardItem : row.Reward()) {
         if (!rewardItem) continue;
+        // Coins and storage slots are counters of the profile, not stock; the experience's own save
+        // writes them.
+        const std::string id = rewardItem->ItemProfile() ? rewardItem->ItemProfile()->Id() : std::string();
+        if (id == Constants::ITEM_ID_HARD_COINS) {
+            ChangeCoins(rewardItem->Amount());
+            continue;
+        }
+        if (id == Constants::ITEM_ID_STORAGE_SLOT) {
+            if (Storage* storage = _inventory->DefaultStorage()) storage->AddOpenSlots(rewardItem->Amount());
+            continue;
+        }
         ItemPtr item = ItemInventory::CreateItem(*rewardItem, design);   // logs an item without a profile
         if (item) _inventory->GrantItem(item);
     }

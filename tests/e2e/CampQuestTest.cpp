@@ -20,7 +20,7 @@ TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage)
     auto& story = *camp.world.scene().FindFirst<game::GameScenarioSystem>();
     EXPECT_EQ(story.CurrentStepId(), "id-quest-ep0-q0");
     EXPECT_EQ(logic.EpisodeQuest().Value(), (std::pair{0, 0}));
-    const int coinsBefore = logic.Inventory().GetItemAmount("id-item-hard-coins");
+    const int coinsBefore = logic.Coins().Value();
 
     engine::GameObject* branch = camp.Object(std::string(kCamp) + "/Resources/Branch_04");
     ASSERT_NE(branch, nullptr);
@@ -33,5 +33,5 @@ TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage)
     EXPECT_EQ(story.CurrentStepIndex(), 1) << "the quest's step is over";
     EXPECT_EQ(logic.GameScenarioStep().Value(), 1);
     EXPECT_EQ(logic.Level().Value(), 3) << "the quest's experience takes the player through two levels";
-    EXPECT_EQ(logic.Inventory().GetItemAmount("id-item-hard-coins"), coinsBefore + 10) << "the level's reward is in the storage";
+    EXPECT_EQ(logic.Coins().Value(), coinsBefore + 10) << "the level's coins are the player's";
 }

@@ -66,10 +66,12 @@ TEST(DebugTools, WithTheSettingOnTheClansButtonOpensCheatsThatAddWhatTheySay) {
     CampWithTools run;
     ASSERT_NE(run.tools, nullptr);
     run.Tap("CHEAT_OnPressedButtonAdd100Coins");
+    run.camp.world.StepSeconds(1.0);
+    EXPECT_EQ(run.camp.player->Coins().Value(), 100);
+    // (The wood completes the new profile's first quest, whose level-up pays coins of its own.)
     run.Tap("CHEAT_OnCheatAddResource1");
     run.Tap("CHEAT_OnCheatAddResource1");
     run.camp.world.StepSeconds(1.0);
-    EXPECT_EQ(run.camp.player->Coins().Value(), 100);
     EXPECT_EQ(run.camp.player->Inventory().GetItemAmount("id-item-wood1"), 20);
     run.tools->OnCheatAddResource(7);   // no such cheat
     EXPECT_EQ(run.camp.player->Inventory().GetItemAmount("id-item-wood1"), 20);

@@ -167,10 +167,10 @@ TEST(ProfilePopup, AResetAsksFirstAndOnlyAConfirmedOneStartsTheGameAsNew) {
 
 TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     ShippedCamp camp;
-    const int coinsBefore = camp.player->Inventory().GetItemAmount("id-item-hard-coins");
+    const int coinsBefore = camp.player->Coins().Value();
     const size_t charactersBefore = camp.player->Characters().size();
     // Level 1 to 3 at once: row 1 unlocks the workbench, the campfire and the woodpile, row 2 the
-    // tent, one character and 10 coins (an item of the stock).
+    // tent, one character and 10 coins.
     camp.player->AddExperience(camp.gameData->GetLevelInfo(1).ExpLimit() + camp.gameData->GetLevelInfo(2).ExpLimit());
     camp.world.StepSeconds(1.0);
     const auto popups = camp.world.scene().FindAll<LevelUpPopup>(false);
@@ -182,7 +182,7 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     EXPECT_EQ(cells.size(), 6u) << "a character, four buildings and the coins";
     // What the popup lists is in the profile.
     EXPECT_EQ(camp.player->Characters().size(), charactersBefore + 1);
-    EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-item-hard-coins"), coinsBefore + 10);
+    EXPECT_EQ(camp.player->Coins().Value(), coinsBefore + 10);
 
     popups[0]->OnPressedClosePopup();
     camp.world.StepSeconds(3.0);

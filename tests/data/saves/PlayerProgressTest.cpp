@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "core/CommonHelper.h"
+#include "core/Constants.h"
 #include "core/MessageBase.h"
 #include "data/saves/RecordText.h"
 #include "ProfileFixture.h"
@@ -52,9 +53,13 @@ public:
 class PlayerProgressTest : public ::testing::Test, public RecordedSavesWorld {
 public:
     PlayerProgressTest() {
-        // Three level rows: 100, 200 and 50 experience; each pays wood, the second a character,
-        // the first and the third order slots.
+        // Three level rows: 100, 200 and 50 experience; each pays wood, the second also 10 coins and
+        // a character, the first and the third order slots.
         GameDataTables tables = FixtureTables();
+        auto coins = std::make_unique<ItemProfile>();
+        coins->SetId(std::string(Constants::ITEM_ID_HARD_COINS));
+        const ItemProfile* coinsProfile = coins.get();
+        tables.items.push_back(std::move(coins));
         const ItemProfile* wood = nullptr;
         for (const auto& item : tables.items) {
             if (item->Id() == kWood) wood = item.get();
@@ -68,7 +73,9 @@ public:
         const int orderSlots[] = {1, 0, 2};
         for (int i = 0; i < 3; ++i) {
             LevelInfo row(i + 1, limits[i]);
-            row.SetReward({std::make_shared<const Item>(wood, woodReward[i])});
+            DesignItems reward{std::make_shared<const Item>(wood, woodReward[i])};
+            if (i == 1) reward.push_back(std::make_shared<const Item>(coinsProfile, 10));
+            row.SetReward(std::move(reward));
             row.SetUnits(i == 1 ? 1 : 0);
             row.SetOrderSlots(orderSlots[i]);
             tables.levels.AddLevel(row);
@@ -95,28 +102,32 @@ TEST_F(PlayerProgressTest, ExperienceCarriesOverLevelsAndEveryLevelLeftPaysInOrd
     struct Case {
         const char* what;
         int level, experience, gain;
-        int expectLevel, expectExperience, expectWood, expectOrderSlots;
+        int expectLevel, expectExperience, expectWood, expectOrderSlots, expectCoins;
         size_t expectJoined;
     };
     const Case cases[] = {
-        {"inside a level", 1, 0, 99, 1, 99, 0, 0, 0},
-        {"exactly to the limit", 1, 90, 10, 2, 0, 5, 1, 0},
-        {"over two levels", 1, 90, 250, 3, 40, 5 + 7, 1, 1},
-        {"through the whole table", 1, 0, 355, 4, 5, 5 + 7 + 11, 1 + 2, 1},
-        {"from the middle", 2, 0, 250, 4, 0, 7 + 11, 2, 1},
-        {"beyond the table", 4, 0, 10001, 5, 1, 0, 0, 0},   // limit 10000, no reward
+        {"inside a level", 1, 0, 99, 1, 99, 0, 0, 0, 0},
+        {"exactly to the limit", 1, 90, 10, 2, 0, 5, 1, 0, 0},
+        {"over two levels", 1, 90, 250, 3, 40, 5 + 7, 1, 10, 1},
+        {"through the whole table", 1, 0, 355, 4, 5, 5 + 7 + 11, 1 + 2, 10, 1},
+        {"from the middle", 2, 0, 250, 4, 0, 7 + 11, 2, 10, 1},
+        {"beyond the table", 4, 0, 10001, 5, 1, 0, 0, 0, 0},   // limit 10000, no reward
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         logic->ResetPlayerProfile();
         StartAt(c.level, c.experience);
         const int woodBefore = Wood();
+        const int coinsBefore = logic->Coins().Value();
         const size_t charactersBefore = logic->Characters().size();
         logic->AddExperience(c.gain);
         EXPECT_EQ(logic->Level().Value(), c.expectLevel);
         EXPECT_EQ(logic->Experience().Value(), c.expectExperience);
         EXPECT_EQ(Wood() - woodBefore, c.expectWood);
         EXPECT_EQ(logic->OrderSlots().Value() - 4, c.expectOrderSlots);
+        // Coins are the profile's counter, never stock.
+        EXPECT_EQ(logic->Coins().Value() - coinsBefore, c.expectCoins);
+        EXPECT_EQ(logic->Inventory().GetItemAmount(Constants::ITEM_ID_HARD_COINS), 0);
         ASSERT_EQ(logic->Characters().size() - charactersBefore, c.expectJoined);
         // The character who joins is the next of the design data's list.
         if (c.expectJoined > 0) {
