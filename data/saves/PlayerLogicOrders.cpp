@@ -243,7 +243,14 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     if (!self) co_return R::Fail("The player service is gone");
     const int away = std::max(deltaSeconds, 0);
     // The one-second tick steps no order until the camp stands again: its characters are
-    // replaced and destroyed in between.
+    // replaced and destroyed in between. A refresh stopped halfway (its caller destroyed) must not
+    // leave the orders frozen: the guard lifts the pause when the routine's frame goes.
+    struct PauseLift {
+        engine::Ref<PlayerLogic> logic;
+        ~PauseLift() {
+            if (logic) logic->OrderScheduler().SetPaused(false);
+        }
+    } pauseLift{self};
     self->OrderScheduler().SetPaused(true);
     self->OrderScheduler().ResetOrdersAfterPause(static_cast<float>(away));
     co_await engine::DelayFrames(2);

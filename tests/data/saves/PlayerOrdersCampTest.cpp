@@ -317,6 +317,22 @@ TEST_F(PlayerOrdersCampTest, ARefreshWithoutOrdersAnswersAtOnceAndChangesNothing
     EXPECT_FALSE(result.value);
 }
 
+// The camp that asked for the refresh goes while it runs (the player left the stage): the orders
+// must not stay frozen.
+TEST_F(PlayerOrdersCampTest, ARefreshStoppedHalfwayLeavesTheOrdersRunning) {
+    StartCamp();
+    ASSERT_NE(Mine(trees[0]), nullptr);
+    auto out = std::make_shared<std::optional<engine::Result<bool>>>();
+    caller->RunAsync(profiletest::Capture(logic->RefreshOrders(3, 0, true), out));
+    world.Step();
+    ASSERT_TRUE(logic->OrderScheduler().IsPaused()) << "the refresh is under way";
+    world.scene().DestroyNow(caller->gameObject());
+    caller = nullptr;
+    world.Step();
+    EXPECT_FALSE(out->has_value());
+    EXPECT_FALSE(logic->OrderScheduler().IsPaused());
+}
+
 // Back after a pause of a minute: the tree the character was walking to was taken meanwhile, so
 // the order moves to another tree, catches up the minute and rebuilds nothing it should not.
 TEST_F(PlayerOrdersCampTest, ARefreshMovesAnOrderToALikeTreeAndCatchesUpThePause) {
