@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,7 +71,12 @@ public:
     void ProcessingActionParameters(const std::vector<ActionParameter>* parameters) override;
     void ChangeCustomObjectState(std::string_view id, int newState) override;
     int GetCustomObjectState(std::string_view id) const override;
-    void AddRemovedResourse(std::string resId) override { _removedResourceIds.push_back(std::move(resId)); }
+    // Once per id: a renewable resource comes back at every start and may be mined again and again.
+    void AddRemovedResourse(std::string resId) override {
+        if (std::find(_removedResourceIds.begin(), _removedResourceIds.end(), resId) == _removedResourceIds.end()) {
+            _removedResourceIds.push_back(std::move(resId));
+        }
+    }
     // The scene set-up's share of the camp objects with states: each one (inactive ones too)
     // takes the state of its record, and one without a record gets a record of its state. Records
     // of objects the scene does not have are kept as they are. Saves when it added a record.

@@ -207,6 +207,13 @@ TEST_F(PlayerProgressTest, StoryValuesAreStoredAndSaved) {
     EXPECT_EQ(last.PlayerName, "  Juniper <b> ");
 }
 
+// A renewable resource stands again at every start and can be mined once per run: the saved list
+// of taken resources must not grow with each time.
+TEST_F(PlayerProgressTest, ATakenResourceIsListedOnceHoweverOftenItIsTaken) {
+    for (const char* id : {"res-a", "res-b", "res-a", "res-a"}) logic->AddRemovedResourse(id);
+    EXPECT_EQ(logic->RemovedResourceIds(), (std::vector<std::string>{"res-a", "res-b"}));
+}
+
 TEST_F(PlayerProgressTest, ActionParametersApplyInOrderAndSaveOnce) {
     logic->SetParameter("stumps", "3", false);
     logic->SetParameter("broken", "12a", false);
