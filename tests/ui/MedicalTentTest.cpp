@@ -13,6 +13,7 @@
 #include "ui/character/CharacterTentItemView.h"
 #include "ui/character/HealingCharacterProcessPopup.h"
 #include "ui/character/MedicalTentPopup.h"
+#include "ui/orders/OrderSpeedupPopup.h"
 
 using namespace game;
 using uitest::ShippedCamp;
@@ -213,4 +214,54 @@ TEST(MedicalTent, HealingAtOnceCostsFiftyCoinsAndClosesTheTent) {
     EXPECT_FALSE(tent) << "the tent closed";
     camp.Wait(1.0);
     EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "") << "out of the tent on the next tick";
+}
+
+// The speed-up button hands the patient to the speed-up popup, which measures its healing; the tent
+// waits hidden behind it and comes back when it closes. Finishing from there is free with 30 s or
+// less left, else it costs the tent's 50 coins.
+TEST(MedicalTent, TheSpeedUpButtonHealsThroughTheSpeedUpPopupAndTheTentComesBack) {
+    const struct Case {
+        const char* what;
+        float hp;
+        enum { Use, FinishNow, Close } action;
+        float hpAfter;
+        int coinsAfter;
+    } cases[] = {
+        {"one speed-up of 60 s on 60 s left", 400.f, Case::Use, 1000.f, 60},
+        {"finish with 20 s left is free", 800.f, Case::FinishNow, 1000.f, 60},
+        {"finish with 60 s left costs 50", 400.f, Case::FinishNow, 1000.f, 10},
+        {"closing changes nothing", 400.f, Case::Close, 400.f, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TentCamp camp;
+        camp.Wound(kGustav, c.hp);
+        camp.player->StartHealingCharacter(kGustav, "camp-tent");
+        camp.player->AddCoins(60);
+        ItemPtr speedups = ItemInventory::CreateStockItem(*camp.Stack("id-speedup-1", 2), camp.gameData);
+        ASSERT_TRUE(camp.player->Inventory().DefaultStorage()->AddToStack(speedups, true));
+        const int speedupsBefore = camp.player->Inventory().GetItemAmount("id-speedup-1");
+        MedicalTentPopup* tent = camp.OpenTent();
+        ASSERT_NE(tent, nullptr);
+        camp.Tap(tent->transform().Find("Window/SpeedupButton")->gameObject());
+        camp.world.Step();
+        auto* speedup = camp.Open<OrderSpeedupPopup>();
+        ASSERT_NE(speedup, nullptr);
+        EXPECT_FALSE(tent->gameObject().activeSelf()) << "hidden behind the speed-up popup";
+        EXPECT_EQ(speedup->GetNeedSeconds(), static_cast<int>((1000.f - c.hp) * 0.1f));
+
+        if (c.action == Case::Use) speedup->OnButtonPressedSpeedup();
+        if (c.action == Case::FinishNow) speedup->OnButtonPressedFinishNow();
+        if (c.action == Case::Close) speedup->OnPressedClosePopup();
+        camp.world.Step();
+        EXPECT_EQ(camp.Data(kGustav).Hp().Value(), c.hpAfter);
+        EXPECT_EQ(camp.player->Coins().Value(), c.coinsAfter);
+        EXPECT_EQ(camp.player->Inventory().GetItemAmount("id-speedup-1"), speedupsBefore - (c.action == Case::Use ? 1 : 0));
+        if (c.action == Case::Use) {
+            EXPECT_EQ(camp.Open<MedicalTentPopup>(), nullptr) << "healed at once: the tent closes, and its speed-up popup with it";
+            EXPECT_EQ(camp.Open<OrderSpeedupPopup>(), nullptr);
+        } else {
+            EXPECT_TRUE(tent->gameObject().activeSelf()) << "the tent is back";
+        }
+    }
 }

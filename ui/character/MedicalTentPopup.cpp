@@ -14,6 +14,7 @@
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/ItemInventory.h"
+#include "data/items/ItemSpeedup.h"
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
@@ -32,6 +33,7 @@
 #include "orders/IOrder2.h"
 #include "ui/character/CharacterSelectionPopup.h"
 #include "ui/character/CharacterTentItemView.h"
+#include "ui/orders/OrderSpeedupPopup.h"
 #include "ui/ScreenHelpers.h"
 
 namespace game {
@@ -267,8 +269,58 @@ void MedicalTentPopup::OnCompleteButtonClick() {
 }
 
 void MedicalTentPopup::OnPressedButtonUseSpeedups() {
-    // The speed-up popup measures a patient's healing once it offers that; until then the
-    // button stays hidden and a press does nothing.
+    const CharacterTentItemView* slot = _selectedCharacterItem.Get();
+    CharacterData* patient = slot ? slot->Character() : nullptr;
+    if (!patient || !_uiSystem || speedupPopup.Get()) return;
+    // Given the patient, the speed-up popup measures what is left of its healing.
+    auto* popup = _uiSystem->OpenPopup<OrderSpeedupPopup>(Constants::ORDER_SPEEDUP_POPUP, PopupArgs{patient});
+    if (!popup) return;
+    speedupPopup = popup;
+    if (engine::Transform* parent = transform().parent()) {
+        popup->transform().SetParent(parent, false);
+        popup->transform().SetAsLastSibling();
+    }
+    gameObject().SetActive(false);
+    popup->OnUsingSpeedups.Add(this, &MedicalTentPopup::OnSpeedupsChosen);
+    popup->OnCloseWithCode().Add(this, &MedicalTentPopup::OnSpeedupPopupClosed);
+}
+
+void MedicalTentPopup::OnSpeedupsChosen() {
+    OrderSpeedupPopup* popup = speedupPopup.Get();
+    if (!popup) return;
+    std::vector<std::pair<ItemPtr, int>> chosen;
+    for (const auto& [item, count] : popup->SelectedSpeedups()) chosen.emplace_back(std::static_pointer_cast<IItem>(item), count);
+    totalSpeedupsTimeSeconds = popup->SelectedTotalSeconds();
+    UseSpeedups(chosen, totalSpeedupsTimeSeconds);
+}
+
+void MedicalTentPopup::OnSpeedupPopupClosed(OrderSpeedupPopup::ReturnCode code) {
+    OrderSpeedupPopup* popup = speedupPopup.Get();
+    const bool finishFree = popup && popup->FinishFree();
+    speedupPopup.Reset();
+    gameObject().SetActive(true);
+    if (code != OrderSpeedupPopup::ReturnCode::FinishNow) return;
+    const CharacterTentItemView* slot = _selectedCharacterItem.Get();
+    CharacterData* patient = slot ? slot->Character() : nullptr;
+    if (!patient || !_playerLogic) return;
+    if (finishFree) {
+        CommonEvent::SendEvent("OrderFinishedByUser", {"type", "healing", "paid", "free"});
+        _playerLogic->InstantHealCharacter(patient->Id());
+        engine::MessageBroker::Default().Publish(MessageBase::Create(this, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
+    } else {
+        CommonEvent::SendEvent("OrderFinishedByUser", {"type", "healing", "paid", "by_coins"});
+        _playerLogic->BuyHealCharacter(patient->Id(), nullptr, nullptr);
+    }
+}
+
+void MedicalTentPopup::OnPressedClosePopup() {
+    // The speed-up popup belongs to this screen: it goes with it.
+    if (OrderSpeedupPopup* popup = speedupPopup.Get()) {
+        popup->OnCloseWithCode().Remove(this, &MedicalTentPopup::OnSpeedupPopupClosed);
+        speedupPopup.Reset();
+        if (_uiSystem) _uiSystem->ClosePopup(Constants::ORDER_SPEEDUP_POPUP, &popup->gameObject());
+    }
+    BasePopup::OnPressedClosePopup();
 }
 
 void MedicalTentPopup::UseSpeedups(const std::vector<std::pair<ItemPtr, int>>& speedups, int seconds) {

@@ -7,6 +7,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
 #include "ui/character/ColorGradient.h"
+#include "ui/orders/OrderSpeedupPopup.h"
 
 namespace engine {
 class GameObject;
@@ -50,6 +51,8 @@ public:
     // The chosen speed-up items (with counts) used on the selected patient.
     void UseSpeedups(const std::vector<std::pair<ItemPtr, int>>& speedups, int seconds);
     void AddCharacter(CharacterData* data);
+    // Closing the tent also closes the speed-up popup it opened.
+    void OnPressedClosePopup() override;
 
     // hints
     void ActivateHighlightForUseSpeedups(bool active);
@@ -73,6 +76,8 @@ private:
     void RefreshAddButton();
     int OpenSlots() const;
     std::string TentId() const;
+    void OnSpeedupsChosen();
+    void OnSpeedupPopupClosed(OrderSpeedupPopup::ReturnCode code);
 
     IPlayerData* _playerData = nullptr;
     IPlayerLogic* _playerLogic = nullptr;
@@ -99,6 +104,9 @@ private:
     engine::Ref<CharacterTentItemView> _selectedCharacterItem;
     engine::Disposable _disp;
     std::vector<engine::Ref<CharacterTentItemView>> _characterTentItemViews;
+    // The open speed-up popup for the selected patient, and the seconds last chosen in it.
+    engine::Ref<OrderSpeedupPopup> speedupPopup;
+    int totalSpeedupsTimeSeconds = 0;
 };
 
 } // namespace game
