@@ -12,6 +12,8 @@
 #include "app/ScriptRunner.h"
 #include "core/RegisterGameComponents.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
@@ -24,7 +26,9 @@
 #include "engine/reflect/RegisterEngineComponents.h"
 #include "engine/render/Display.h"
 #include "engine/reflect/Skeleton.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ struct Options {
     int width = engine::Screen::kDefaultWidth;
     int height = engine::Screen::kDefaultHeight;
     std::string skeletonClass;   // print a template stub for this class and exit
+    std::string renderTemplate;  // show this one template instead of the game
 };
 
 void PrintHelp() {
@@ -66,6 +71,9 @@ void PrintHelp() {
         "  --size WxH          the screen of a headless run and the window's first size\n"
         "                      (default: 1280x720; 720x1280 is a portrait phone)\n"
         "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
+        "  --render-template PATH  show one template (like UI/Popups/InfoPopup) instead of the game:\n"
+        "                      a UI template on a canvas, anything else in front of a camera;\n"
+        "                      with --screenshot, two frames unless --frames/--seconds say otherwise"
         "  --help              this text\n"
         "Without --headless or --window the game opens a window when a display is there.");
 }
@@ -147,6 +155,9 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         } else if (arg == "--skeleton") {
             if (!needValue()) return 2;
             options.skeletonClass = value;
+        } else if (arg == "--render-template") {
+            if (!needValue()) return 2;
+            options.renderTemplate = value;
         } else {
             std::fprintf(stderr, "Unknown option: %s (see --help)\n", argv[i]);
             return 2;
@@ -160,12 +171,48 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
         std::fprintf(stderr, "--record and --replay cannot be used together\n");
         return 2;
     }
+    if (!options.renderTemplate.empty() && (!options.scriptPath.empty() || !options.replayPath.empty())) {
+        std::fprintf(stderr, "--render-template shows one template: it takes no --script or --replay\n");
+        return 2;
+    }
     // A replay's input is the recorded input: a script's taps would make it another run.
     if (!options.scriptPath.empty() && !options.replayPath.empty()) {
         std::fprintf(stderr, "--script and --replay cannot be used together\n");
         return 2;
     }
     return 0;
+}
+
+// The stage a template is shown on: the game's texts, a camera looking down at the origin and a
+// screen canvas.
+constexpr std::string_view kPreviewScene = R"({"name": "Preview", "roots": [
+    {"name": "LocalizationManager", "components": {"LocalizationManager": {
+        "languagesData": "Localization/Localization", "autoDetectMode": "OnceFirst", "defaultLanguage": "English"}}},
+    {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 10, -10], "rotation": [45, 0, 0]},
+     "components": {"Camera": {"fieldOfView": 35, "nearClipPlane": 0.3, "farClipPlane": 300, "backgroundColor": "#BFD8E8FF"}}},
+    {"name": "Canvas", "rect": {}, "components": {"Canvas": {"sortingOrder": 0}, "GraphicRaycaster": {}}}
+]})";
+
+// Builds the preview stage with one instance of the template: under the canvas when it is a UI
+// element, at the world's origin otherwise. False (logged) when the template cannot be loaded.
+bool LoadTemplatePreview(engine::Engine& engine, const std::string& path) {
+    std::shared_ptr<const engine::TemplateAsset> stage =
+        engine::TemplateAsset::Parse(kPreviewScene, "Preview", "<preview stage>", /*isScene=*/true);
+    std::shared_ptr<const engine::TemplateAsset> shown = engine::Assets::LoadTemplate(path);
+    if (!stage || !shown) {
+        engine::Log::Error("Cannot show the template '" + path + "'");
+        return false;
+    }
+    engine::Scene& scene = engine.SetScene(std::make_unique<engine::Scene>(engine, "Preview"));
+    engine::SceneLoader::Populate(scene, *stage);
+    engine::GameObject* canvas = scene.Find("Canvas");
+    engine::GameObject* made = engine::Instantiate(*shown, canvas);
+    if (!made) {
+        engine::Log::Error("The template '" + path + "' made nothing");
+        return false;
+    }
+    if (!dynamic_cast<engine::RectTransform*>(&made->transform())) made->transform().SetParent(nullptr, false);
+    return true;
 }
 
 // The folder of the running binary, so an installed game finds the assets beside it.
@@ -253,7 +300,14 @@ int main(int argc, char** argv) {
     }
 
     // The one scene: its composition root binds the services, its game controller starts the game.
-    if (!engine::SceneLoader::LoadScene(engine, "Main")) return 1;  // the reason is logged
+    // A template shown alone has no services: what it asks of them is logged, and it is drawn
+    // as it comes.
+    if (!options.renderTemplate.empty()) {
+        if (!LoadTemplatePreview(engine, options.renderTemplate)) return 1;
+        if (options.frames < 0 && options.seconds < 0.0 && !options.screenshotPath.empty()) options.frames = 2;
+    } else if (!engine::SceneLoader::LoadScene(engine, "Main")) {
+        return 1;  // the reason is logged
+    }
 
     engine::DisplayOptions display;
     display.mode = options.headless ? engine::DisplayMode::Headless
