@@ -35,4 +35,3 @@ void LocalizeComposedText::Refresh() {
 }
 
 } // namespace game
-
