@@ -46,6 +46,10 @@ void LocalizationManager::SetCurrentLanguage(SystemLanguage language) {
     for (LocalizeRichText* label : scene.FindAll<LocalizeRichText>()) {
         if (label->isActiveAndEnabled()) label->Refresh();
     }
+    // Then the texts the code puts together from the table's texts.
+    for (LocalizeComposedText* label : scene.FindAll<LocalizeComposedText>()) {
+        if (label->isActiveAndEnabled()) label->Refresh();
+    }
 }
 
 SystemLanguage LocalizationManager::GetSystemLanguage() const { return engine::Application::systemLanguage(); }

@@ -355,6 +355,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LocalizationManager>("LocalizationManager");
     registry.Register<LocalizeText>("LocalizeText");
     registry.Register<LocalizeRichText>("LocalizeRichText");
+    registry.Register<LocalizeComposedText>("LocalizeComposedText");
     registry.Register<LocalizeFont>("LocalizeFont");
     registry.Register<LocalizeSprite>("LocalizeSprite");
     registry.Register<LocalizeSpriteDefault>("LocalizeSpriteDefault");

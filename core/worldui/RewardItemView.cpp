@@ -1,6 +1,7 @@
 #include "core/worldui/RewardItemView.h"
 
 #include "core/LocalizationManager.h"
+#include "core/LocalizeText.h"
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
 #include "data/items/Item.h"
 #include "data/items/ItemProfile.h"
@@ -19,6 +20,8 @@ void RewardItemView::Setup(const engine::SpriteRef& iconSprite, int count, const
     }
     if (_nameText) {
         _nameText->SetEnabled(!name.empty());
+        // A name given as it is stays as it is, whatever the label showed before.
+        if (auto* composed = _nameText->GetComponent<LocalizeComposedText>()) composed->SetCompose(nullptr);
         _nameText->SetText(name);
     }
 }
@@ -45,6 +48,13 @@ void RewardItemView::Setup(const Item& item, bool showCount) {
         name = texts ? texts->GetText(profile->Name()) : profile->Name();
     }
     Setup(profile ? profile->IconSprite() : engine::SpriteRef(), showCount ? item.Amount() : 0, name);
+    // The item's name follows the language while the cell is on screen.
+    if (_nameText && profile && !profile->Name().empty()) {
+        LocalizeComposedText::Show(*_nameText.Get(), [id = profile->Name()] {
+            const LocalizationManager* texts = LocalizationManager::instance();
+            return texts ? texts->GetText(id) : id;
+        });
+    }
 }
 
 void RewardItemView::Reflect(engine::Fields& f) {

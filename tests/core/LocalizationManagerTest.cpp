@@ -4,6 +4,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "LogCapture.h"
@@ -14,7 +16,9 @@
 #include "core/LocalizeSpriteDefault.h"
 #include "core/LocalizeText.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/platform/Prefs.h"
+#include "engine/text/Format.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -221,6 +225,40 @@ TEST(LocalizationManager, ALanguageChangeRefreshesActivePlainAndRichLabelsAtOnce
     EXPECT_EQ(plain.text(), "<color=#00FF00FF>Krasnyi</color>");
 }
 
+// Texts the code puts together ("Hello, Mara!") follow a language change like the plain labels,
+// also on a label that has a plain localiser too, and on one that was hidden at the change.
+TEST(LocalizeComposedText, MakesItsTextAgainWhenTheLanguageChanges) {
+    LocalizationScene s;
+    auto& manager = s.Manager(Mode::None, SystemLanguage::English);
+    const auto greeting = [&manager](std::string name) {
+        return [&manager, name] { return engine::Format("{0}, {1}!", manager.GetText("text-id-hello"), name); };
+    };
+    auto& composed = s.Label("Composed", false);
+    game::LocalizeComposedText::Show(composed, greeting("Rowan"));
+    game::LocalizeComposedText::Show(composed, greeting("Mara"));  // the second replaces the first
+    auto& both = s.Label("Both", false);
+    both.gameObject().AddComponent<game::LocalizeText>()->stringID = "text-id-rich";
+    game::LocalizeComposedText::Show(both, greeting("Mara"));
+    auto& hiddenPanel = s.world.Create("HiddenPanel");
+    auto& hidden = s.Label("Hidden", false, &hiddenPanel);
+    game::LocalizeComposedText::Show(hidden, greeting("Mara"));
+    hiddenPanel.SetActive(false);
+    s.world.Step();
+    EXPECT_EQ(composed.text(), "Hello, Mara!");
+    EXPECT_EQ(composed.gameObject().GetComponents<game::LocalizeComposedText>().size(), 1u);
+    EXPECT_EQ(both.text(), "Hello, Mara!") << "what the code put there, not the template's id";
+    engine::GameObject* copy = engine::Instantiate(composed.gameObject(), static_cast<engine::GameObject*>(nullptr));
+    ASSERT_NE(copy, nullptr);
+
+    manager.SetCurrentLanguage(SystemLanguage::German);
+    EXPECT_EQ(composed.text(), "Hallo, Mara!");
+    EXPECT_EQ(both.text(), "Hallo, Mara!");
+    EXPECT_EQ(hidden.text(), "Hello, Mara!") << "an inactive label is left alone";
+    hiddenPanel.SetActive(true);
+    EXPECT_EQ(hidden.text(), "Hallo, Mara!") << "and made again when it becomes active";
+    EXPECT_EQ(copy->GetComponent<engine::Text>()->text(), "Hello, Mara!") << "a copy keeps its text, never a blank";
+}
+
 TEST(LocalizationManager, FontsChangeOnActivationAndSpritesOnRefreshOnly) {
     LocalizationScene s;
     auto& manager = s.Manager(Mode::None, SystemLanguage::English);
@@ -304,9 +342,20 @@ TEST(LocalizeSpriteDefault, ShowsItselfWhenEveryListedSpriteIsHidden) {
     EXPECT_TRUE(fallback.activeSelf());
 }
 
-// The table the game ships: every row has English, and the other twelve columns are there.
-TEST(LocalizationManager, TheShippedTableServesEnglishAndFallsBackToIt) {
-    TestWorld world;
+// The markup and placeholders of a text, sorted: "{0}", "<b>", "</size>" and the like. A
+// translation that loses or adds one shows a raw brace or breaks the label's markup.
+std::multiset<std::string> MarkupOf(const std::string& text) {
+    std::multiset<std::string> tokens;
+    static const std::regex kToken(R"(\{[0-9]+\}|<[^<>]+>)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kToken); it != std::sregex_iterator(); ++it) {
+        tokens.insert(it->str());
+    }
+    return tokens;
+}
+
+// The table the game ships: every row has English and German, with the same placeholders and
+// markup, and the other eleven columns are there.
+TEST(LocalizationManager, TheShippedTableServesEnglishAndGerman) {
     engine::ScopedAssetRoot assets(BRAMBLEHOLT_ASSETS_DIR);
     engine::Assets::ClearCache();
     auto text = engine::Assets::LoadText("Localization/Localization");
@@ -316,20 +365,38 @@ TEST(LocalizationManager, TheShippedTableServesEnglishAndFallsBackToIt) {
     const auto& english = table.languages[0];
     EXPECT_EQ(english.first, SystemLanguage::English);
     EXPECT_EQ(english.second.CountTexts(), static_cast<int>(english.second.texts.size()));
+    const game::LanguageTexts* german = table.Find(SystemLanguage::German);
+    ASSERT_NE(german, nullptr);
     for (const auto& [id, value] : english.second.texts) {
         EXPECT_TRUE(id.starts_with("text-id-")) << id;
         EXPECT_FALSE(value.empty()) << id;
+        auto translated = german->texts.find(id);
+        if (translated == german->texts.end() || translated->second.empty()) {
+            ADD_FAILURE() << id << " has no German text";
+            continue;
+        }
+        EXPECT_EQ(MarkupOf(translated->second), MarkupOf(value)) << id << ": \"" << translated->second << "\"";
     }
     for (const auto& texts : table.languages) {
         EXPECT_EQ(texts.second.texts.size(), english.second.texts.size()) << static_cast<int>(texts.first);
     }
 
-    engine::Application::SetSystemLanguage(SystemLanguage::Russian);
-    auto& object = world.scene().CreateGameObject("LocalizationManager", nullptr, nullptr, false);
-    auto* manager = object.AddComponent<LocalizationManager>();
-    manager->languagesData = engine::TextAssetRef("Localization/Localization");
-    object.SetActive(true);
-    EXPECT_EQ(manager->GetCurrentLanguage(), SystemLanguage::English);
-    EXPECT_EQ(manager->GetText("text-id-info-you-dont-have-enough-coins"), "You don't have enough coins.");
+    // A German device starts in German; a device in a language without texts, in English.
+    struct Case {
+        SystemLanguage device;
+        SystemLanguage chosen;
+        const char* coins;
+    };
+    for (const Case& c : {Case{SystemLanguage::German, SystemLanguage::German, "Du hast nicht genug Münzen."},
+                          Case{SystemLanguage::Russian, SystemLanguage::English, "You don't have enough coins."}}) {
+        TestWorld device;  // a device of its own: no choice saved yet
+        engine::Application::SetSystemLanguage(c.device);
+        auto& object = device.scene().CreateGameObject("LocalizationManager", nullptr, nullptr, false);
+        auto* manager = object.AddComponent<LocalizationManager>();
+        manager->languagesData = engine::TextAssetRef("Localization/Localization");
+        object.SetActive(true);
+        EXPECT_EQ(manager->GetCurrentLanguage(), c.chosen) << engine::SystemLanguageName(c.device);
+        EXPECT_EQ(manager->GetText("text-id-info-you-dont-have-enough-coins"), c.coins);
+    }
     engine::Assets::ClearCache();
 }

@@ -6,6 +6,9 @@
 #   run_script.sh BIN SCRIPT --fails LINE the run fails (non-zero exit) and stderr names
 #                                         SCRIPT:LINE
 set -eu
+# The runs play on an English device whatever the machine's locale: the checks read the English
+# texts unless a script chooses another language in the game.
+export LC_ALL=C.UTF-8
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 script=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 if [ "$3" = "--fails" ]; then

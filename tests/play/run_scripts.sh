@@ -8,6 +8,9 @@
 # Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
 # its dump camp.json lists the stage's scene part.
 set -eu
+# The runs play on an English device whatever the machine's locale: the checks read the English
+# texts unless a script chooses another language in the game.
+export LC_ALL=C.UTF-8
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 size=$2
 shift 2

@@ -5,6 +5,9 @@
 # what a script's "// absent: PATH" lines name must not be in that dump.
 #   run_with_profile.sh BIN WxH PROFILE SCRIPT [SCRIPT...]
 set -eu
+# The runs play on an English device whatever the machine's locale: the checks read the English
+# texts unless a script chooses another language in the game.
+export LC_ALL=C.UTF-8
 bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 size=$2
 profile=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")

@@ -2,6 +2,8 @@
 // log after each test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "LogCapture.h"
 #include "engine/reflect/RegisterEngineComponents.h"
 #ifdef BRAMBLEHOLT_TEST_WITH_GAME
@@ -23,6 +25,9 @@ class LogCheck : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Every test runs on a device of no particular language (the game then starts in English)
+    // unless it pretends another: what a test reads must not depend on the machine's locale.
+    setenv("LC_ALL", "C.UTF-8", 1);
     engine::RegisterEngineComponents(engine::ClassRegistry::Global());
 #ifdef BRAMBLEHOLT_TEST_WITH_GAME
     game::RegisterGameComponents(engine::ClassRegistry::Global());

@@ -1,7 +1,7 @@
-// The settings' language panel over a table with two languages (the shipped table has English
-// alone): one toggle per language the table serves, the current one on, made once however often
-// the panel opens; turning another on re-labels the texts on the screen at once and keeps the
-// choice for the next start.
+// The settings' language panel over a small table with two languages and an empty third: one
+// toggle per language the table serves, the current one on, made once however often the panel
+// opens; turning another on re-labels the texts on the screen at once and keeps the choice for
+// the next start.
 #include <gtest/gtest.h>
 
 #include <filesystem>

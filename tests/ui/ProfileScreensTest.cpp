@@ -131,10 +131,47 @@ TEST(ProfilePopup, TheLanguagePanelMakesItsTogglesOnceWithTheCurrentLanguageOn) 
     run.Tap("Window/PageSettings/LanguageButton");
     EXPECT_TRUE(run.Part("Window/Languages").activeSelf());
     const auto toggles = run.Part("Window/Languages/List").GetComponentsInChildren<engine::Toggle>(false);
-    // Only languages the table has texts in are offered: the shipped table has English alone.
-    ASSERT_EQ(toggles.size(), 1u);
+    // Only languages the table has texts in are offered: English and German, each in its own name.
+    ASSERT_EQ(toggles.size(), 2u);
     EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_FALSE(toggles[1]->isOn());
     EXPECT_EQ(run.camp.TextOf(*toggles[0]->gameObject().GetChild(1)), "English");
+    EXPECT_EQ(run.camp.TextOf(*toggles[1]->gameObject().GetChild(1)), "Deutsch");
+}
+
+// German chosen in the settings: the popup's own labels, the texts its code put together (the
+// clan, the next level's building and rewards) and the main screen behind it read German at once.
+TEST(ProfilePopup, ChoosingGermanRelabelsTheOpenScreensAtOnce) {
+    ProfileRun run;
+    const auto rewardNames = [&run] {
+        std::vector<std::string> names;
+        for (RewardItemView* cell : run.Part("Window/PageProfile/NextRewards").GetComponentsInChildren<RewardItemView>(false)) {
+            names.push_back(run.camp.TextOf(*cell->gameObject().Find("Name")));
+        }
+        return names;
+    };
+    const std::string buildingName = run.Text("Window/PageProfile/NextBuilding/Name");
+    const std::vector<std::string> englishRewards = rewardNames();
+    ASSERT_FALSE(englishRewards.empty());
+    run.Tap("Window/TabSettings");
+    run.Tap("Window/PageSettings/LanguageButton");
+    run.Tap("Window/Languages/List/German");
+
+    EXPECT_EQ(LocalizationManager::instance()->GetCurrentLanguage(), engine::SystemLanguage::German);
+    EXPECT_EQ(engine::Prefs::GetInt(LocalizationManager::kCurLangKey, -1), static_cast<int>(engine::SystemLanguage::German));
+    EXPECT_EQ(run.Text("Window/Languages/Done/Label"), "Fertig");
+    EXPECT_EQ(run.Text("Window/PageSettings/LanguageButton/Label"), "Sprache");
+    EXPECT_EQ(run.Text("Window/PageProfile/Clan"), "Kein Clan");
+    EXPECT_NE(run.Text("Window/PageProfile/NextBuilding/Name"), buildingName);
+    const std::vector<std::string> germanRewards = rewardNames();
+    ASSERT_EQ(germanRewards.size(), englishRewards.size());
+    for (size_t i = 0; i < germanRewards.size(); ++i) {
+        EXPECT_NE(germanRewards[i], englishRewards[i]) << i;
+        EXPECT_NE(germanRewards[i], LocalizationManager::kNotDefined) << i;
+    }
+    EXPECT_EQ(run.camp.TextOf("SafeArea/TopRow/ProfileButton/Level"), "Stufe 3");
+    EXPECT_EQ(run.camp.TextOf("SafeArea/TopRow/ProfileButton/Clan"), "< Kein Clan >");
+    EXPECT_EQ(run.camp.TextOf("SafeArea/BottomRow/BuildButton/Label"), "Bauen");
 }
 
 TEST(ProfilePopup, AResetAsksFirstAndOnlyAConfirmedOneStartsTheGameAsNew) {

@@ -5,6 +5,7 @@
 
 #include "core/Converter.h"
 #include "core/LocalizationManager.h"
+#include "core/LocalizeText.h"
 #include "data/records/CharacterData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/rx/Owner.h"
@@ -30,9 +31,10 @@ void OrderProgressViewController::Setup(IOrder2* order_) {
     if (!order) return;
 
     if (engine::Text* title = processTitle.Get()) {
-        const LocalizationManager* texts = LocalizationManager::instance();
-        const std::string titleId = order->OrderTypeProcessTitleTextId();
-        title->SetText((texts ? texts->GetText(titleId) : std::string(LocalizationManager::kNotDefined)) + "...");
+        LocalizeComposedText::Show(*title, [titleId = order->OrderTypeProcessTitleTextId()] {
+            const LocalizationManager* texts = LocalizationManager::instance();
+            return (texts ? texts->GetText(titleId) : std::string(LocalizationManager::kNotDefined)) + "...";
+        });
     }
     order->OnCompleted().Add(this, &OrderProgressViewController::OnOrderEnded);
     order->OnCancelled().Add(this, &OrderProgressViewController::OnOrderEnded);
@@ -47,8 +49,10 @@ void OrderProgressViewController::Setup(CharacterData* charData_) {
     charData = charData_;
     if (!charData) return;
     if (engine::Text* title = processTitle.Get()) {
-        const LocalizationManager* texts = LocalizationManager::instance();
-        title->SetText((texts ? texts->GetText("text-id-order-type-healing") : std::string(LocalizationManager::kNotDefined)) + "...");
+        LocalizeComposedText::Show(*title, [] {
+            const LocalizationManager* texts = LocalizationManager::instance();
+            return (texts ? texts->GetText("text-id-order-type-healing") : std::string(LocalizationManager::kNotDefined)) + "...";
+        });
     }
     if (engine::GameObject* watch = watchIcon.Get()) watch->SetActive(true);
     RefreshProgressCharData();

@@ -9,6 +9,7 @@
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
+#include "core/LocalizeText.h"
 #include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
@@ -105,7 +106,9 @@ void MainUiView::Setup() {
     CancelCalls(kRedDotCall);
     _setUp = true;
 
-    if (engine::Text* clan = _playerClanText.Get()) clan->SetText(engine::Format("< {0} >", Localized("text-id-profile-title-no-clan")));
+    if (engine::Text* clan = _playerClanText.Get()) {
+        LocalizeComposedText::Show(*clan, [] { return engine::Format("< {0} >", Localized("text-id-profile-title-no-clan")); });
+    }
 
     if (IPlayerData* player = _playerData.Get()) {
         _subscriptions += player->Coins().Subscribe([this](const int& coins) {
@@ -138,7 +141,7 @@ void MainUiView::Setup() {
 
 void MainUiView::ShowLevel(int level) {
     if (engine::Text* text = _playerLevelText.Get()) {
-        text->SetText(engine::Format(Localized("text-id-player-level-title"), level));
+        LocalizeComposedText::Show(*text, [level] { return engine::Format(Localized("text-id-player-level-title"), level); });
         // A level gained is worth a look.
         if (_shownLevel >= 0 && level != _shownLevel) {
             engine::Transform& tr = text->transform();

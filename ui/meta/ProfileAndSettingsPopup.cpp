@@ -85,6 +85,7 @@ void LanguageSelectionPopup::Setup() {
         engine::GameObject* copy = CopyUnderParent(toggleTemplate->gameObject());
         auto* toggle = copy ? copy->GetComponent<engine::Toggle>() : nullptr;
         if (!toggle) continue;
+        copy->SetName(std::string(engine::SystemLanguageName(language)));  // one name a language, not one for all
         // Only the current language starts on: a copy takes the template's value otherwise, and
         // the group would turn the current one off for it.
         toggle->SetIsOnWithoutNotify(texts && texts->GetCurrentLanguage() == language);
@@ -146,7 +147,7 @@ void ProfileAndSettingsPopup::Setup() {
     }
     SetText(_playerIdText, _playerData ? _playerData->PlayerId() : std::string());
     SetText(_playerLevelText, std::to_string(level));
-    SetText(_clanText, Localized("text-id-profile-popup-no-clan"));
+    if (engine::Text* clan = _clanText.Get()) LocalizeComposedText::Show(*clan, [] { return Localized("text-id-profile-popup-no-clan"); });
     SetText(_battlePowerText, std::to_string(_playerData ? _playerData->BattlePower().Value() : 0));
     if (engine::Image* fill = _playerExpFill.Get()) {
         const int limit = _gameData ? _gameData->GetLevelInfo(level).ExpLimit() : 0;
@@ -172,7 +173,9 @@ void ProfileAndSettingsPopup::SetupNextLevel(int level) {
         const BuildingProfile* building = row.UnlockBuildings().empty() ? nullptr : row.UnlockBuildings().front().BuildingProfile();
         block->SetActive(building != nullptr);
         if (building) {
-            SetText(_rewardBuildingNameText, Localized(building->Name()));
+            if (engine::Text* name = _rewardBuildingNameText.Get()) {
+                LocalizeComposedText::Show(*name, [id = building->Name()] { return Localized(id); });
+            }
             any = true;
         }
     }

@@ -3,6 +3,7 @@
 #include "core/CommonEvent.h"
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
+#include "core/LocalizeText.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -85,10 +86,11 @@ void QuestView::Setup(IQuestTarget* questTarget) {
 void QuestView::UpdateCounts() {
     IQuestTarget* target = _questTarget.Get();
     if (!target) return;
-    const LocalizationManager* texts = LocalizationManager::instance();
-    const std::string title = texts ? texts->GetText(target->TitleId()) : target->TitleId();
     if (engine::Text* text = _questDescriptionMultiline.Get()) {
-        text->SetText(Compose(title, {}, target->CurrentValue().Value(), target->TargetValue()));
+        LocalizeComposedText::Show(*text, [id = target->TitleId(), current = target->CurrentValue().Value(), total = target->TargetValue()] {
+            const LocalizationManager* texts = LocalizationManager::instance();
+            return Compose(texts ? texts->GetText(id) : id, {}, current, total);
+        });
     }
     UpdateShowActivityHintIfNeed();
 }

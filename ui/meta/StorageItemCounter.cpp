@@ -1,6 +1,7 @@
 #include "ui/meta/StorageItemCounter.h"
 
 #include "core/LocalizationManager.h"
+#include "core/LocalizeText.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
@@ -26,8 +27,10 @@ void StorageItemCounter::Setup(const IPlayerData& playerData, const IGameData* g
         icon->SetSprite(profile->IconSprite().path);
     }
     if (engine::Text* name = _nameText.Get(); name && profile) {
-        const LocalizationManager* texts = LocalizationManager::instance();
-        name->SetText(texts ? texts->GetText(profile->Name()) : profile->Name());
+        LocalizeComposedText::Show(*name, [id = profile->Name()] {
+            const LocalizationManager* texts = LocalizationManager::instance();
+            return texts ? texts->GetText(id) : id;
+        });
     }
     Refresh();
 }

@@ -44,7 +44,7 @@ void SpeedupItemView::Setup(std::shared_ptr<ItemSpeedup> item) {
     if (!_item) return;
     const ItemProfile* profile = _item->ItemProfile();
     if (engine::Image* image = icon.Get(); image && profile) image->SetSprite(profile->IconSprite().path);
-    if (engine::Text* text = time.Get()) text->SetText(std::to_string(OrderSpeedupPopup::SecondsPerItem(*_item)) + " sec");
+    if (engine::Text* text = time.Get()) text->SetText(engine::Format(Localized("text-id-speedup-seconds"), OrderSpeedupPopup::SecondsPerItem(*_item)));
     if (engine::Text* text = amount.Get()) text->SetText(std::to_string(_item->Amount()));
     Select(false);
 }
