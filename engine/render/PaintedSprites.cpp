@@ -11,7 +11,7 @@ struct PainterTable {
     std::map<std::string, PaintedSprites::Painter, std::less<>> painters;
 };
 
-PainterTable& Table() {
+PainterTable& ThePainterTable() {
     static PainterTable table;
     return table;
 }
@@ -19,13 +19,13 @@ PainterTable& Table() {
 } // namespace
 
 void PaintedSprites::Register(std::string path, Painter painter) {
-    PainterTable& t = Table();
+    PainterTable& t = ThePainterTable();
     std::lock_guard guard(t.lock);
     t.painters[std::move(path)] = std::move(painter);
 }
 
 bool PaintedSprites::IsRegistered(std::string_view path) {
-    PainterTable& t = Table();
+    PainterTable& t = ThePainterTable();
     std::lock_guard guard(t.lock);
     return t.painters.find(path) != t.painters.end();
 }
@@ -33,7 +33,7 @@ bool PaintedSprites::IsRegistered(std::string_view path) {
 bool PaintedSprites::Paint(std::string_view path, Texture& out) {
     Painter painter;
     {
-        PainterTable& t = Table();
+        PainterTable& t = ThePainterTable();
         std::lock_guard guard(t.lock);
         auto it = t.painters.find(path);
         if (it == t.painters.end()) return false;

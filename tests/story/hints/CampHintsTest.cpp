@@ -31,7 +31,9 @@
 #include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
+#include "ui/character/CharacterEquipmentItemView.h"
 #include "ui/character/CharacterPopup.h"
+#include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
 
 using testsupport::kCamp;
@@ -341,38 +343,78 @@ TEST_F(CampHints, TheItemHintsActionLeadsToWhereTheItemIsMade) {
 }
 
 // The equip hint for a slot on another page of the card: the page's tab lights first (raised above
-// the dim), and tapping it moves the light on to the slot.
-TEST_F(CampHints, TheEquipHintLightsTheSlotsTabFirstWhenTheSlotIsOnAnotherPage) {
-    ASSERT_NE(hints, nullptr);
-    hints->ClearAllHintPointers();
-    game::CharacterView* gustav = Character("id-character-gustav");
-    ASSERT_NE(gustav, nullptr);
-    const game::EquipmentItemProfile* gloves = Equipment("id-item-wear-gloves1");
-    ASSERT_NE(gloves, nullptr);
-    int called = 0;
-    hints->ShowCharacterEquipHint(gloves, "id-character-gustav", true, true, [&] { ++called; }, false);
-    EXPECT_EQ(PointedAt(*hints), std::vector<std::string>{gustav->gameObject().GetPath()});
+// the dim), tapping it moves the light on to the slot; tapping the slot opens the picker with the
+// item raised (whose tap fades the dim out and closes both), or, with none in the storage, the
+// item hint, before which the dim fades out.
+TEST(CampEquipHint, TheTabLightsFirstThenTheSlotThenThePickersEntry) {
+    for (const bool inStorage : {true, false}) {
+        SCOPED_TRACE(inStorage ? "gloves in the storage" : "no gloves anywhere");
+        ShippedCamp camp;
+        auto* hints = camp.world.scene().FindFirst<game::HintSystem>();
+        auto* logic = camp.world.scene().FindFirst<game::PlayerLogic>();
+        ASSERT_NE(hints, nullptr);
+        hints->ClearAllHintPointers();
+        const game::IGameData& gameData = *game::GameContextRoot::Services().Resolve<game::IGameData>();
+        const auto* gloves = dynamic_cast<const game::EquipmentItemProfile*>(gameData.GetItemProfile("id-item-wear-gloves1"));
+        ASSERT_NE(gloves, nullptr);
+        if (inStorage) logic->AddItems({std::make_shared<const game::Item>(gloves, 1)}, false);
+        game::CharacterView* gustav = nullptr;
+        for (auto* view : camp.world.scene().FindAll<game::CharacterView>()) {
+            if (view->Data() && view->Data()->Id() == "id-character-gustav") gustav = view;
+        }
+        ASSERT_NE(gustav, nullptr);
+        int called = 0;
+        hints->ShowCharacterEquipHint(gloves, "id-character-gustav", true, true, [&] { ++called; }, false);
+        EXPECT_EQ(PointedAt(*hints), std::vector<std::string>{gustav->gameObject().GetPath()});
 
-    game::IGameFactory& factory = *game::GameContextRoot::Services().Resolve<game::IGameFactory>();
-    auto* card = dynamic_cast<game::CharacterPopup*>(factory.CreateCharacterPopup(*gustav));
-    ASSERT_NE(card, nullptr);
-    camp.world.StepSeconds(0.5);
-    const int tab = card->GetTabForEquipmentType(gloves);
-    ASSERT_NE(tab, card->CurTabIndex()) << "the gloves are on another page";
-    game::TabView* tabView = card->TabInfos()[static_cast<size_t>(tab)].tabView.Get();
-    ASSERT_NE(tabView, nullptr);
-    engine::GameObject& tabButton = tabView->Button()->gameObject();
-    EXPECT_EQ(called, 0) << "the callback waits for the slot";
-    EXPECT_TRUE(hints->HintDim()->gameObject().activeSelf());
-    ASSERT_NE(tabButton.GetComponent<engine::Canvas>(), nullptr) << "the tab is raised above the dim";
+        game::IGameFactory& factory = *game::GameContextRoot::Services().Resolve<game::IGameFactory>();
+        auto* card = dynamic_cast<game::CharacterPopup*>(factory.CreateCharacterPopup(*gustav));
+        ASSERT_NE(card, nullptr);
+        camp.world.StepSeconds(0.5);
+        const int tab = card->GetTabForEquipmentType(gloves);
+        ASSERT_NE(tab, card->CurTabIndex()) << "the gloves are on another page";
+        game::TabView* tabView = card->TabInfos()[static_cast<size_t>(tab)].tabView.Get();
+        ASSERT_NE(tabView, nullptr);
+        engine::GameObject& tabButton = tabView->Button()->gameObject();
+        EXPECT_EQ(called, 0) << "the callback waits for the slot";
+        engine::CanvasGroup& dim = *hints->HintDim();
+        EXPECT_TRUE(dim.gameObject().activeSelf());
+        ASSERT_NE(tabButton.GetComponent<engine::Canvas>(), nullptr) << "the tab is raised above the dim";
 
-    tabView->Button()->Press();
-    camp.world.StepSeconds(0.5);
-    EXPECT_EQ(card->CurTabIndex(), tab);
-    EXPECT_EQ(called, 1);
-    EXPECT_EQ(tabButton.GetComponent<engine::Canvas>(), nullptr) << "the tab drops below the dim again";
-    EXPECT_TRUE(hints->HintDim()->gameObject().activeSelf()) << "the dim stays behind the slot";
-    EXPECT_FLOAT_EQ(hints->HintDim()->alpha(), 1.f);
+        tabView->Button()->Press();
+        camp.world.StepSeconds(0.5);
+        EXPECT_EQ(card->CurTabIndex(), tab);
+        EXPECT_EQ(called, 1);
+        EXPECT_EQ(tabButton.GetComponent<engine::Canvas>(), nullptr) << "the tab drops below the dim again";
+        EXPECT_TRUE(dim.gameObject().activeSelf()) << "the dim stays behind the slot";
+        EXPECT_FLOAT_EQ(dim.alpha(), 1.f);
+
+        game::CharacterEquipmentItemView* slot = card->HighlightEquipmentItemView(gloves->EquipmentType(), false, true);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_NE(slot->GetComponent<engine::Canvas>(), nullptr) << "the slot is raised above the dim";
+        slot->OnClicked();
+        camp.world.StepSeconds(0.5);
+        EXPECT_EQ(slot->GetComponent<engine::Canvas>(), nullptr) << "whatever opened, the slot drops below the dim";
+        auto* picker = camp.world.scene().FindFirst<game::ItemsPopup>();
+        EXPECT_EQ(picker != nullptr, inStorage);
+        if (!inStorage) {
+            EXPECT_EQ(camp.world.scene().FindAll<game::HintPopup>(false).size(), 1u);
+            EXPECT_FALSE(dim.gameObject().activeSelf()) << "no entry to raise: the dim goes";
+            continue;
+        }
+        EXPECT_TRUE(dim.gameObject().activeSelf());
+        game::CharacterEquipmentItemView* entry = picker->HighlightItemView(gloves);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->GetComponent<engine::Canvas>(), nullptr) << "the picker's entry is raised above the dim";
+        engine::Button* entryButton = entry->GetComponent<engine::Button>();
+        if (!entryButton) entryButton = entry->gameObject().GetComponentInChildren<engine::Button>();
+        ASSERT_NE(entryButton, nullptr);
+        entryButton->Press();
+        camp.world.StepSeconds(1.0);
+        EXPECT_FALSE(dim.gameObject().activeSelf()) << "the dim fades out and goes";
+        EXPECT_EQ(camp.world.scene().FindFirst<game::ItemsPopup>(), nullptr);
+        EXPECT_EQ(camp.world.scene().FindFirst<game::CharacterPopup>(), nullptr);
+    }
 }
 
 // On a new profile the story's first quest (a piece of wood) points at the branch nearest the
