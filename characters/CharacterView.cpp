@@ -475,7 +475,14 @@ void CharacterView::PlayNoToolReaction() {
     OpenCharacterPopup();
 }
 
-void CharacterView::PlayWoundedReaction() { OpenCharacterPopup(); }
+void CharacterView::PlayWoundedReaction() {
+    // The hint names what is wrong and leads to the medical tent, or heals for coins.
+    if (IHintSystem* hints = _hintSystem.Get()) {
+        hints->ShowCharacterHealHint(this, nullptr);
+        return;
+    }
+    OpenCharacterPopup();
+}
 
 void CharacterView::OpenCharacterPopup() {
     if (IGameFactory* factory = _gameFactory.Get()) factory->CreateCharacterPopup(*this);

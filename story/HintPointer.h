@@ -25,6 +25,13 @@ public:
     IHintable* Hintable() const;
     void SetHintable(IHintable* hintable);
 
+    // The arrows of the pointer ("UI/HintPointerArrow", pointing down at its target) and of the
+    // screen-edge pointer ("UI/ScreenPointerArrow", pointing right, turned towards the target):
+    // painted in white with a dark rim, so the templates tint them.
+    static constexpr const char* kArrowSprite = "UI/HintPointerArrow";
+    static constexpr const char* kScreenArrowSprite = "UI/ScreenPointerArrow";
+    static void RegisterArrowSprites();
+
     // Raises OnClosed, then destroys the pointer's object.
     void Close();
     // The arrow's pivot y follows the camera's normalised zoom (0 to 0.3 of its height).

@@ -20,6 +20,7 @@ class BuildingMenuPopup;
 class BuildingPopup;
 class BuildingView;
 class CharacterProfile;
+class CharacterView;
 class EquipmentItemProfile;
 class HintPointer;
 class IHintable;
@@ -69,6 +70,9 @@ public:
     // The first missing resource (craftable ones first) replaces an open no-resource hint.
     virtual void ShowNoResourcesHint(const std::vector<ItemPtr>& resources, ChoiceCallback callback) = 0;
     virtual void ShowNoResourcesHintForCastleRepair(const ItemPtr& resource, ChoiceCallback callback) = 0;
+    // A wounded camp character: the action opens the medical tent (or, without one, hints at
+    // building it), the buy button heals at once for coins; the callback runs after either.
+    virtual void ShowCharacterHealHint(CharacterView* characterView, std::function<void()> callback) = 0;
     virtual void ShowCharacterMapHealHint(const CharacterProfile* characterProfile, ChoiceCallback callback) = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/render/SdlTextures.h"
+#include "engine/render/PaintedSprites.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -171,6 +172,7 @@ struct SdlTextures::Impl {
                 if (!loaded) Log::Warning("Cannot read sprite " + file + ": " + IMG_GetError());
             }
         }
+        if (!loaded) loaded = PaintedSprites::Paint(path, t);
         if (!loaded) {
             missingSprites.insert(path);
             t = Placeholder(path);

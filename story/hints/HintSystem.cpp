@@ -30,6 +30,11 @@ constexpr float kDimFadeSeconds = 0.3f;
 
 } // namespace
 
+void HintSystem::OnStart() {
+    HintPointer::RegisterArrowSprites();
+    Inject();
+}
+
 void HintSystem::Inject() {
     const engine::Container& services = GameContextRoot::Services();
     _gameFactory = services.Resolve<IGameFactory>();
@@ -227,10 +232,11 @@ void HintSystem::ActivateHintDimButton(engine::GameObject* btnObj, bool activate
         if (_hintDim->gameObject().activeSelf() && activatedDimObj.Get() == btnObj) return;
         FadeDimIn();
         RaiseAboveDim(*btnObj);
-        // One listener of ours per button, however often it is raised.
-        button->onClick.RemoveListeners(this);
+        // One listener of ours per button, however often it is raised. The dim owns it, so that
+        // lowering the button drops only this listener and not the hints' other steps on it.
+        button->onClick.RemoveListeners(_hintDim.Get());
         engine::Ref<engine::GameObject> raised(btnObj);
-        button->onClick.AddListener(this, [this, raised] {
+        button->onClick.AddListener(_hintDim.Get(), [this, raised] {
             if (raised) ActivateHintDimButton(raised.Get(), false);
         });
         activatedDimObj = btnObj;
@@ -239,7 +245,7 @@ void HintSystem::ActivateHintDimButton(engine::GameObject* btnObj, bool activate
     engine::Tween::Kill(*_hintDim);
     _hintDim->gameObject().SetActive(false);
     LowerFromDim(*btnObj);
-    button->onClick.RemoveListeners(this);
+    button->onClick.RemoveListeners(_hintDim.Get());
     activatedDimObj = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "story/quests/IQuestHints.h"
 
 namespace engine {
+class Button;
 class Canvas;
 class GraphicRaycaster;
 } // namespace engine
@@ -64,6 +65,7 @@ public:
     void ShowNoItemHint(EquipmentType equipmentType, ItemChoiceCallback callback, std::string charId) override;
     void ShowNoResourcesHint(const std::vector<ItemPtr>& resources, ChoiceCallback callback) override;
     void ShowNoResourcesHintForCastleRepair(const ItemPtr& resource, ChoiceCallback callback) override;
+    void ShowCharacterHealHint(CharacterView* characterView, std::function<void()> callback) override;
     void ShowCharacterMapHealHint(const CharacterProfile* characterProfile, ChoiceCallback callback) override;
 
     // the quests' hints: navigation buttons and the adventure map (nothing to point at yet)
@@ -98,7 +100,7 @@ public:
 
     // engine
     void Inject();
-    void OnStart() override { Inject(); }
+    void OnStart() override;
     void Reflect(engine::Fields& f) override;
 
 private:
@@ -151,10 +153,19 @@ private:
     // The action of a no-resource hint: the resource to gather, or the building that makes it.
     void ShowHintedResource(const ItemPtr& resourceItem);
     void CloseOpenedCraftPopup();
+    // The action of an item hint: the built building that makes the item (its craft popup with
+    // the recipe lit, or a pointer when it has only a bubble), else the build menu with the
+    // building that would make it.
+    void ShowWhereItemIsMade(const ItemProfile& item);
+    // The build menu opened by a hint with that building's entry lit; none when it cannot open.
+    BuildingMenuPopup* OpenBuildMenuAt(const BuildingProfile& building);
+    const BuildingProfile* DesignBuildingThatCrafts(const ItemProfile& item) const;
     // The action of a no-equipment hint: the first camp character's card, the slot lit.
     void ShowEquipmentSlotOfFirstCharacter(const EquipmentItemProfile& item);
     void MoveCameraTo(engine::Vector3 position);
     void OnEquipHintPopup(CharacterPopup& card);
+    void OnSelectHighlightedTab(engine::Button* tabButton);
+    void HighlightItemSlot();
 
     HintPopup* OpenHintPopup();
     // The one-resource hint: the missing amount (needed minus held) for its price.
@@ -166,6 +177,8 @@ private:
     void BuyOnePiece(const ItemProfile& profile, std::function<void(const ItemPtr&)> onBought, std::function<void()> onShort);
     void ShowStorageIsFull();
     void ShowInfo(const char* textId);
+    // The action of the camp heal hint: the medical tent's popup with its add button lit.
+    void OpenMedicalTentForHealing();
     Storage* DefaultStorage() const;
 
     engine::Ref<ScreenPointerController> _screenPointerController;
@@ -198,6 +211,7 @@ private:
     engine::Ref<CharacterPopup> _characterPopup;
     engine::Ref<CharacterEquipmentItemView> _itemView;
     engine::Ref<engine::GameObject> _addButton;
+    int _tabIndex = 0;
     // The steps waiting for their popups, one per kind.
     engine::Disposable _resourceInBuildingStep, _buildingMenuStep, _upgradeStep, _upgradeStep2;
     engine::Disposable _equipStep, _equipItemsStep, _healStep, _healCharactersStep;

@@ -30,6 +30,11 @@
 #include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/BuildingUpgradePopup.h"
+#include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
+#include "core/Constants.h"
+#include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/LevelsProfile.h"
 #include "ui/meta/MainUiView.h"
 
 namespace game {
@@ -318,8 +323,30 @@ void HintSystem::ShowHintedResource(const ItemPtr& resourceItem) {
                 break;
             }
         }
-        // A craft building the camp lacks is left to the build menu's own hints.
-        if (!maker || !_gameFactory) return;
+        if (!maker) {
+            // The camp lacks the building that makes it: the build menu with that building, and
+            // once one is picked, what its first level costs is hinted in turn.
+            const BuildingProfile* design = DesignBuildingThatCrafts(*item);
+            if (!design) return;
+            CloseOpenedCraftPopup();
+            BuildingMenuPopup* menu = OpenBuildMenuAt(*design);
+            if (!menu) return;
+            engine::Ref<HintSystem> self(this);
+            menu->OnBuildBuilding
+                .Subscribe([self](BuildingMenuPopup*, const BuildingProfile* chosen) {
+                    HintSystem* hints = self.Get();
+                    if (!hints || !chosen || !hints->_gameData || !hints->_playerData) return;
+                    auto unlocked = hints->_gameData->GetBuildingUnlockedInfo(chosen->Id(), hints->_playerData->Level().Value());
+                    if (!unlocked) return;
+                    const auto& levels = chosen->BuildingLevels();
+                    const size_t row = static_cast<size_t>(std::max(unlocked->BuildingLevel(), 0));
+                    if (row < levels.size()) hints->ShowNoResourcesHint(NewItemsFrom(levels[row].Price()), nullptr);
+                })
+                .AddTo(menu->gameObject());
+            _onBuildingMenuOpened.Invoke(menu);
+            return;
+        }
+        if (!_gameFactory) return;
         BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
         if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
             craft->HighlightCraftItemView(item, false);
@@ -356,6 +383,54 @@ void HintSystem::ShowHintedResource(const ItemPtr& resourceItem) {
         return true;
     });
     MoveCameraTo(buildings.front()->transform().position());
+}
+
+const BuildingProfile* HintSystem::DesignBuildingThatCrafts(const ItemProfile& item) const {
+    if (!_gameData) return nullptr;
+    for (const BuildingProfile* profile : _gameData->Buildings()) {
+        if (profile && profile->CanCraftItem(&item)) return profile;
+    }
+    return nullptr;
+}
+
+BuildingMenuPopup* HintSystem::OpenBuildMenuAt(const BuildingProfile& building) {
+    if (!_uiSystem) return nullptr;
+    bool craftOpen = false;
+    for (BasePopup* popup : _uiSystem->GetOpenedPopups()) craftOpen |= dynamic_cast<BuildingCraftPopup*>(popup) != nullptr;
+    auto* menu = _uiSystem->OpenPopup<BuildingMenuPopup>(Constants::BUILDING_MENU_POPUP);
+    if (!menu) return nullptr;
+    // Opened over a craft popup the camera is zoomed onto its building, and the menu knows it.
+    menu->Setup(PopupArgs{craftOpen});
+    menu->HighlightBuildingItemView(&building);
+    return menu;
+}
+
+void HintSystem::ShowWhereItemIsMade(const ItemProfile& item) {
+    BuildingView* maker = nullptr;
+    for (BuildingView* b : CampBuildings()) {
+        const BuildingProfile* profile = b->BuildingProfile();
+        if (b->IsBuilt() && profile && profile->CanCraftItem(&item)) {
+            maker = b;
+            break;
+        }
+    }
+    if (maker && _gameFactory) {
+        BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
+        if (auto* bubble = dynamic_cast<SingleCraftBuildingInteractionPopup*>(popup)) {
+            // A one-recipe building has only its bubble: the camera goes there and points at it.
+            bubble->SetCameraOnBuilding();
+            bubble->OnPressedClosePopup();
+            PointAt(*maker);
+        } else if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
+            craft->HighlightCraftItemView(&item, false);
+        }
+        if (popup) _onBuildingPopupOpened.Invoke(popup, maker);
+        return;
+    }
+    if (maker) return;
+    if (const BuildingProfile* design = DesignBuildingThatCrafts(item)) {
+        if (BuildingMenuPopup* menu = OpenBuildMenuAt(*design)) _onBuildingMenuOpened.Invoke(menu);
+    }
 }
 
 // ---- navigation buttons and the adventure map: they come with the map, which the camp build

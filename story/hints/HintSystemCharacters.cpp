@@ -30,6 +30,8 @@
 #include "ui/character/ItemsFoodPopup.h"
 #include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
+#include "core/popups/TabView.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 namespace {
@@ -148,9 +150,37 @@ void HintSystem::OnEquipHintPopup(CharacterPopup& card) {
     _characterPopup = &card;
     if (_clearOtherPointers) ClearAllHintPointers();
     if (!_equipmentItemProfile) return;
+    const int tab = card.GetTabForEquipmentType(_equipmentItemProfile);
+    const auto& tabs = card.TabInfos();
+    TabView* tabView = tab >= 0 && static_cast<size_t>(tab) < tabs.size() ? tabs[static_cast<size_t>(tab)].tabView.Get() : nullptr;
+    engine::Button* tabButton = tabView ? tabView->Button() : nullptr;
+    if (tab == card.CurTabIndex() || !tabButton) {
+        HighlightItemSlot();
+        return;
+    }
+    // The slot is on another page: its tab lights first, and the slot once the player taps it.
+    _tabIndex = tab;
+    card.HighlightTabButton(tab, true);
+    tabButton->onClick.RemoveListeners(this);
+    engine::Ref<engine::Button> buttonRef(tabButton);
+    tabButton->onClick.AddListener(this, [this, buttonRef] { OnSelectHighlightedTab(buttonRef.Get()); });
+    if (_showDim) ActivateHintDimButton(&tabButton->gameObject(), true);
+}
+
+void HintSystem::OnSelectHighlightedTab(engine::Button* tabButton) {
+    if (!tabButton) return;
+    if (_showDim) ActivateHintDimButton(&tabButton->gameObject(), false);
+    tabButton->onClick.RemoveListeners(this);
+    if (CharacterPopup* card = _characterPopup.Get()) card->HighlightTabButton(_tabIndex, false);
+    HighlightItemSlot();
+}
+
+void HintSystem::HighlightItemSlot() {
+    CharacterPopup* card = _characterPopup.Get();
+    if (!card || !_equipmentItemProfile) return;
     // Lighting the slot brings its tab to the front as well.
     CharacterEquipmentItemView* slot =
-        card.HighlightEquipmentItemView(_equipmentItemProfile->EquipmentType(), false, _highlightExactItem);
+        card->HighlightEquipmentItemView(_equipmentItemProfile->EquipmentType(), false, _highlightExactItem);
     _itemView = slot;
     if (_showDim && slot) {
         ActivateHintDim(&slot->gameObject(), true, true);
@@ -168,6 +198,9 @@ void HintSystem::OnEquipHintPopup(CharacterPopup& card) {
                     if (pickerRef) pickerRef->OnPressedClosePopup();
                     if (CharacterPopup* open = _characterPopup.Get()) open->OnPressedClosePopup();
                 });
+            } else if (_hintDim && _hintDim->gameObject().activeSelf()) {
+                // Nothing to raise in what opened: the dim would only stand in the way.
+                FadeDimOut();
             }
             return true;
         });

@@ -3,10 +3,13 @@
 #include <climits>
 #include <cstdint>
 
+#include "characters/CharacterView.h"
+#include "core/IGameFactory.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
 #include "core/popups/HintPopup.h"
 #include "core/popups/InfoPopup.h"
+#include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
@@ -14,13 +17,18 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/Storage.h"
+#include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "location/BuildingHealing.h"
+#include "location/BuildingView.h"
+#include "location/Stage3d.h"
 #include "story/hints/HintSystem.h"
+#include "ui/character/MedicalTentPopup.h"
 
 namespace game {
 namespace {
@@ -28,6 +36,7 @@ namespace {
 constexpr const char* kHintPopupId = "UI/Popups/HintPopup";
 constexpr const char* kInfoPopupId = "UI/Popups/InfoPopup";
 constexpr const char* kWaterItemId = "id-item-resource-water";
+constexpr const char* kMedicalTentId = "id-building-tent";
 constexpr double kStorageIsFullDelay = 1.0;
 
 std::string Text(const char* id) {
@@ -163,12 +172,13 @@ void HintSystem::ShowNoItemHint(const ItemProfile* itemProfile, ItemChoiceCallba
     const char* action = itemProfile->Id() == kWaterItemId ? "text-id-hint-gather" : "text-id-hint-craft";
     popup->Setup(itemProfile->IconSprite().path, Text("text-id-hint-no-item"), Text(action), itemProfile->CraftNowPrice(),
                  "text-id-hint-buy");
+    engine::Ref<HintSystem> self(this);
     popup->OnAction()
-        .Subscribe([callback] {
+        .Subscribe([self, itemProfile, callback] {
+            if (HintSystem* hints = self.Get()) hints->ShowWhereItemIsMade(*itemProfile);
             if (callback) callback(0);
         })
         .AddTo(*this);
-    engine::Ref<HintSystem> self(this);
     popup->OnBuy()
         .Subscribe([self, itemProfile, charId, callback] {
             HintSystem* hints = self.Get();
@@ -251,6 +261,58 @@ void HintSystem::ShowNoResourcesHint(const std::vector<ItemPtr>& resources, Choi
 
 void HintSystem::ShowNoResourcesHintForCastleRepair(const ItemPtr& resource, ChoiceCallback callback) {
     ShowNoResourceHintFor(resource, std::move(callback));
+}
+
+void HintSystem::OpenMedicalTentForHealing() {
+    bool ownsTent = false;
+    if (_playerData) {
+        for (const BuildingData* b : _playerData->Buildings()) ownsTent |= b && b->TypeId() == kMedicalTentId;
+    }
+    Stage3d* part = CurrentStage3d();
+    engine::Transform* buildings = part ? part->BuildingsRoot() : nullptr;
+    std::vector<BuildingHealing*> healing =
+        buildings ? buildings->gameObject().GetComponentsInChildren<BuildingHealing>() : std::vector<BuildingHealing*>{};
+    BuildingView* tent = healing.empty() ? nullptr : healing.front()->gameObject().GetComponent<BuildingView>();
+    if (ownsTent && tent && _uiSystem && !tent->BuildingPopupPath().empty()) {
+        // The tent's popup is a screen of its own, not a building popup with crafting for the
+        // camp to wire up, so no building-popup event follows: it opens here, its add button lit.
+        auto* tentPopup = _uiSystem->OpenPopup<MedicalTentPopup>(tent->BuildingPopupPath(), PopupArgs{tent});
+        if (tentPopup) tentPopup->SetAddHighlightActive(true);
+        return;
+    }
+    // No tent to heal in yet: the way to build one.
+    const BuildingProfile* profile = _gameData ? _gameData->GetBuilding(kMedicalTentId) : nullptr;
+    if (profile) ShowBuildBuildingHint(profile, false, nullptr);
+}
+
+void HintSystem::ShowCharacterHealHint(CharacterView* characterView, std::function<void()> callback) {
+    if (!characterView) return;
+    const CharacterProfile* profile = characterView->Profile();
+    const CharacterData* data = characterView->Data();
+    const std::string charId = data ? data->Id() : characterView->Id();
+    HintPopup* popup = OpenHintPopup();
+    if (!popup) return;
+    popup->Setup(profile ? profile->IconSprite().path : std::string(), Text("text-id-healing-required"),
+                 Text("text-id-building-popup-medical-tent-heal"), PlayerLogic::kHealCharacterPrice, "text-id-hint-buy");
+    popup->SetBiggerIconSize();
+    engine::Ref<HintSystem> self(this);
+    popup->OnAction()
+        .Subscribe([self, callback] {
+            if (HintSystem* hints = self.Get()) hints->OpenMedicalTentForHealing();
+            if (callback) callback();
+        })
+        .AddTo(*this);
+    engine::Ref<CharacterView> character(characterView);
+    popup->OnBuy()
+        .Subscribe([self, character, charId, callback] {
+            HintSystem* hints = self.Get();
+            if (!hints || !hints->_playerLogic) return;
+            // With too few coins the shop decides later; the hit points' change then shows itself.
+            hints->_playerLogic->BuyHealCharacter(charId, nullptr, nullptr);
+            if (CharacterView* view = character.Get()) view->UpdateCharacterStatus();
+            if (callback) callback();
+        })
+        .AddTo(*this);
 }
 
 void HintSystem::ShowCharacterMapHealHint(const CharacterProfile* characterProfile, ChoiceCallback callback) {

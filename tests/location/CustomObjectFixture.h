@@ -69,6 +69,7 @@ public:
         asked.push_back({nullptr, resources, std::move(callback)});
     }
     void ShowNoResourcesHintForCastleRepair(const game::ItemPtr&, ChoiceCallback) override {}
+    void ShowCharacterHealHint(game::CharacterView*, std::function<void()>) override {}
     void ShowCharacterMapHealHint(const game::CharacterProfile*, ChoiceCallback) override {}
 
 private:

@@ -81,6 +81,7 @@ public:
     void ShowNoItemHint(EquipmentType, ItemChoiceCallback, std::string) override {}
     void ShowNoResourcesHint(const std::vector<ItemPtr>&, ChoiceCallback) override {}
     void ShowNoResourcesHintForCastleRepair(const ItemPtr&, ChoiceCallback) override {}
+    void ShowCharacterHealHint(CharacterView*, std::function<void()>) override {}
     void ShowCharacterMapHealHint(const CharacterProfile*, ChoiceCallback) override {}
 
     engine::Event<BuildingMenuPopup*> menuOpened;

@@ -10,6 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "story/HintPointer.h"
+#include "engine/render/SdlTextures.h"
+#include <utility>
 
 using game::CameraController2;
 using game::HintPointer;
@@ -99,4 +101,38 @@ TEST(HintPointer, CloseTellsItsListenersThenDestroysThePointer) {
     lonely->Close();
     s.world.Step(2);
     EXPECT_FALSE(lonelyRef);
+}
+
+// The arrows are painted at run time: the renderer's sprite source draws them by their paths, the
+// pointer's pointing down at its target and the screen-edge one pointing right (the screen
+// pointer turns it towards its target), opaque inside and clear around.
+TEST(HintPointerArrows, ThePointersArrowPointsDownAndTheScreenEdgeArrowPointsRight) {
+    HintPointer::RegisterArrowSprites();
+    engine::SdlTextures textures("");  // no asset folder: nothing but the painted sprites
+    const engine::Texture* down = textures.Sprite(HintPointer::kArrowSprite);
+    const engine::Texture* right = textures.Sprite(HintPointer::kScreenArrowSprite);
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(right, nullptr);
+    engine::Vector2 size;
+    ASSERT_TRUE(textures.SpriteSize(HintPointer::kArrowSprite, size)) << "a painted sprite is not a missing one";
+    ASSERT_EQ(down->width, 64);
+    ASSERT_EQ(down->height, 64);
+    auto alpha = [](const engine::Texture& t, int x, int y) { return t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3]; };
+    // Row 0 is the top: the shaft starts near it, the head is widest below the middle and ends in
+    // a point at the bottom.
+    EXPECT_EQ(alpha(*down, 32, 6), 255);
+    EXPECT_EQ(alpha(*down, 12, 6), 0) << "the shaft is narrow";
+    EXPECT_EQ(alpha(*down, 10, 34), 255) << "the head is wide";
+    EXPECT_EQ(alpha(*down, 32, 58), 255) << "the tip";
+    EXPECT_EQ(alpha(*down, 20, 58), 0) << "the tip is a point";
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 0}, std::pair{0, 63}, std::pair{63, 63}}) {
+        EXPECT_EQ(alpha(*down, x, y), 0) << x << "," << y;
+    }
+    // The rim is dark so the yellow tint keeps an outline; the inside is white.
+    EXPECT_LT(down->rgba[(6 * 64 + 22) * 4], 128);
+    EXPECT_EQ(down->rgba[(6 * 64 + 32) * 4], 255);
+    // The screen-edge arrow is the same arrow turned to point right.
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(alpha(*right, x, y), alpha(*down, y, x)) << x << "," << y;
+    }
 }
