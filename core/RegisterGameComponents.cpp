@@ -175,6 +175,11 @@
 #include "story/HintPointer.h"
 #include "engine/physics/LayerMask.h"
 #include "story/hints/HintSystem.h"
+#include "story/cutscenes/CutsceneCreateStorage.h"
+#include "story/cutscenes/CutsceneIntro.h"
+#include "story/cutscenes/CutsceneShowFiredVan.h"
+#include "story/cutscenes/CutsceneShowMilitantStumps.h"
+#include "story/cutscenes/StormMaterial.h"
 #include "ui/camp/AddedResourceView.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/ObjectInteractionPopup.h"
@@ -553,6 +558,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CharacterSelectionPopup>("CharacterSelectionPopup");
     registry.Register<CharacterSelectionItemView>("CharacterSelectionItemView");
     registry.Register<HealingCharacterProcessPopup>("HealingCharacterProcessPopup");
+    registry.Register<StormMaterial>("StormMaterial");
+    registry.Register<ColorLookup>("ColorLookup");
+    registry.Register<CutsceneIntro>("CutsceneIntro");
+    registry.Register<CutsceneCreateStorage>("CutsceneCreateStorage");
+    registry.Register<CutsceneShowMilitantStumps>("CutsceneShowMilitantStumps");
+    registry.Register<CutsceneShowFiredVan>("CutsceneShowFiredVan");
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "StoryOpening.h"
 #include "TestWorld.h"
 #include "data/items/BuildingProfile.h"
 #include "data/records/BuildingData.h"
@@ -18,7 +19,7 @@ TEST(CampBuildings, ANewProfileShowsTheShippedBuildingsWhereItsRecordsSay) {
     testsupport::TestWorld world;
     engine::ScopedAssetRoot root(BRAMBLEHOLT_ASSETS_DIR);
     ASSERT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
-    world.StepSeconds(5.0);
+    world.StepSeconds(5.0 - testsupport::SkipStoryOpening(world));
 
     auto* logic = world.scene().FindFirst<game::PlayerLogic>();
     ASSERT_NE(logic, nullptr);

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "StoryOpening.h"
 #include "TestWorld.h"
 #include "core/ICustomObjectPopup.h"
 #include "core/popups/HintPopup.h"
@@ -64,7 +65,7 @@ struct CampRun {
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         logic = world.scene().FindFirst<PlayerLogic>(true);
         design = world.scene().FindFirst<IGameData>(true);
-        world.StepSeconds(5.0);
+        world.StepSeconds(5.0 - testsupport::SkipStoryOpening(world));
     }
     ~CampRun() { engine::Assets::ClearCache(); }
 

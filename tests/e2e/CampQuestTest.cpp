@@ -30,8 +30,9 @@ TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage)
     ASSERT_TRUE(logic.Orders().empty()) << "the wood is in within a minute";
     camp.world.StepSeconds(1.5);
 
-    EXPECT_EQ(story.CurrentStepIndex(), 1) << "the quest's step is over";
-    EXPECT_EQ(logic.GameScenarioStep().Value(), 1);
+    const int next = testsupport::FirstStepAfterOpening(camp.world.scene()) + 1;
+    EXPECT_EQ(story.CurrentStepIndex(), next) << "the quest's step is over";
+    EXPECT_EQ(logic.GameScenarioStep().Value(), next);
     EXPECT_EQ(logic.Level().Value(), 3) << "the quest's experience takes the player through two levels";
     EXPECT_EQ(logic.Coins().Value(), coinsBefore + 10) << "the level's coins are the player's";
 }

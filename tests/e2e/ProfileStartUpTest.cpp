@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "StoryOpening.h"
+#include "story/scenario/GameScenarioSystem.h"
 #include "LogCapture.h"
 #include "TestWorld.h"
 #include "characters/CharacterState.h"
@@ -62,14 +64,16 @@ struct DataFolder {
 
 // One run of the game: the Main scene on that data folder, through its start-up.
 struct GameRun {
-    // Runs `seconds` of frames (five are enough for the whole start-up).
-    explicit GameRun(const DataFolder& folder, std::string assets = BRAMBLEHOLT_ASSETS_DIR, double seconds = 5.0)
+    // Runs `seconds` of frames (five are enough for the whole start-up); `pastOpening`: a new
+    // profile's story starts after its opening, which would move the characters.
+    explicit GameRun(const DataFolder& folder, std::string assets = BRAMBLEHOLT_ASSETS_DIR, double seconds = 5.0,
+                     bool pastOpening = false)
         : root(std::move(assets)) {
         engine::Application::SetFolders({folder.path, folder.path + "/cache"});
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         logic = world.scene().FindFirst<PlayerLogic>(true);
         EXPECT_NE(logic, nullptr);
-        world.StepSeconds(seconds);
+        world.StepSeconds(seconds - (pastOpening ? testsupport::SkipStoryOpening(world, seconds) : 0.0));
     }
     ~GameRun() { engine::Assets::ClearCache(); }
 
@@ -162,7 +166,9 @@ TEST(ProfileStartUp, EmptyDataFolderMakesAndSavesTheNewProfileWhichTheNextRunLoa
 
         EXPECT_TRUE(first.logic->IsFirstStart());
         EXPECT_FALSE(first.logic->SetupProcessingNow());
-        EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, 0)) << "the story's first quest began";
+        auto* story = first.world.scene().FindFirst<GameScenarioSystem>();
+        ASSERT_NE(story, nullptr);
+        EXPECT_EQ(story->CurrentStepIndex(), 0) << "the story began with its opening";
         EXPECT_EQ(first.logic->Inventory().DefaultStorage()->OpenSlots(), 25);
         EXPECT_EQ(first.SessionId(), 1);
 
@@ -293,7 +299,7 @@ void ExpectAt(const engine::Transform& t, engine::Vector3 at) {
 TEST(ProfileStartUp, TheCampsCharactersStandWhereTheirRecordsSayReadyForWork) {
     DataFolder folder;
     {
-        GameRun first(folder);
+        GameRun first(folder, BRAMBLEHOLT_ASSETS_DIR, 5.0, true);
         ASSERT_EQ(first.logic->Characters().size(), 2u);
         const std::vector<IOrder2Actor*>& actors = first.logic->OrderScheduler().Actors();
         for (CharacterData* record : first.logic->Characters()) {
@@ -315,7 +321,7 @@ TEST(ProfileStartUp, TheCampsCharactersStandWhereTheirRecordsSayReadyForWork) {
         first.logic->UpdateCharacterPos("id-character-gustav", {4.f, 0.f, 2.f});
         first.logic->OnAppQuit();
     }
-    GameRun second(folder);
+    GameRun second(folder, BRAMBLEHOLT_ASSETS_DIR, 5.0, true);
     CharacterView* gustav = CampCharacter(second, "id-character-gustav");
     CharacterView* fabricia = CampCharacter(second, "id-character-fabricia");
     ASSERT_NE(gustav, nullptr);

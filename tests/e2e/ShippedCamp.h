@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include "StoryOpening.h"
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
@@ -35,7 +36,7 @@ struct DataFolder {
 };
 
 // The Main scene booted on a new profile from the shipped assets, five seconds in (the start-up
-// done, the fader gone), with taps and drags played through the input system as a player does.
+// done, the fader gone, the story past its opening), with taps and drags played through the input system as a player does.
 struct ShippedCamp {
     using InputEvent = engine::InputEvent;
     using Vector2 = engine::Vector2;
@@ -54,7 +55,8 @@ struct ShippedCamp {
             world.engine().GetSystem<engine::ApplicationState>().SetFolders({dataDir + "/data", dataDir + "/cache"});
         }
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
-        world.StepSeconds(5.0);
+        // The camp as it stands after the story's opening (which has tests of its own).
+        world.StepSeconds(5.0 - SkipStoryOpening(world));
         auto* controller = world.scene().FindFirst<game::GameController>();
         stage = controller ? controller->CurStage() : nullptr;
         camera = engine::Camera::main();

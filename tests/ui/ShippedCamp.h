@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "StoryOpening.h"
 #include "TestWorld.h"
 #include "core/GameFactory.h"
 #include "core/IUISystem.h"
@@ -47,8 +48,10 @@ struct ShippedCamp {
     game::MainUiView* hud = nullptr;
     game::IGameData* gameData = nullptr;
 
-    // `saved`: the profile the run finds on the device (none: a new player).
-    explicit ShippedCamp(std::optional<game::ServerPlayer> saved = std::nullopt, int width = 1280, int height = 720) {
+    // `saved`: the profile the run finds on the device (none: a new player, whose story starts
+    // after its opening unless `withOpening`).
+    explicit ShippedCamp(std::optional<game::ServerPlayer> saved = std::nullopt, int width = 1280, int height = 720,
+                         bool withOpening = false) {
         engine::Screen::SetSize(width, height);
         engine::Screen::SetSafeArea({0.f, 0.f, static_cast<float>(width), static_cast<float>(height)});
         if (saved) {
@@ -57,7 +60,7 @@ struct ShippedCamp {
         }
         world.engine().GetSystem<engine::AnalyticsHub>().AddSink(analytics);
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
-        world.StepSeconds(5.0);
+        world.StepSeconds(5.0 - (withOpening ? 0.0 : testsupport::SkipStoryOpening(world)));
         player = world.scene().FindFirst<game::PlayerLogic>();
         factory = world.scene().FindFirst<game::GameFactory>();
         uiSystem = world.scene().FindFirst<game::UISystem>();
