@@ -162,7 +162,9 @@ TEST(ProfileStartUp, EmptyDataFolderMakesAndSavesTheNewProfileWhichTheNextRunLoa
 
         EXPECT_TRUE(first.logic->IsFirstStart());
         EXPECT_FALSE(first.logic->SetupProcessingNow());
-        EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, 0)) << "the story's first quest began";
+        EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, -1))
+            << "the story opens with a dialogue: no quest has begun yet";
+        EXPECT_EQ(first.logic->GameScenarioStep().Value(), 0);
         EXPECT_EQ(first.logic->Inventory().DefaultStorage()->OpenSlots(), 25);
         EXPECT_EQ(first.SessionId(), 1);
 

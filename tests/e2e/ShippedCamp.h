@@ -9,6 +9,7 @@
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
+#include "core/popups/DialoguePopup.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Camera.h"
@@ -36,6 +37,8 @@ struct DataFolder {
 
 // The Main scene booted on a new profile from the shipped assets, five seconds in (the start-up
 // done, the fader gone), with taps and drags played through the input system as a player does.
+// The story's dialogue that the start-up opened (the arrival, on a new profile) is tapped
+// through first, as a player does before anything else, unless the test asks to see it.
 struct ShippedCamp {
     using InputEvent = engine::InputEvent;
     using Vector2 = engine::Vector2;
@@ -48,13 +51,14 @@ struct ShippedCamp {
 
     // On a new profile in the world's own folder, or on whatever `dataDir` holds (a restart),
     // with the wall clock that many seconds past the world's start (the time away).
-    explicit ShippedCamp(const std::string& dataDir = {}, double clockAheadSeconds = 0.0) {
+    explicit ShippedCamp(const std::string& dataDir = {}, double clockAheadSeconds = 0.0, bool tapThroughDialogue = true) {
         world.AdvanceClock(clockAheadSeconds);
         if (!dataDir.empty()) {
             world.engine().GetSystem<engine::ApplicationState>().SetFolders({dataDir + "/data", dataDir + "/cache"});
         }
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         world.StepSeconds(5.0);
+        if (tapThroughDialogue) TapThroughDialogue(0.0);
         auto* controller = world.scene().FindFirst<game::GameController>();
         stage = controller ? controller->CurStage() : nullptr;
         camera = engine::Camera::main();
@@ -94,6 +98,25 @@ struct ShippedCamp {
         }
         input().Inject(InputEvent::PointerUp(0, to));
         world.StepSeconds(1.0);
+    }
+    // Waits up to `seconds` for the story's next dialogue and plays it to its end as a player
+    // taps through it (the first answer where it asks); false when none opened.
+    bool TapThroughDialogue(double seconds = 5.0) {
+        game::DialoguePopup* popup = world.scene().FindFirst<game::DialoguePopup>();
+        for (double waited = 0.0; !popup && waited < seconds; waited += 0.25) {
+            world.StepSeconds(0.25);
+            popup = world.scene().FindFirst<game::DialoguePopup>();
+        }
+        if (!popup) return false;
+        engine::Ref<game::DialoguePopup> shown(popup);
+        for (int taps = 0; taps < 60 && shown && !shown->IsFinished(); ++taps) {
+            engine::GameObject* choices = shown->gameObject().Find("Choices");
+            if (choices && choices->activeInHierarchy()) shown->OnChoiceButtonClick(1);
+            else shown->OnContinue();
+            world.StepSeconds(0.25);
+        }
+        world.StepSeconds(1.0);  // the popup fades out; the story's next step starts
+        return !shown || shown->IsFinished();
     }
 };
 
