@@ -9,7 +9,7 @@
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
-#include "core/popups/DialoguePopup.h"
+#include "tests/e2e/TapThroughDialogue.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Camera.h"
@@ -101,23 +101,7 @@ struct ShippedCamp {
     }
     // Waits up to `seconds` for the story's next dialogue and plays it to its end as a player
     // taps through it (the first answer where it asks); false when none opened.
-    bool TapThroughDialogue(double seconds = 5.0) {
-        game::DialoguePopup* popup = world.scene().FindFirst<game::DialoguePopup>();
-        for (double waited = 0.0; !popup && waited < seconds; waited += 0.25) {
-            world.StepSeconds(0.25);
-            popup = world.scene().FindFirst<game::DialoguePopup>();
-        }
-        if (!popup) return false;
-        engine::Ref<game::DialoguePopup> shown(popup);
-        for (int taps = 0; taps < 60 && shown && !shown->IsFinished(); ++taps) {
-            engine::GameObject* choices = shown->gameObject().Find("Choices");
-            if (choices && choices->activeInHierarchy()) shown->OnChoiceButtonClick(1);
-            else shown->OnContinue();
-            world.StepSeconds(0.25);
-        }
-        world.StepSeconds(1.0);  // the popup fades out; the story's next step starts
-        return !shown || shown->IsFinished();
-    }
+    bool TapThroughDialogue(double seconds = 5.0) { return testsupport::TapThroughDialogue(world, seconds); }
 };
 
 } // namespace testsupport

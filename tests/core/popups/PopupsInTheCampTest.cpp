@@ -18,6 +18,7 @@
 #include "engine/reflect/Container.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/e2e/TapThroughDialogue.h"
 
 using namespace game;
 
@@ -31,6 +32,7 @@ protected:
     void Boot() {
         ASSERT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         world.StepSeconds(5.0);
+        testsupport::TapThroughDialogue(world, 0.0);  // the story's arrival, as a new profile starts
         ui = GameContextRoot::Services().Resolve<IUISystem>();
         ASSERT_NE(ui, nullptr);
         // Activating a stage hands its layers to the popup system (the camp stage also does so
