@@ -33,7 +33,7 @@ namespace {
 using Json = nlohmann::json;
 using engine::Vector2;
 
-constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump"};
+constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor"};
 
 std::string Number(double v) {
     char text[32];
@@ -52,6 +52,7 @@ const char* KindName(ScriptStep::Kind kind) {
     case ScriptStep::Kind::Screenshot: return "screenshot";
     case ScriptStep::Kind::Expect: return "expect";
     case ScriptStep::Kind::Dump: return "dump";
+    case ScriptStep::Kind::WaitFor: return "waitFor";
     }
     return "?";
 }
@@ -111,13 +112,13 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     const char* action = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "at" || key == "for" || key == "text" || key == "color") continue;
+        if (key == "at" || key == "for" || key == "text" || key == "color" || key == "within") continue;
         const char* named = ActionNamed(key);
         if (!named) return "unknown field \"" + key + "\"";
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
         action = named;
     }
-    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump";
+    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor";
     if (!j.contains("at")) return "\"at\" is missing: the second of the run the line happens at";
     if (!ReadSeconds(j["at"], step.at)) return "\"at\" must be seconds from 0 to " + Number(kMaxScriptSeconds) + ", not " + j["at"].dump();
 
@@ -136,6 +137,19 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     for (const char* check : {"text", "color"}) {
         if (j.contains(check) && name != "expect") return "\"" + std::string(check) + "\" belongs to expect only";
     }
+    if (name == "waitFor") {
+        step.kind = ScriptStep::Kind::WaitFor;
+        if (!value.is_string() || !IsScenePath(value.get<std::string>())) {
+            return "\"waitFor\" takes a scene path (names between single slashes)";
+        }
+        step.path = value.get<std::string>();
+        if (!j.contains("within")) return "\"waitFor\" needs \"within\": how many seconds the wait may last";
+        if (!ReadSeconds(j["within"], step.duration) || step.duration <= 0.0) {
+            return "\"within\" must be seconds above 0 and at most " + Number(kMaxScriptSeconds) + ", not " + j["within"].dump();
+        }
+        return {};
+    }
+    if (j.contains("within")) return "\"within\" belongs to waitFor only";
 
     if (name == "tap" || name == "hold") {
         step.kind = name == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Hold;
@@ -232,10 +246,18 @@ double Round2(float v) { return std::round(static_cast<double>(v) * 100.0) / 100
 
 // --- parsing -----------------------------------------------------------------------------------
 
-double Script::Length() const {
+double Script::LastEnd() const {
     double end = 0.0;
     for (const ScriptStep& s : steps) end = std::max(end, s.end());
-    return end + 1.0;
+    return end;
+}
+
+double Script::Length() const {
+    double waits = 0.0;
+    for (const ScriptStep& s : steps) {
+        if (s.kind == ScriptStep::Kind::WaitFor) waits += s.duration;
+    }
+    return LastEnd() + waits + 1.0;
 }
 
 ScriptParse ParseScript(std::string_view text, std::string fileName) {
@@ -371,7 +393,36 @@ std::string DumpScene(engine::Engine& engine, double time) {
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, Script script) : _engine(engine), _script(std::move(script)) {}
 
-bool ScriptRunner::finished() const { return _next == _script.steps.size() && !_gesture && _keyUps.empty(); }
+bool ScriptRunner::finished() const { return _next == _script.steps.size() && !_wait && !_gesture && _keyUps.empty(); }
+
+bool ScriptRunner::done() const { return finished() && _now >= _script.LastEnd() + _shift + 1.0 - engine::kTimeEpsilon; }
+
+bool ScriptRunner::Waiting(bool& ok) {
+    ok = true;
+    const ScriptStep& step = *_wait;
+    // Active, and a UI element where the screen shows it: what a player could tap.
+    bool shown = false;
+    const engine::GameObject* object = _engine.scene().Find(step.path);
+    if (object) {
+        engine::Canvas::ForceUpdateCanvases();
+        const ScreenPlace place = ScreenPlaceOf(*object);
+        const Vector2 screen = engine::Screen::size();
+        shown = !place.isUI || (place.visible && place.rect.xMax() > 0.f && place.rect.yMax() > 0.f &&
+                                place.rect.x < screen.x && place.rect.y < screen.y);
+    }
+    if (shown) {
+        // The lines after the wait count on from now, with the wait's own time as their origin.
+        _shift = std::max(_shift, _now - step.at);
+        _wait = nullptr;
+        return false;
+    }
+    if (_now - _waitStarted > step.duration + engine::kTimeEpsilon) {
+        const std::string why = object ? "'" + step.path + "' is not on the screen" : WhyNotFound(_engine.scene(), step.path);
+        ok = Fail(step, "waited " + Number(step.duration) + " s for '" + step.path + "' in vain: " + why);
+        return false;
+    }
+    return true;
+}
 
 bool ScriptRunner::Fail(const ScriptStep& step, const std::string& reason) {
     if (_error.empty()) _error = _script.fileName + ":" + std::to_string(step.line) + ": " + reason;
@@ -444,6 +495,10 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         return true;
     }
     case Kind::Expect: return Expect(step);
+    case Kind::WaitFor:
+        _wait = &step;
+        _waitStarted = _now;
+        return true;
     case Kind::Dump:
         if (engine::FileResult written = engine::WriteFileAtomic(step.file, DumpScene(_engine, _now)); !written) {
             return Fail(step, "the dump could not be written: " + written.error);
@@ -542,9 +597,15 @@ bool ScriptRunner::BeforeFrame() {
         _engine.GetSystem<engine::InputSystem>().Inject(engine::InputEvent::KeyUp(it->key));
         it = _keyUps.erase(it);
     }
-    while (_next < _script.steps.size()) {
+    while (true) {
+        if (_wait) {
+            bool ok = true;
+            if (Waiting(ok)) break;
+            if (!ok) return false;
+        }
+        if (_next >= _script.steps.size()) break;
         const ScriptStep& step = _script.steps[_next];
-        if (step.at > _now + engine::kTimeEpsilon) break;
+        if (step.at + _shift > _now + engine::kTimeEpsilon) break;
         // A finger still finishing a tap: the next gesture presses once it has let go.
         if (step.UsesPointer() && _gesture) break;
         ++_next;

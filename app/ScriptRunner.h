@@ -21,13 +21,13 @@ namespace app {
 // One line of a script. Points are screen pixels from the top left, y down, as a player (and a
 // screenshot) sees the screen; the input system's y-up space is reached only when injecting.
 struct ScriptStep {
-    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump };
+    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor };
 
     Kind kind = Kind::Tap;
     int line = 0;           // in the file, from 1
     double at = 0.0;        // simulated seconds from the start of the run
-    double duration = 0.0;  // hold and drag ("for")
-    std::string path;       // tap or hold on an object, expect; empty for a tap at a point
+    double duration = 0.0;  // hold and drag ("for"); how long a wait may last ("within")
+    std::string path;       // tap or hold on an object, expect, waitFor; empty for a tap at a point
     engine::Vector2 point;  // tap or hold at a point; where a drag starts
     engine::Vector2 to;     // where a drag ends
     engine::KeyCode key = engine::KeyCode::None;
@@ -38,7 +38,7 @@ struct ScriptStep {
 
     bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
     // When the pointer is free again, as written (a tap takes no time of its own here).
-    double end() const { return at + duration; }
+    double end() const { return kind == Kind::WaitFor ? at : at + duration; }
 };
 
 struct Script {
@@ -46,8 +46,10 @@ struct Script {
     std::vector<ScriptStep> steps;
 
     // Simulated seconds a run needs to play every line and see what the last one did: one second
-    // past the end of the last line.
+    // past the end of the last line, with every wait taking as long as it may.
     double Length() const;
+    // When the last line ends, in the script's own times (waits not counted).
+    double LastEnd() const;
 };
 
 // What parsing gives: the script, or the first error as "file:line: reason".
@@ -62,7 +64,9 @@ struct ScriptParse {
 constexpr double kMaxScriptSeconds = 86400.0;
 
 // Reads a script: JSON objects one a line, blank lines and `//` comment lines skipped. Each line
-// has "at" (seconds, never before the previous line's) and one action. Gestures of the pointer
+// has "at" (seconds, never before the previous line's) and one action. A "waitFor" line holds the
+// script's clock at its "at" until its object shows (or "within" seconds pass: the run fails);
+// the lines after it count their times on from the moment the wait ended. Gestures of the pointer
 // may not overlap: a finger cannot start a tap while it still holds or drags.
 ScriptParse ParseScript(std::string_view text, std::string fileName);
 ScriptParse LoadScript(const std::string& path);
@@ -104,9 +108,14 @@ public:
     const std::string& error() const { return _error; }
     // Every line ran and every gesture ended.
     bool finished() const;
+    // Every line ran, and a second has passed since the last one ended: what it did was seen.
+    bool done() const;
     // Lines that never ran (the run was cut short).
     size_t linesLeft() const { return _script.steps.size() - _next; }
     double now() const { return _now; }
+    // Seconds the waits held the script's clock so far: a line's time in the run is its "at"
+    // plus this.
+    double shift() const { return _shift; }
 
 private:
     struct Gesture {
@@ -123,6 +132,8 @@ private:
     bool Fail(const ScriptStep& step, const std::string& reason);
     bool Resolve(const ScriptStep& step, engine::Vector2& point);
     bool Expect(const ScriptStep& step);
+    // The wait under way: true while its object has not shown, false once it failed.
+    bool Waiting(bool& ok);
     void Press(engine::Vector2 point);
     void Move(engine::Vector2 point);
     void Release(engine::Vector2 point);
@@ -136,6 +147,9 @@ private:
     bool _releaseNext = false;  // a finished drag lifts its finger the frame after its last move
     std::vector<PendingKeyUp> _keyUps;
     std::string _error;
+    const ScriptStep* _wait = nullptr;  // the waitFor line holding the clock
+    double _waitStarted = 0.0;           // when it began, in the run's seconds
+    double _shift = 0.0;
 };
 
 } // namespace app

@@ -320,11 +320,15 @@ int main(int argc, char** argv) {
     display.assetsPath = assets;
     display.frames = options.frames;
     display.seconds = options.seconds;
-    if (script && options.frames < 0 && options.seconds < 0.0) display.seconds = scriptLength;
+    // Without a length of its own a script's run ends a second after its last line: its waits may
+    // end it sooner than the longest they could take.
+    const bool stopWhenScriptDone = script && options.frames < 0 && options.seconds < 0.0;
+    if (stopWhenScriptDone) display.seconds = scriptLength;
     display.headlessDt = kHeadlessDt;
     // A replay without a length runs until its recording ends.
     display.runUntilStopped = !options.replayPath.empty();
-    display.runFrame = [&session, &script](double dt) {
+    display.runFrame = [&session, &script, stopWhenScriptDone](double dt) {
+        if (stopWhenScriptDone && script->done()) return false;
         if (script && !script->BeforeFrame()) return false;  // the script failed: stop here
         if (!session.RunFrame(dt)) return false;
         if (script) script->AfterFrame(dt);

@@ -117,6 +117,7 @@
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/GameScenarioStepsSimple.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"
+#include "story/scenario/CampAdditionalSteps.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/LightningFader.h"
 #include "core/standins/StandInOffersController.h"
@@ -325,6 +326,14 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<GameScenarioCollectResources>("GameScenarioCollectResources");
     registry.Register<StepDialogPlayerNearObject>("StepDialogPlayerNearObject");
     registry.Register<StepDialogPlayerNearRuinsBandit>("StepDialogPlayerNearRuinsBandit");
+    registry.Register<StepLocationInteractionStartEnabler>("StepLocationInteractionStartEnabler");
+    registry.Register<StepLocationInteractionEndEnabler>("StepLocationInteractionEndEnabler");
+    registry.Register<StepDisableObjects>("StepDisableObjects");
+    registry.Register<StepStartCutscene>("StepStartCutscene");
+    registry.Register<StepEndCutscene>("StepEndCutscene");
+    registry.Register<StepMoveCameraToEntityWithTag>("StepMoveCameraToEntityWithTag");
+    registry.Register<StepMoveCameraTutorial>("StepMoveCameraTutorial");
+    registry.Register<StepReposUnits>("StepReposUnits");
     registry.Register<StandInOffersController>("StandInOffersController");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");

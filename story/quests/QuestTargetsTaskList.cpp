@@ -438,7 +438,7 @@ std::vector<std::string> QuestTargetFeedCharacter::TaskNames() {
     const std::string format = Localized("text-id-character-fed-quest-format");
     for (const CharacterData* character : characters) {
         const CharacterProfile* profile = gameData ? gameData->GetCharacter(character->Id()) : nullptr;
-        names.push_back(engine::Format(format, profile ? Localized(profile->Name()) : character->Id()));
+        names.push_back(engine::Format(format, profile ? profile->Name() : character->Id()));
     }
     return names;
 }

@@ -6,6 +6,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "story/scenario/GameScenarioStepBase.h"
+#include "data/items/IGameData.h"
+#include "story/dialogue/DialogueSystem.h"
+#include "story/scenario/StoryContentCheck.h"
 
 namespace game {
 
@@ -26,12 +29,28 @@ void GameScenarioSystem::Setup(int step) {
     playerLogic = services.Resolve<IPlayerLogic>();
     playerData = services.Resolve<IPlayerData>();
     if (!_collected) CollectSteps();
+    CheckContent(services);
     if (step < 0) {
         // The profile only counts up from 0; a negative index would restart nothing sensible.
         engine::Log::Error("Scenario set up with step " + std::to_string(step) + "; starting from 0");
         step = 0;
     }
     ActivateStep(step);
+}
+
+void GameScenarioSystem::CheckContent(const engine::Container& services) const {
+    // A story that names what the data lacks stalls at that step: say so at start-up, by id.
+    StoryContentCheck check;
+    check.gameData = services.TryResolve<IGameData>();
+    if (auto* dialogues = dynamic_cast<DialogueSystem*>(services.TryResolve<IDialogueSystem>())) {
+        check.hasDialogue = [dialogues](std::string_view id) {
+            for (const DialogueInfo& dialogue : dialogues->Dialogs()) {
+                if (dialogue.DialogueId() == id) return true;
+            }
+            return false;
+        };
+    }
+    for (const std::string& missing : check.MissingContent(scenarioSteps)) engine::Log::Error(missing);
 }
 
 IGameScenarioStep* GameScenarioSystem::StepAt(int index) const {

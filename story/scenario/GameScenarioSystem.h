@@ -8,6 +8,10 @@
 #include "story/IGameScenarioSystem.h"
 #include "story/scenario/IGameScenarioStep.h"
 
+namespace engine {
+class Container;
+} // namespace engine
+
 namespace game {
 
 class IPlayerData;
@@ -36,6 +40,7 @@ public:
 
 private:
     void CollectSteps();
+    void CheckContent(const engine::Container& services) const;
     void ActivateStep(int step);
     void OnStepFinished(IGameScenarioStep* step);
     IGameScenarioStep* StepAt(int index) const;

@@ -111,6 +111,13 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "expect": "Canvas", "text": 12})", "\"text\" takes the text the object's label must show"},
         {R"({"at": 1, "expect": "Canvas", "color": "#12345"})", "\"color\" takes a colour \"#RRGGBB\""},
         {R"({"at": 1, "expect": "Canvas", "color": "#12345G"})", "\"color\" takes a colour"},
+        {R"({"at": 1, "waitFor": "Canvas/Popup"})", "\"waitFor\" needs \"within\""},
+        {R"({"at": 1, "waitFor": "Canvas/Popup", "within": 0})", "\"within\" must be seconds above 0"},
+        {R"({"at": 1, "waitFor": "Canvas/Popup", "within": "5"})", "\"within\" must be seconds above 0"},
+        {R"({"at": 1, "waitFor": [1, 2], "within": 5})", "\"waitFor\" takes a scene path"},
+        {R"({"at": 1, "waitFor": "Canvas//Popup", "within": 5})", "\"waitFor\" takes a scene path"},
+        {R"({"at": 1, "tap": [1, 2], "within": 5})", "\"within\" belongs to waitFor only"},
+        {R"({"at": 1, "waitFor": "Canvas", "within": 5, "for": 1})", "\"for\" belongs to hold and drag only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -171,6 +178,18 @@ TEST(ScriptParse, CommentsAndBlankLinesAreSkippedAndTheRunLastsASecondPastTheLas
     EXPECT_EQ(parsed.script.steps[2].line, 6);
     EXPECT_DOUBLE_EQ(parsed.script.Length(), 6.0);  // the drag ends at 5
     EXPECT_DOUBLE_EQ(ParseScript("// nothing yet\n", "t.script").script.Length(), 1.0);
+}
+
+TEST(ScriptParse, AWaitReadsItsPathAndLimitAndAddsTheLimitToTheRunsLength) {
+    app::ScriptParse parsed = ParseScript(
+        "{\"at\": 1, \"waitFor\": \"Canvas/Popup\", \"within\": 20}\n{\"at\": 3, \"tap\": [1, 1]}\n", "t.script");
+    ASSERT_TRUE(parsed) << parsed.error;
+    const ScriptStep& wait = parsed.script.steps[0];
+    EXPECT_EQ(wait.kind, ScriptStep::Kind::WaitFor);
+    EXPECT_EQ(wait.path, "Canvas/Popup");
+    EXPECT_DOUBLE_EQ(wait.duration, 20.0);
+    EXPECT_DOUBLE_EQ(parsed.script.LastEnd(), 3.0);
+    EXPECT_DOUBLE_EQ(parsed.script.Length(), 24.0);  // every wait as long as it may be
 }
 
 TEST(ScriptParse, AMissingFileIsAnError) {
@@ -436,3 +455,85 @@ TEST(ScriptRunner, AScreenshotIsAPngOfTheScreenAndAPlaceThatCannotBeWrittenFails
 }
 
 } // namespace
+
+namespace {
+
+// Shows an object of the scene after a delay, as a popup opens when the game gets to it.
+class ShowLater : public Component {
+public:
+    Ref<GameObject> target;
+    double delay = 0.0;
+    uint64_t shownFrame = 0;  // the frame count when it showed
+    void OnStart() override {
+        CallLater("Show", delay, [this] {
+            if (target) target->SetActive(true);
+            shownFrame = Engine::Current().time().frameCount;
+        });
+    }
+};
+
+} // namespace
+
+TEST(ScriptRunner, AWaitHoldsTheClockUntilItsObjectShowsAndTheLinesAfterItCountOnFromThen) {
+    ScriptScene s;
+    GameObject* hidden = s.world.scene().Find("Camp/Hidden", true);
+    auto* shower = s.world.Create("Shower").AddComponent<ShowLater>();
+    shower->target = Ref<GameObject>(hidden);
+    shower->delay = 2.0;
+    // The wait starts at 0.5 s; the object shows at about 2 s; the key, 0.5 s past the wait's
+    // time, goes 0.5 s after the wait ended, not at 1 s as written.
+    ScriptRunner runner = s.Runner(
+        "{\"at\": 0.5, \"waitFor\": \"Camp/Hidden\", \"within\": 10}\n"
+        "{\"at\": 0.5, \"expect\": \"Camp/Hidden\"}\n"
+        "{\"at\": 1, \"key\": \"A\"}\n");
+    ASSERT_TRUE(s.Play(runner)) << runner.error();
+    ASSERT_FALSE(s.events.empty());
+    EXPECT_EQ(s.events.front().key, KeyCode::A);
+    ASSERT_GT(shower->shownFrame, 0u);
+    const double keyAfterShown = static_cast<double>(s.eventFrames.front() - shower->shownFrame) * TestWorld::kDt;
+    EXPECT_NEAR(keyAfterShown, 0.5, 2 * TestWorld::kDt);
+    EXPECT_NEAR(runner.shift(), 2.0 - 0.5, 3 * TestWorld::kDt);
+    // The run ends a second after the last line, with the wait counted.
+    EXPECT_FALSE(runner.done());
+    for (int i = 0; i < 200 && !runner.done(); ++i) {
+        s.world.Step();
+        runner.AfterFrame(TestWorld::kDt);
+    }
+    EXPECT_NEAR(runner.now(), 1.0 + runner.shift() + 1.0, 2 * TestWorld::kDt);
+}
+
+TEST(ScriptRunner, AWaitThatIsNotMetWithinItsTimeFailsTheRunNamingItsLine) {
+    const struct {
+        const char* wait;
+        const char* error;
+    } cases[] = {
+        {R"({"at": 0.25, "waitFor": "Camp/Hidden", "within": 1})",
+         "t.script:2: waited 1 s for 'Camp/Hidden' in vain: 'Camp/Hidden' is not active"},
+        {R"({"at": 0.25, "waitFor": "Camp/Stump", "within": 0.5})",
+         "t.script:2: waited 0.5 s for 'Camp/Stump' in vain: no object at 'Camp/Stump': 'Camp' has no child 'Stump'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        ScriptScene s;
+        ScriptRunner runner = s.Runner(std::string("// waits\n") + c.wait + "\n{\"at\": 0.25, \"key\": \"A\"}\n");
+        EXPECT_FALSE(s.Play(runner));
+        EXPECT_EQ(runner.error(), c.error);
+        EXPECT_EQ(runner.linesLeft(), 1u);
+        for (const InputEvent& e : s.events) EXPECT_NE(e.key, KeyCode::A);
+    }
+}
+
+TEST(ScriptRunner, AWaitForAUIElementEndsOnlyOnceItIsOnTheScreen) {
+    ScriptScene s;
+    GameObject* button = s.world.scene().Find("Canvas/Button");
+    auto& rt = static_cast<RectTransform&>(button->transform());
+    rt.SetAnchoredPosition({5000, 40});  // active, but right of the screen
+    ScriptRunner runner = s.Runner("{\"at\": 0, \"waitFor\": \"Canvas/Button\", \"within\": 0.5}\n");
+    EXPECT_FALSE(s.Play(runner));
+    EXPECT_EQ(runner.error(), "t.script:1: waited 0.5 s for 'Canvas/Button' in vain: 'Canvas/Button' is not on the screen");
+
+    ScriptScene shown;
+    ScriptRunner again = shown.Runner("{\"at\": 0, \"waitFor\": \"Canvas/Button\", \"within\": 0.5}\n");
+    EXPECT_TRUE(shown.Play(again)) << again.error();
+    EXPECT_NEAR(again.shift(), 0.0, 2 * TestWorld::kDt);
+}

@@ -108,6 +108,8 @@ TEST(CampOrderFlows, OrdersFinishedWhileAwayAreListedOnceInTheWelcomeBackPopup) 
             ASSERT_NE(OrderBranch(first, "Branch_04"), nullptr);
             first.world.StepSeconds(1.0);
             woodBefore = Logic(first)->Inventory().GetItemAmount(kWood);
+            // The story is put past its end: its dialogues would close the welcome-back popup.
+            Logic(first)->SetScenarioStep(100);
             Logic(first)->OnAppQuit();
         }
         testsupport::ShippedCamp second(folder.path, c.away);

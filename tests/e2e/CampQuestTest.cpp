@@ -15,9 +15,10 @@ using testsupport::kCamp;
 using testsupport::ShippedCamp;
 
 TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage) {
-    ShippedCamp camp;
+    ShippedCamp camp({}, 0.0, false);
     auto& logic = *camp.world.scene().FindFirst<game::PlayerLogic>();
     auto& story = *camp.world.scene().FindFirst<game::GameScenarioSystem>();
+    ASSERT_TRUE(camp.TapThroughDialogue()) << "the story opens with the arrival";
     EXPECT_EQ(story.CurrentStepId(), "id-quest-ep0-q0");
     EXPECT_EQ(logic.EpisodeQuest().Value(), (std::pair{0, 0}));
     const int coinsBefore = logic.Coins().Value();
@@ -30,7 +31,8 @@ TEST(CampQuest, TheFirstQuestIsMetByBringingInWoodAndItsRewardReachesTheStorage)
     ASSERT_TRUE(logic.Orders().empty()) << "the wood is in within a minute";
     camp.world.StepSeconds(1.5);
 
-    const int next = testsupport::FirstStepAfterOpening(camp.world.scene()) + 1;
+    // after the opening come the arrival dialogue and this quest
+    const int next = testsupport::FirstStepAfterOpening(camp.world.scene()) + 2;
     EXPECT_EQ(story.CurrentStepIndex(), next) << "the quest's step is over";
     EXPECT_EQ(logic.GameScenarioStep().Value(), next);
     EXPECT_EQ(logic.Level().Value(), 3) << "the quest's experience takes the player through two levels";

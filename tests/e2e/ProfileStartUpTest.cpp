@@ -169,6 +169,8 @@ TEST(ProfileStartUp, EmptyDataFolderMakesAndSavesTheNewProfileWhichTheNextRunLoa
         auto* story = first.world.scene().FindFirst<GameScenarioSystem>();
         ASSERT_NE(story, nullptr);
         EXPECT_EQ(story->CurrentStepIndex(), 0) << "the story began with its opening";
+        EXPECT_EQ(first.logic->EpisodeQuest().Value(), IPlayerData::EpisodeQuestPair(0, -1))
+            << "the story opens with cutscenes and a dialogue: no quest has begun yet";
         EXPECT_EQ(first.logic->Inventory().DefaultStorage()->OpenSlots(), 25);
         EXPECT_EQ(first.SessionId(), 1);
 

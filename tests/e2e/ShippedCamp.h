@@ -10,6 +10,7 @@
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
+#include "tests/e2e/TapThroughDialogue.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Camera.h"
@@ -36,7 +37,10 @@ struct DataFolder {
 };
 
 // The Main scene booted on a new profile from the shipped assets, five seconds in (the start-up
-// done, the fader gone, the story past its opening), with taps and drags played through the input system as a player does.
+// done, the fader gone, the story past its opening cutscenes), with taps and drags played through
+// the input system as a player does. The story's dialogue that the start-up opened (the arrival, on
+// a new profile) is tapped through first, as a player does before anything else, unless the test
+// asks to see it.
 struct ShippedCamp {
     using InputEvent = engine::InputEvent;
     using Vector2 = engine::Vector2;
@@ -49,14 +53,18 @@ struct ShippedCamp {
 
     // On a new profile in the world's own folder, or on whatever `dataDir` holds (a restart),
     // with the wall clock that many seconds past the world's start (the time away).
-    explicit ShippedCamp(const std::string& dataDir = {}, double clockAheadSeconds = 0.0) {
+    // `bootSeconds`: how long the start-up runs before the test takes over.
+    explicit ShippedCamp(const std::string& dataDir = {}, double clockAheadSeconds = 0.0, bool tapThroughDialogue = true,
+                         double bootSeconds = 5.0) {
         world.AdvanceClock(clockAheadSeconds);
         if (!dataDir.empty()) {
             world.engine().GetSystem<engine::ApplicationState>().SetFolders({dataDir + "/data", dataDir + "/cache"});
         }
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         // The camp as it stands after the story's opening (which has tests of its own).
-        world.StepSeconds(5.0 - SkipStoryOpening(world));
+        const double stepped = SkipStoryOpening(world);
+        if (bootSeconds > stepped) world.StepSeconds(bootSeconds - stepped);
+        if (tapThroughDialogue) TapThroughDialogue(0.0);
         auto* controller = world.scene().FindFirst<game::GameController>();
         stage = controller ? controller->CurStage() : nullptr;
         camera = engine::Camera::main();
@@ -97,6 +105,9 @@ struct ShippedCamp {
         input().Inject(InputEvent::PointerUp(0, to));
         world.StepSeconds(1.0);
     }
+    // Waits up to `seconds` for the story's next dialogue and plays it to its end as a player
+    // taps through it (the first answer where it asks); false when none opened.
+    bool TapThroughDialogue(double seconds = 5.0) { return testsupport::TapThroughDialogue(world, seconds); }
 };
 
 } // namespace testsupport

@@ -10,6 +10,7 @@
 #include "ShippedCamp.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/InfoPopup.h"
+#include "story/scenario/GameScenarioSystem.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
@@ -101,6 +102,10 @@ public:
 
 // The shipped camp with the build menu opened by the main screen's build button.
 struct CampWithMenu : ShippedCamp {
+    // The menu, not the story: the story is put past its end, so no talk covers the menu.
+    CampWithMenu() {
+        if (auto* story = world.scene().FindFirst<game::GameScenarioSystem>()) story->Setup(100);
+    }
     BuildingMenuPopup* OpenMenu() {
         // Wood brought in finishes the first quest; its level-up is closed as a player would.
         world.StepSeconds(0.5);

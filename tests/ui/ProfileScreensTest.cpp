@@ -11,6 +11,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -217,6 +218,18 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     EXPECT_EQ(camp.TextOf(*level), "3");
     const auto cells = popups[0]->gameObject().GetComponentsInChildren<RewardItemView>(false);
     EXPECT_EQ(cells.size(), 6u) << "a character, four buildings and the coins";
+    // More cells than the row is wide: all of them still stand inside the window, and the name
+    // of the character who joined is a text of the table.
+    camp.world.Step();
+    const engine::Rect window =
+        engine::RectTransformUtility::WorldRectOf(dynamic_cast<engine::RectTransform&>(popups[0]->transform().Find("Window")->gameObject().transform()));
+    for (RewardItemView* cell : cells) {
+        const engine::Rect r = engine::RectTransformUtility::WorldRectOf(dynamic_cast<engine::RectTransform&>(cell->transform()));
+        EXPECT_GE(r.x, window.x);
+        EXPECT_LE(r.x + r.width, window.x + window.width);
+    }
+    ASSERT_NE(cells[0]->transform().Find("Name"), nullptr);
+    EXPECT_EQ(camp.TextOf(cells[0]->transform().Find("Name")->gameObject()), "Ranger");
     // What the popup lists is in the profile.
     EXPECT_EQ(camp.player->Characters().size(), charactersBefore + 1);
     EXPECT_EQ(camp.player->Coins().Value(), coinsBefore + 10);

@@ -30,6 +30,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/e2e/TapThroughDialogue.h"
 #include "ui/meta/MainUiView.h"
 
 namespace uitest {
@@ -55,12 +56,18 @@ struct ShippedCamp {
         engine::Screen::SetSize(width, height);
         engine::Screen::SetSafeArea({0.f, 0.f, static_cast<float>(width), static_cast<float>(height)});
         if (saved) {
+            // These tests are about the screens: a saved player is past the story, whose
+            // dialogues would cover them.
+            if (saved->GameScenarioStep == 0) saved->GameScenarioStep = 100;
             const std::string file = engine::JoinPath(engine::Application::persistentDataPath(), "profile.json");
             EXPECT_TRUE(engine::WriteFileAtomic(file, game::WriteProfileJson(*saved)));
         }
         world.engine().GetSystem<engine::AnalyticsHub>().AddSink(analytics);
         EXPECT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
         world.StepSeconds(5.0 - (withOpening ? 0.0 : testsupport::SkipStoryOpening(world)));
+        // the story's dialogue the start-up opened, tapped through; its analytics are not the
+        // screens' own
+        if (!withOpening && testsupport::TapThroughDialogue(world, 0.0)) ForgetDialogueAnalytics();
         player = world.scene().FindFirst<game::PlayerLogic>();
         factory = world.scene().FindFirst<game::GameFactory>();
         uiSystem = world.scene().FindFirst<game::UISystem>();
@@ -70,6 +77,16 @@ struct ShippedCamp {
         if (engine::GameObject* stageUi = Object(kStageUi); stageUi && uiSystem) uiSystem->SetupLayersFor(*stageUi);
     }
     ~ShippedCamp() { engine::Assets::ClearCache(); }
+
+    void ForgetDialogueAnalytics() {
+        std::erase_if(analytics->records, [](const engine::AnalyticsRecord& r) {
+            if (r.name.rfind("Dialog", 0) == 0) return true;
+            for (const auto& [key, value] : r.params) {
+                if (key == "button_name" && value.rfind("dialog", 0) == 0) return true;
+            }
+            return false;
+        });
+    }
 
     engine::GameObject* Object(const std::string& path) { return world.scene().Find(path, true); }
     engine::GameObject& Hud(const std::string& path) {

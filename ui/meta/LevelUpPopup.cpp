@@ -7,6 +7,8 @@
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
 #include "core/worldui/RewardItemView.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
@@ -66,7 +68,7 @@ void LevelUpPopup::Setup(const PopupArgs& args) {
     for (size_t i = static_cast<size_t>(firstNew); i < characters.size(); ++i) {
         const CharacterProfile* profile = characters[i] ? characters[i]->Profile() : nullptr;
         if (!profile) continue;
-        if (RewardItemView* view = cell()) view->Setup(profile->SmallIconSprite(), 0, Localized(profile->Name()));
+        if (RewardItemView* view = cell()) view->Setup(profile->SmallIconSprite(), 0, profile->Name());
     }
     for (int row = from; row < level; ++row) {
         const LevelInfo info = gameData->GetLevelInfo(row);
@@ -83,6 +85,32 @@ void LevelUpPopup::Setup(const PopupArgs& args) {
             if (RewardItemView* view = cell()) view->Setup(*item, true);
         }
     }
+    FitRewardsInRow(list);
+}
+
+void LevelUpPopup::FitRewardsInRow(engine::Transform* list) {
+    // A gain over several levels can list more cells than the row is wide: the row shrinks them
+    // all alike, about its centre, until they fit.
+    auto* row = dynamic_cast<engine::RectTransform*>(list);
+    auto* layout = row ? row->gameObject().GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    if (!row || !layout) return;
+    float need = 0.f;
+    int cells = 0;
+    for (size_t i = 0; i < row->childCount(); ++i) {
+        engine::GameObject& child = row->GetChild(i)->gameObject();
+        auto* cell = dynamic_cast<engine::RectTransform*>(&child.transform());
+        if (!cell || !child.activeSelf()) continue;
+        need += cell->sizeDelta().x;
+        ++cells;
+    }
+    if (cells > 1) need += layout->spacing * static_cast<float>(cells - 1);
+    const float have = row->rect().width;
+    const float scale = need > have && need > 0.f ? have / need : 1.f;
+    row->SetLocalScale({scale, scale, 1.f});
+    // A row too full lays its cells out from its left edge; shrunk about its centre, they are
+    // moved back to the middle.
+    const float shift = need > have ? -scale * (need - have) * 0.5f : 0.f;
+    row->SetAnchoredPosition({shift, row->anchoredPosition().y});
 }
 
 void LevelUpPopup::Reflect(engine::Fields& f) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Text;
+class Transform;
 }
 
 namespace game {
@@ -27,6 +28,8 @@ public:
     void Reflect(engine::Fields& f) override;
 
 private:
+    void FitRewardsInRow(engine::Transform* list);
+
     engine::Ref<engine::Text> _levelCount;
     engine::Ref<RewardItemView> rewardSlotTemplate;
 };

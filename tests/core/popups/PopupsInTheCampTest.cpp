@@ -18,6 +18,8 @@
 #include "engine/reflect/Container.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "StoryOpening.h"
+#include "tests/e2e/TapThroughDialogue.h"
 
 using namespace game;
 
@@ -30,7 +32,10 @@ protected:
 
     void Boot() {
         ASSERT_TRUE(engine::SceneLoader::LoadScene(world.engine(), "Main"));
-        world.StepSeconds(5.0);
+        // The camp after the story's opening cutscenes, with the arrival that follows them tapped
+        // through, as a new profile starts.
+        world.StepSeconds(5.0 - testsupport::SkipStoryOpening(world));
+        testsupport::TapThroughDialogue(world, 0.0);
         ui = GameContextRoot::Services().Resolve<IUISystem>();
         ASSERT_NE(ui, nullptr);
         // Activating a stage hands its layers to the popup system (the camp stage also does so

@@ -340,7 +340,9 @@ TEST(CutsceneShowMilitantStumps, LeavesThreeStumpsAndTheParameterThreeWhateverIt
         // The glide back stops a frame short of its end, as every glide does.
         EXPECT_LT(engine::Vector3::Distance(rig->transform().position(), start), 0.3f);
         EXPECT_EQ(camp.world.scene().FindFirst<ColorLookup>(true), nullptr) << "the storm's grading is gone";
-        // Nothing on the step ends the cutscene's frame, so the camp's screen is back.
+        // The story ends the finished step, and the step's frame brings the camp's screen back.
+        step->FinishNow();
+        camp.world.StepSeconds(1.0);
         EXPECT_FLOAT_EQ(hud->alpha(), 1.f);
     }
 }

@@ -33,7 +33,7 @@ namespace {
 using storytest::CampStage;
 using storytest::Controller;
 
-constexpr const char* kTools = "dialogue_first_tools";  // Mara (right), then Rowan (left)
+constexpr const char* kTools = "dialogue_first_tools";  // Fabricia (right), then Gustav (left)
 constexpr const char* kArrival = "dialogue_arrival";    // four lines, two answers on the last
 
 class Dialogues : public ::testing::Test, public popuptest::PopupScene {
@@ -51,8 +51,8 @@ protected:
         camp = &world.CreateWith<CampStage>("Camp");
         auto tpl = engine::TemplateAsset::Parse(R"({"name": "DialogueSystem", "components": {"DialogueSystem": {
             "_dialogsSource": "Data/Dialogues",
-            "_actors": [{"_actorId": "text-id-actor-rowan", "_characterEmotions": ["P/Rowan", "P/RowanGlad"], "_icon": "I/Rowan"},
-                        {"_actorId": "text-id-actor-mara", "_icon": "I/Mara"}]}}})",
+            "_actors": [{"_actorId": "text-id-actor-gustav", "_characterEmotions": ["P/Gustav", "P/GustavGlad"], "_icon": "I/Gustav"},
+                        {"_actorId": "text-id-actor-fabricia", "_icon": "I/Fabricia"}]}}})",
                                                 "test", "test.json");
         system = engine::Instantiate(*tpl)->GetComponent<DialogueSystem>();
         root.container().BindInstance<IUISystem>(*ui);
@@ -90,13 +90,13 @@ TEST_F(Dialogues, ADialoguePlaysLineByLineAndReportsItsEndOnce) {
     Start(kTools);
     ASSERT_NE(Popup(), nullptr);
     EXPECT_EQ(Events("DialogStart"), (std::vector<engine::AnalyticsParams>{{{"id", kTools}}}));
-    EXPECT_EQ(Text("Box/Headline"), "Mara");
+    EXPECT_EQ(Text("Box/Headline"), "Fabricia");
     world.Step();  // a tap while the line appears shows all of it, and stays on it
     Press("Next");
     EXPECT_EQ(Popup()->CurrentLineIndex(), 0);
     EXPECT_EQ(Text("Box/Content"), "Bare hands will not cut a log. We need an axe.");
     Press("Next");
-    EXPECT_EQ(Text("Box/Headline"), "Rowan");
+    EXPECT_EQ(Text("Box/Headline"), "Gustav");
     RevealAll();
     EXPECT_TRUE(journal.empty());
     Press("Next");
@@ -127,8 +127,8 @@ TEST_F(Dialogues, AnswersShowWhenTheirLineIsShownAndAChoiceOnTheLastLineComesAft
     ASSERT_TRUE(o.Find("Choices")->activeSelf());
     EXPECT_EQ(Text("Choices/Choice1/Text"), "Let's get to work");
     EXPECT_EQ(Text("Choices/Choice2/Text"), "Look around first");
-    EXPECT_EQ(o.Find("Choices/Choice1/Icon")->GetComponent<engine::Image>()->sprite(), "I/Rowan");
-    EXPECT_EQ(o.Find("Choices/Choice2/Icon")->GetComponent<engine::Image>()->sprite(), "I/Mara");
+    EXPECT_EQ(o.Find("Choices/Choice1/Icon")->GetComponent<engine::Image>()->sprite(), "I/Gustav");
+    EXPECT_EQ(o.Find("Choices/Choice2/Icon")->GetComponent<engine::Image>()->sprite(), "I/Fabricia");
     // the second answer was not offered this time
     auto* choice2 = o.Find("Choices/Choice2")->GetComponent<engine::Button>();
     EXPECT_FALSE(choice2->interactable());
@@ -168,7 +168,7 @@ TEST_F(Dialogues, ANewDialogueClosesTheShownOneWhichStillReportsItsEnd) {
 TEST_F(Dialogues, TheSpeakersPortraitStandsOnItsSideFromTheNextFrame) {
     Start(kTools);
     engine::GameObject& o = Popup()->gameObject();
-    // Mara has no portraits: neither side shows one
+    // Fabricia has no portraits: neither side shows one
     world.Step();
     EXPECT_FALSE(o.Find("LeftPerson")->activeSelf());
     EXPECT_FALSE(o.Find("RightPerson")->activeSelf());
@@ -178,7 +178,7 @@ TEST_F(Dialogues, TheSpeakersPortraitStandsOnItsSideFromTheNextFrame) {
     world.Step();
     EXPECT_TRUE(o.Find("LeftPerson")->activeSelf());
     EXPECT_FALSE(o.Find("RightPerson")->activeSelf());
-    EXPECT_EQ(o.Find("LeftPerson")->GetComponent<engine::Image>()->sprite(), "P/Rowan");
+    EXPECT_EQ(o.Find("LeftPerson")->GetComponent<engine::Image>()->sprite(), "P/Gustav");
 }
 
 TEST_F(Dialogues, TheCampsMainUiHidesWhileADialogueThatAsksForItPlays) {
@@ -211,14 +211,14 @@ TEST_F(Dialogues, TheCampsMainUiHidesWhileADialogueThatAsksForItPlays) {
 TEST_F(Dialogues, APortraitIsCachedOncePerSpeaker) {
     const DialogueInfo& arrival = system->Dialogs()[0];
     ASSERT_EQ(arrival.DialogueId(), kArrival);
-    const DialogueLineInfo& rowan = arrival.Lines()[0];
-    const DialogueLineInfo& rowanGlad = arrival.Lines()[2];
-    ASSERT_EQ(rowanGlad.EmotionIndex(), 1);
-    EXPECT_EQ(system->AddDialogueCharacter(rowan).path, "P/Rowan");
-    EXPECT_TRUE(system->AddDialogueCharacter(rowanGlad).empty());
+    const DialogueLineInfo& gustav = arrival.Lines()[0];
+    const DialogueLineInfo& gustavGlad = arrival.Lines()[2];
+    ASSERT_EQ(gustavGlad.EmotionIndex(), 1);
+    EXPECT_EQ(system->AddDialogueCharacter(gustav).path, "P/Gustav");
+    EXPECT_TRUE(system->AddDialogueCharacter(gustavGlad).empty());
     // a speaker without portraits is not cached, so it never yields one
     EXPECT_TRUE(system->AddDialogueCharacter(arrival.Lines()[1]).empty());
-    EXPECT_EQ(system->GetDialogueActor("text-id-actor-mara")->Icon().path, "I/Mara");
+    EXPECT_EQ(system->GetDialogueActor("text-id-actor-fabricia")->Icon().path, "I/Fabricia");
     EXPECT_EQ(system->GetDialogueActor("nobody"), nullptr);
 }
 
@@ -230,9 +230,9 @@ TEST_F(Dialogues, AnswersAndRewardsOfALineGoWhenTheNextLineShows) {
     std::vector<Item> rewards;
     rewards.emplace_back(&wood, 3);
     rewards.emplace_back(&wood, 1);
-    info.AddLine("text-id-actor-rowan", "Take these.", 0).SetCRewards(std::move(rewards));
-    info.AddLine("text-id-actor-mara", "Which way?", 1).SetChoiceButtons({{"text-id-actor-rowan", "text-id-dialogue-arrival-yes"}});
-    info.AddLine("text-id-actor-rowan", "Off we go.", 0);
+    info.AddLine("text-id-actor-gustav", "Take these.", 0).SetCRewards(std::move(rewards));
+    info.AddLine("text-id-actor-fabricia", "Which way?", 1).SetChoiceButtons({{"text-id-actor-gustav", "text-id-dialogue-arrival-yes"}});
+    info.AddLine("text-id-actor-gustav", "Off we go.", 0);
     DialoguePopup* popup = ui->OpenPopup<DialoguePopup>(Constants::DIALOGUE_POPUP);
     ASSERT_NE(popup, nullptr);
     popup->Setup(info, false);
@@ -252,5 +252,5 @@ TEST_F(Dialogues, AnswersAndRewardsOfALineGoWhenTheNextLineShows) {
     EXPECT_TRUE(popup->gameObject().Find("Choices")->activeSelf());
     Press("Next");  // past the answer without choosing
     EXPECT_FALSE(popup->gameObject().Find("Choices")->activeSelf());
-    EXPECT_EQ(Text("Box/Headline"), "Rowan");
+    EXPECT_EQ(Text("Box/Headline"), "Gustav");
 }
