@@ -375,6 +375,9 @@ void GameFactory::ClearLocationCharacters() {
 
 engine::GameObject* GameFactory::CreateMilitantStump(int index, engine::Vector3 basePos, int total, float spawnRadius) {
     if (!animalsRoot) animalsRoot = scene().Find(kAnimalsRootPath, true);
+    // Without that root the trunks stand in the home camp's part of the stage, so they stay with
+    // the camp.
+    if (!animalsRoot && _stageRoot3D) animalsRoot = _stageRoot3D->Find(kCampPartPath);
     if (!animalsRoot) engine::Log::Warning("No object '" + std::string(kAnimalsRootPath) + "' for the trunks; they go to the scene's top");
     // A ring of no trunks is one trunk at angle 0 rather than a division by zero.
     const float angle = static_cast<float>(index) * 360.f / static_cast<float>(total > 0 ? total : 1) * engine::Mathf::Deg2Rad;

@@ -21,6 +21,8 @@ public:
     static constexpr std::string_view kUIPartSuffix = "_2d";
     // Where the cutscene trunks go, found on first use.
     static constexpr std::string_view kAnimalsRootPath = "CommonResources/OtherObjects";
+    // Else the home camp's part of the stage, below the stage root.
+    static constexpr std::string_view kCampPartPath = "Location_3d/Camp";
     // Screen offsets of the labels over their node.
     static constexpr engine::Vector2 kTitleOffset{0.f, 130.f};
     static constexpr engine::Vector2 kLandscapeBubbleOffset{0.f, -20.f};
