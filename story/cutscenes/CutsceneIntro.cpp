@@ -185,10 +185,10 @@ engine::Task<> CutsceneIntro::PlayCutscene() {
     if (engine::GameObject* cinematic = _vanCinematic.Get()) cinematic->transform().SetPosition(_vanEndPos2);
     GameFader* fader = _uiSystem ? _uiSystem->Fader() : nullptr;
     if (fader) fader->InstaSetVisible(true);
-    _storm.ReadDefaults(scene(), terrainForestMat, envMat);
-    _storm.CreatePostProcessing(_rainColorPostProcessingTemplate, &gameObject());
+    _storm.ReadDefaults(scene(), _stormScene.terrainForestMat, _stormScene.envMat);
+    _storm.CreatePostProcessing(_stormScene.colorPostProcessingTemplate, &gameObject());
     _storm.Apply(1.f);
-    _storm.AttachRain(_rainTemplate, rig ? &rig->transform() : nullptr);
+    _storm.AttachRain(_stormScene.rainTemplate, rig ? &rig->transform() : nullptr);
     co_await engine::WaitSeconds(0.5);
 
     if (fader) fader->Hide(0.f);
@@ -262,7 +262,7 @@ engine::Task<> CutsceneIntro::PlayShowStumpsCutscene() {
     for (int i = 0; i < COUNT_MAGIC_WARRIORS; ++i) {
         engine::GameObject* stump = MakeStump(i, TRUNKS_CENTER_POSITION, COUNT_MAGIC_WARRIORS, kCentreRadius);
         WalkStump(stump, _charFabricia, false, {});
-        cutscenes::StrikeLightning(scene(), _lightningFlashTemplate, _lightningTemplate, stump);
+        cutscenes::StrikeLightning(scene(), _stormScene.lightningFlashTemplate, _stormScene.lightningTemplate, stump);
         co_await engine::WaitSeconds(0.5);
     }
 
@@ -280,7 +280,7 @@ engine::Task<> CutsceneIntro::PlayShowStumpsCutscene() {
             TurnToward(stump->transform(), defender->transform().position());
         }
         WalkStump(stump, defender, true, defender);
-        cutscenes::StrikeLightning(scene(), _lightningFlashTemplate, _lightningTemplate, stump);
+        cutscenes::StrikeLightning(scene(), _stormScene.lightningFlashTemplate, _stormScene.lightningTemplate, stump);
     }
 
     float timer = 0.f;
@@ -290,7 +290,7 @@ engine::Task<> CutsceneIntro::PlayShowStumpsCutscene() {
         if (k >= 0) {
             engine::GameObject* stump = MakeStump(k, _intermediateTrunksSpawnPoses[static_cast<size_t>(k)], m, 0.f);
             WalkStump(stump, _charFabricia, true, {});
-            cutscenes::StrikeLightning(scene(), _lightningFlashTemplate, _lightningTemplate, stump);
+            cutscenes::StrikeLightning(scene(), _stormScene.lightningFlashTemplate, _stormScene.lightningTemplate, stump);
         }
         timer += engine::Time::deltaTime();
         co_await engine::NextFrame();
@@ -344,7 +344,7 @@ void CutsceneIntro::DropCrystal() {
 
 void CutsceneIntro::OnCrystalLanded() {
     engine::GameObject* root = scene().Find(cutscenes::kCommonUi, true);
-    engine::GameObject* flash = root ? cutscenes::Spawn(_lightningFlashTemplate, root) : nullptr;
+    engine::GameObject* flash = root ? cutscenes::Spawn(_stormScene.lightningFlashTemplate, root) : nullptr;
     _flash = flash;
     if (!flash) {
         OnFlashShown();
@@ -415,12 +415,7 @@ void CutsceneIntro::Reflect(engine::Fields& f) {
     f("_vanEndPos2", _vanEndPos2);
     f("_charStartRot", _charStartRot);
     f("_intermediateTrunksSpawnPoses", _intermediateTrunksSpawnPoses);
-    f("terrainForestMat", terrainForestMat);
-    f("envMat", envMat);
-    f("_rainTemplate", _rainTemplate);
-    f("_rainColorPostProcessingTemplate", _rainColorPostProcessingTemplate);
-    f("_lightningTemplate", _lightningTemplate);
-    f("_lightningFlashTemplate", _lightningFlashTemplate);
+    _stormScene.Reflect(f);
     f("_vanDamageEffectTemplate", _vanDamageEffectTemplate);
     f("_crystalTemplate", _crystalTemplate);
     f("_trunkHideEffect", _trunkHideEffect);

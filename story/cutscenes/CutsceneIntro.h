@@ -91,12 +91,7 @@ private:
     engine::Vector3 _vanEndPos2{1.414215f, 0.01f, 1.414213f};
     engine::Vector3 _charStartRot{0.f, -45.f, 0.f};
     std::vector<engine::Vector3> _intermediateTrunksSpawnPoses;
-    std::string terrainForestMat = "TerrainForest";
-    std::string envMat = "Environment";
-    engine::TemplateRef _rainTemplate;
-    engine::TemplateRef _rainColorPostProcessingTemplate;
-    engine::TemplateRef _lightningTemplate;
-    engine::TemplateRef _lightningFlashTemplate;
+    cutscenes::StormScene _stormScene;
     engine::TemplateRef _vanDamageEffectTemplate;
     engine::TemplateRef _crystalTemplate;
     engine::TemplateRef _trunkHideEffect;

@@ -61,13 +61,13 @@ engine::Task<> CutsceneShowMilitantStumps::PlayCutscene() {
     if (_gameController) {
         if (auto* camp = dynamic_cast<ICampUi*>(_gameController->CurStage())) camp->SetUiVisible(false);
     }
-    _storm.ReadDefaults(scene(), terrainForestMat, envMat);
+    _storm.ReadDefaults(scene(), _stormScene.terrainForestMat, _stormScene.envMat);
     co_await engine::WaitSeconds(1.0);
 
-    _storm.CreatePostProcessing(_rainColorPostProcessingTemplate, &gameObject());
+    _storm.CreatePostProcessing(_stormScene.colorPostProcessingTemplate, &gameObject());
     StartRoutine(RampStormIn());
     engine::Camera* mainCamera = engine::Camera::main();
-    _storm.AttachRain(_rainTemplate, mainCamera ? mainCamera->transform().parent() : nullptr);
+    _storm.AttachRain(_stormScene.rainTemplate, mainCamera ? mainCamera->transform().parent() : nullptr);
     co_await engine::WaitSeconds(2.0);
 
     engine::Ref<CameraController2> rig(scene().FindFirst<CameraController2>());
@@ -87,7 +87,7 @@ engine::Task<> CutsceneShowMilitantStumps::PlayCutscene() {
         }
         if (!stump) engine::Log::Error("A militant stump could not be made");
         stumps.emplace_back(stump);
-        cutscenes::StrikeLightning(scene(), _lightningFlashTemplate, _lightningTemplate, stump);
+        cutscenes::StrikeLightning(scene(), _stormScene.lightningFlashTemplate, _stormScene.lightningTemplate, stump);
         co_await engine::WaitSeconds(0.5);
     }
 
@@ -115,12 +115,7 @@ engine::Task<> CutsceneShowMilitantStumps::PlayCutscene() {
 
 void CutsceneShowMilitantStumps::Reflect(engine::Fields& f) {
     GameScenarioStepBase::Reflect(f);
-    f("terrainForestMat", terrainForestMat);
-    f("envMat", envMat);
-    f("_rainTemplate", _rainTemplate);
-    f("_rainColorPostProcessingTemplate", _rainColorPostProcessingTemplate);
-    f("_lightningTemplate", _lightningTemplate);
-    f("_lightningFlashTemplate", _lightningFlashTemplate);
+    _stormScene.Reflect(f);
 }
 
 } // namespace game

@@ -46,12 +46,7 @@ private:
     IGameController* _gameController = nullptr;
     IGameFactory* _gameFactory = nullptr;
 
-    std::string terrainForestMat = "TerrainForest";
-    std::string envMat = "Environment";
-    engine::TemplateRef _rainTemplate;
-    engine::TemplateRef _rainColorPostProcessingTemplate;
-    engine::TemplateRef _lightningTemplate;
-    engine::TemplateRef _lightningFlashTemplate;
+    cutscenes::StormScene _stormScene;
 
     cutscenes::CutsceneStorm _storm;
 };

@@ -1,5 +1,7 @@
 #include "story/cutscenes/CutsceneTools.h"
 
+#include "engine/reflect/Fields.h"
+
 #include "characters/CharacterView.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
@@ -93,6 +95,15 @@ engine::GameObject* FindObjectNamed(engine::Scene& scene, std::string_view name)
 }
 
 // --- the storm ----------------------------------------------------------------------------------
+
+void StormScene::Reflect(engine::Fields& f) {
+    f("terrainForestMat", terrainForestMat);
+    f("envMat", envMat);
+    f("_rainTemplate", rainTemplate);
+    f("_rainColorPostProcessingTemplate", colorPostProcessingTemplate);
+    f("_lightningTemplate", lightningTemplate);
+    f("_lightningFlashTemplate", lightningFlashTemplate);
+}
 
 void CutsceneStorm::ReadDefaults(engine::Scene& scene, std::string_view terrainForestMat, std::string_view envMat) {
     _terrain = StormMaterial::Find(scene, terrainForestMat);

@@ -8,6 +8,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class Fields;
 class GameObject;
 class Scene;
 class Transform;
@@ -53,6 +54,19 @@ CustomObjectVan* FindCampVan(engine::Scene& scene);
 engine::GameObject* FindObjectNamed(engine::Scene& scene, std::string_view name);
 // An instance of `source` (when it names one) under `parent`, else null; logged when it is broken.
 engine::GameObject* Spawn(const engine::TemplateRef& source, engine::GameObject* parent);
+
+// What a storm cutscene takes from the scene: the two materials it darkens and the templates of
+// its rain, colour grading and lightning. Read under the cutscene's own field names.
+struct StormScene {
+    std::string terrainForestMat = "TerrainForest";
+    std::string envMat = "Environment";
+    engine::TemplateRef rainTemplate;
+    engine::TemplateRef colorPostProcessingTemplate;
+    engine::TemplateRef lightningTemplate;
+    engine::TemplateRef lightningFlashTemplate;
+
+    void Reflect(engine::Fields& f);
+};
 
 // The storm over the camp: two materials darkened, a colour grading over the world and rain.
 // A cutscene keeps one while it plays; a ramp is stepped once a frame by the timeline.

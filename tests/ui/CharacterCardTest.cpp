@@ -30,12 +30,7 @@ constexpr const char* kStew = "id-item-food-stew1";
 struct CardCamp : ShippedCamp {
     CharacterView* gustav = nullptr;
 
-    CardCamp() {
-        for (CharacterView* view : world.scene().FindAll<CharacterView>(true)) {
-            if (view->Id() == "id-character-gustav") gustav = view;
-        }
-        EXPECT_NE(gustav, nullptr);
-    }
+    CardCamp() : gustav(CharacterViewOf("id-character-gustav")) { EXPECT_NE(gustav, nullptr); }
     CharacterData& Data() { return *player->GetCharacter("id-character-gustav"); }
     ItemInventory& Stock() { return player->Inventory(); }
     // Design items of that id put into the storage as the game's stock gets them.

@@ -15,12 +15,7 @@ namespace {
 
 struct StatusCamp : ShippedCamp {
     CharacterView* gustav = nullptr;
-    StatusCamp() {
-        for (CharacterView* view : world.scene().FindAll<CharacterView>(true)) {
-            if (view->Id() == "id-character-gustav") gustav = view;
-        }
-        EXPECT_NE(gustav, nullptr);
-    }
+    StatusCamp() : gustav(CharacterViewOf("id-character-gustav")) { EXPECT_NE(gustav, nullptr); }
     CharacterStatusPopup* OverStorage(CharacterStatusType type, std::function<void()> onTap) {
         engine::GameObject* storage = Object(std::string(uitest::kCamp) + "/Buildings/Building_Storage");
         EXPECT_NE(storage, nullptr);

@@ -40,12 +40,6 @@ struct TentCamp : ShippedCamp {
         world.Step();
         return popup;
     }
-    CharacterView* View(const char* id) {
-        for (CharacterView* view : world.scene().FindAll<CharacterView>(true)) {
-            if (view->Id() == id) return view;
-        }
-        return nullptr;
-    }
     template <class T> T* Open() {
         for (T* popup : world.scene().FindAll<T>(false)) {
             if (!popup->IsClosing()) return popup;
@@ -99,7 +93,7 @@ TEST(MedicalTent, AWoundedCharacterPutToBedHealsAtTenPointsASecondAndLeavesHeale
     EXPECT_EQ(camp.Data(kGustav).HealingBuildingId().Value(), "camp-tent");
     EXPECT_EQ(popup->Slots()[0]->Character(), &camp.Data(kGustav));
     EXPECT_EQ(camp.TextAt(*popup, "Window/HpBar/Value"), "900 / 1000");
-    CharacterView* gustav = camp.View(kGustav);
+    CharacterView* gustav = camp.CharacterViewOf(kGustav);
     ASSERT_NE(gustav, nullptr);
     EXPECT_FALSE(gustav->gameObject().activeSelf()) << "in bed, out of the camp";
 

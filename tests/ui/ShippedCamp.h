@@ -8,9 +8,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "StoryOpening.h"
 #include "TestWorld.h"
+#include "characters/CharacterView.h"
 #include "core/GameFactory.h"
 #include "core/IUISystem.h"
 #include "core/popups/UISystem.h"
@@ -89,6 +91,13 @@ struct ShippedCamp {
     }
 
     engine::GameObject* Object(const std::string& path) { return world.scene().Find(path, true); }
+    // The camp's view of a character (hidden ones too: a patient in the tent), or null.
+    game::CharacterView* CharacterViewOf(std::string_view id) {
+        for (game::CharacterView* view : world.scene().FindAll<game::CharacterView>(true)) {
+            if (view->Id() == id) return view;
+        }
+        return nullptr;
+    }
     engine::GameObject& Hud(const std::string& path) {
         engine::GameObject* o = Object(std::string(kHud) + "/" + path);
         if (!o) throw std::runtime_error("the main screen has no " + path);

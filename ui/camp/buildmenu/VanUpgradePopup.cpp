@@ -29,6 +29,7 @@
 #include "engine/ui/UIEnumNames.h"
 #include "location/CustomObjectVan.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/camp/popups/BuildingPopup.h"
 
 namespace game {
 
@@ -49,12 +50,7 @@ void VanUpgradePopup::SetServices(IGameData* gameData, IPlayerData* playerData, 
 }
 
 void VanUpgradePopup::Inject() {
-    if (_servicesGiven) return;
-    const engine::Container& services = GameContextRoot::Services();
-    if (services.IsBound<IGameData>()) _gameData = services.Resolve<IGameData>();
-    if (services.IsBound<IPlayerData>()) _playerData = services.Resolve<IPlayerData>();
-    if (services.IsBound<IPlayerLogic>()) _playerLogic = services.Resolve<IPlayerLogic>();
-    if (services.IsBound<IGameController>()) _gameController = services.Resolve<IGameController>();
+    if (!_servicesGiven) ResolveCampPanelServices(_gameData, _playerData, _playerLogic, _gameController);
 }
 
 CameraController2* VanUpgradePopup::Rig() const {

@@ -24,13 +24,17 @@ void BuildingPopup::SetServices(IGameData* gameData, IPlayerData* playerData, IP
     _gameController = engine::Ref<IGameController>(gameController);
 }
 
-void BuildingPopup::Inject() {
-    if (_servicesGiven) return;
+void ResolveCampPanelServices(engine::Ref<IGameData>& gameData, engine::Ref<IPlayerData>& playerData,
+                              engine::Ref<IPlayerLogic>& playerLogic, engine::Ref<IGameController>& gameController) {
     const engine::Container& services = GameContextRoot::Services();
-    if (services.IsBound<IGameData>()) _gameData = services.Resolve<IGameData>();
-    if (services.IsBound<IPlayerData>()) _playerData = services.Resolve<IPlayerData>();
-    if (services.IsBound<IPlayerLogic>()) _playerLogic = services.Resolve<IPlayerLogic>();
-    if (services.IsBound<IGameController>()) _gameController = services.Resolve<IGameController>();
+    gameData = services.TryResolve<IGameData>();
+    playerData = services.TryResolve<IPlayerData>();
+    playerLogic = services.TryResolve<IPlayerLogic>();
+    gameController = services.TryResolve<IGameController>();
+}
+
+void BuildingPopup::Inject() {
+    if (!_servicesGiven) ResolveCampPanelServices(_gameData, _playerData, _playerLogic, _gameController);
 }
 
 IBuilding* BuildingPopup::Building() const { return dynamic_cast<IBuilding*>(_building.Get()); }

@@ -16,6 +16,10 @@ class IGameData;
 class IPlayerData;
 class IPlayerLogic;
 
+// The services a camp panel works with, from the composition root (null where one is not bound).
+void ResolveCampPanelServices(engine::Ref<IGameData>& gameData, engine::Ref<IPlayerData>& playerData,
+                              engine::Ref<IPlayerLogic>& playerLogic, engine::Ref<IGameController>& gameController);
+
 // The base of every panel of one camp building (its crafting, its upgrade, its storage): it binds
 // the panel to the building, holds the camera on the building while the panel is open and gives
 // the camera back when it closes.
