@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/ScriptRunner.h"
-#include "core/RegisterGameComponents.h"
+#include "app/compose/RegisterGameComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"

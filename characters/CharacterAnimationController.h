@@ -6,7 +6,7 @@
 #include "characters/AnimationControllerBase.h"
 #include "characters/CraftingType.h"
 #include "engine/scene/Component.h"
-#include "location/MiningType.h"
+#include "data/camp/MiningType.h"
 
 namespace engine {
 template <class T> class Task;

@@ -8,7 +8,7 @@
 #include "data/items/ItemEnums.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "characters/CharacterView.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
-#include "location/IBuildingProcessPopup.h"
+#include "core/IBuildingProcessPopup.h"
 #include "core/popups/BasePopup.h"
 #include "data/items/ItemEnums.h"
 #include "engine/async/Task.h"

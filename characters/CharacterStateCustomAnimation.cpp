@@ -5,7 +5,7 @@
 #include "characters/CharacterView.h"
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "data/saves/IPlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "orders/Order2StageBase.h"
 
 namespace game {

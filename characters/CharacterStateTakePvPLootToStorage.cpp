@@ -14,8 +14,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
-#include "ui/camp/CharacterStatusType.h"
+#include "data/camp/IBuilding.h"
+#include "core/CharacterStatusType.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "characters/AnimationActionHandler.h"
 #include "characters/CharacterAnimationController.h"
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterStateBase.h"
@@ -32,15 +32,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/ResourceView.h"
-#include "map/PvPData.h"
+#include "characters/IMiningTarget.h"
+#include "data/saves/PvPData.h"
 #include "orders/IOrder2Stage.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
-#include "story/HintPointer.h"
-#include "story/IHintSystem.h"
-#include "ui/camp/CharacterStatusType.h"
+#include "core/worldui/HintPointer.h"
+#include "data/hints/IHintSystem.h"
+#include "core/CharacterStatusType.h"
 
 namespace game {
 
@@ -216,7 +216,7 @@ void CharacterView::StartStage(IOrder2* order, IOrder2Stage* stage) {
     case StageType::Mining: {
         std::span<const ItemPtr> taken = order->TakedItems();
         RequestState(CharacterState::CollectResource,
-                     {CharacterTargetComponent<ResourceView>(target), std::vector<ItemPtr>(taken.begin(), taken.end()), time});
+                     {CharacterTargetComponent<IMiningTarget>(target), std::vector<ItemPtr>(taken.begin(), taken.end()), time});
         return;
     }
     case StageType::ReturnToStorage:

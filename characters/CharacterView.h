@@ -15,9 +15,9 @@
 #include "engine/physics/ITriggerListener.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
-#include "location/ISelectable.h"
-#include "orders/IOrder2.h"
-#include "story/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/orders/IOrder2.h"
+#include "core/IHintable.h"
 
 namespace engine {
 class Collider;

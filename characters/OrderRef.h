@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/rx/Owner.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 
 namespace game {
 

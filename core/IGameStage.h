@@ -1,5 +1,7 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/rx/Event.h"
 
@@ -8,6 +10,7 @@ namespace game {
 class CameraController2;
 class ObjectSelectorLocation;
 class Stage3d;
+class TileMapData;
 
 // One screen of the game: a UI part (the component that answers this interface) and a scene part
 // (its Stage3d), built by the factory from two templates named after the stage.
@@ -32,6 +35,14 @@ public:
     virtual void GoToStage(std::string nextStage) = 0;
     // Shows or hides both parts; showing sets the popup layers up under the UI part again.
     virtual void Activate(bool activate) = 0;
+
+    // what the shell and the profile ask of the scene part without knowing its class
+    // Opens the location of that index in the scene part (nothing when there is none).
+    virtual void SetLocation(int locationIndex, std::vector<std::shared_ptr<TileMapData>> tilesInRadius) = 0;
+    // The scene part exists and is switched on.
+    virtual bool Stage3dShown() const = 0;
+    // Lets the camp's selector take taps, or not (nothing on a stage without one).
+    virtual void SetCanSelect(bool canSelect) = 0;
 };
 
 } // namespace game

@@ -10,8 +10,8 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "location/IPlaceableObject.h"
-#include "location/ISelectable.h"
+#include "core/IPlaceableObject.h"
+#include "core/ISelectable.h"
 
 namespace game {
 

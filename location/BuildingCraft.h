@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
-#include "location/IBuildingProcessPopup.h"
+#include "core/IBuildingProcessPopup.h"
 #include "location/PlaceableCell.h"
 #include "location/PlaceableObject.h"
 

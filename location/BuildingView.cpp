@@ -30,7 +30,7 @@
 #include "location/PlaceableObject.h"
 #include "location/PlaceableObjectMultParts.h"
 #include "location/ResourceView.h"
-#include "story/HintPointer.h"
+#include "core/worldui/HintPointer.h"
 
 namespace game {
 

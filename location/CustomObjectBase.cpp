@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/ResourceView.h"
-#include "story/HintPointer.h"
+#include "core/worldui/HintPointer.h"
 
 namespace game {
 

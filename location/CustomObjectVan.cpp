@@ -12,7 +12,7 @@
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/records/CharacterData.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/GDM_Van.h"
@@ -25,9 +25,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "location/NeedResourcesForRepairPopup.h"
-#include "orders/IOrder2.h"
-#include "story/IDialogueSystem.h"
-#include "story/IHintSystem.h"
+#include "data/orders/IOrder2.h"
+#include "core/IDialogueSystem.h"
+#include "data/hints/IHintSystem.h"
 
 namespace game {
 

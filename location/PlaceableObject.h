@@ -9,7 +9,7 @@
 #include "engine/rx/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "location/IPlaceableObject.h"
+#include "core/IPlaceableObject.h"
 
 namespace engine {
 class Collider;

@@ -1,6 +1,7 @@
 #include "location/ResourceView.h"
 
 #include "core/CommonHelper.h"
+#include "data/saves/ProfileHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
@@ -20,8 +21,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "location/IMiningOrderTargets.h"
-#include "story/HintPointer.h"
+#include "data/camp/IMiningOrderTargets.h"
+#include "core/worldui/HintPointer.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void ResourceView::OnDestroyed() {
 }
 
 void ResourceView::BuildMiningInfos() {
-    const EquipmentType toolKind = CommonHelper::GetEquipmentTypeByMiningType(_miningType);
+    const EquipmentType toolKind = ProfileHelper::GetEquipmentTypeByMiningType(_miningType);
     if (toolKind == EquipmentType::Nothing && _groundYield.empty()) return;
     _miningInfos.clear();
     if (!_gameData && toolKind == EquipmentType::Nothing) {

@@ -23,7 +23,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/text/Uuid.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 
 namespace game {
 

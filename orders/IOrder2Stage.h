@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/rx/Event.h"
-#include "orders/Order2Enums.h"
+#include "data/orders/Order2Enums.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"

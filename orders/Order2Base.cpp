@@ -12,7 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Uuid.h"
-#include "orders/IOrderData.h"
+#include "data/orders/IOrderData.h"
 #include "orders/Order2ActorInBackground.h"
 
 namespace game {

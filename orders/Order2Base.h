@@ -8,8 +8,8 @@
 
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/rx/Owner.h"
-#include "orders/ActionParameter.h"
-#include "orders/IOrder2.h"
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrder2.h"
 #include "orders/Order2StageBase.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
-#include "location/ISelectable.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
+#include "core/ISelectable.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2Building.h"
 
 namespace game {

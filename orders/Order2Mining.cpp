@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItemProfiles.h"
 #include "data/items/Item.h"
@@ -14,8 +14,8 @@
 #include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
@@ -33,8 +34,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
-#include "orders/IOrderTargets.h"
+#include "data/camp/IBuilding.h"
+#include "data/orders/IOrderTargets.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ struct Camp {
         gameData->SetTables(CampTables());
         scene.CreateGameObject("LocalRepository").AddComponent<NullRepository>();
         logic = scene.CreateGameObject("PlayerDataAndLogic").AddComponent<game::PlayerLogic>();
-        scene.CreateGameObject("GameContextRoot").AddComponent<game::GameContextRoot>();
+        scene.CreateGameObject("GameContextRoot").AddComponent<game::GameCompositionRoot>();
         logic->Inject();
         logic->ResetPlayerProfile();
         logic->AddOrderSlots(40);

@@ -16,7 +16,7 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/assets/Assets.h"
-#include "location/generator/LocationGeneration2ProfileReader.h"
+#include "data/items/LocationGeneration2ProfileReader.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Files.h"
 

@@ -13,7 +13,7 @@
 #include "data/records/GameDataModuleBase.h"
 #include "data/records/OffersProfile.h"
 #include "data/records/ShopDataProfile.h"
-#include "location/LocationGeneration2Profile.h"
+#include "data/items/LocationGeneration2Profile.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "data/saves/RecordText.h"
 #include "engine/scene/Transform.h"
-#include "map/IMapTile.h"
+#include "data/records/IMapTile.h"
 
 namespace game {
 namespace {

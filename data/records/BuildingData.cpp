@@ -9,7 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 #include "data/saves/ISerializer.h"
 #include "data/saves/ServerPlayerAdventureMap.h"
 #include "engine/math/Vector.h"
-#include "map/IMapTile.h"
+#include "data/records/IMapTile.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "core/DateTimeHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/SystemInfoHelper.h"
-#include "core/analytics/AnalyticsSetuper.h"
+#include "data/analytics/AnalyticsSetuper.h"
 #include "core/screen/FPSController.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"

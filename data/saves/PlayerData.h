@@ -14,7 +14,7 @@
 #include "data/records/ShopData.h"
 #include "data/records/StorageData.h"
 #include "data/records/VanData.h"
-#include "data/saves/AnalyticsEvent.h"
+#include "core/analytics/AnalyticsEvent.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IRepository.h"
 #include "data/saves/ISerializer.h"
@@ -22,7 +22,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/Scene.h"
-#include "location/ICustomObject.h"
+#include "data/camp/ICustomObject.h"
 #include "engine/text/Numbers.h"
-#include "orders/ActionParameter.h"
+#include "data/orders/ActionParameter.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "story/QuestInfo.h"
+#include "data/quests/QuestInfo.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/rx/MessageBroker.h"
-#include "map/PvPData.h"
-#include "map/PvPRatingsData.h"
+#include "data/saves/PvPData.h"
+#include "data/saves/PvPRatingsData.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/saves/RecordClassNames.h"
-#include "data/saves/RecordFields.h"
+#include "core/RecordFields.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "location/LocationGeneration2Profile.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/generator/MapTileDescriptor.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "location/generator/BigObjectsCreatorBase.h"
-#include "map/IMapTile.h"
+#include "data/records/IMapTile.h"
 
 namespace game {
 

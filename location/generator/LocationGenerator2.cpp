@@ -23,7 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingSystem.h"
-#include "location/LocationGeneration2Profile.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "location/ResourceView.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "location/generator/IBigObjectsCreator.h"
 #include "location/generator/ILocationGenerator2.h"
-#include "map/IMapTile.h"
+#include "data/records/IMapTile.h"
 
 namespace engine {
 class GameObject;

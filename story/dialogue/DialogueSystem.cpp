@@ -5,7 +5,7 @@
 #include "core/GameContextRoot.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "data/items/IGameData.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"

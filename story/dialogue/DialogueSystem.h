@@ -7,7 +7,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
-#include "story/IDialogueSystem.h"
+#include "core/IDialogueSystem.h"
 #include "story/dialogue/DialogueInfo.h"
 
 namespace game {

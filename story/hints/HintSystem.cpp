@@ -20,8 +20,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "story/HintPointer.h"
-#include "story/IHintable.h"
+#include "core/worldui/HintPointer.h"
+#include "core/IHintable.h"
 
 namespace game {
 namespace {

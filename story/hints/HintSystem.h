@@ -8,7 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/rx/Disposable.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "story/quests/IQuestHints.h"
 
 namespace engine {

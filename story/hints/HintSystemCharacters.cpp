@@ -19,7 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "location/BuildingView.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "location/Stage3d.h"
 #include "story/hints/HintSystem.h"
 #include "ui/camp/BuildingInteractionPopup.h"

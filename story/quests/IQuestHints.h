@@ -8,7 +8,7 @@
 
 #include "data/items/ItemEnums.h"
 #include "engine/math/Vector.h"
-#include "location/MiningType.h"
+#include "data/camp/MiningType.h"
 
 namespace engine {
 class Transform;

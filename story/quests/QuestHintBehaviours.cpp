@@ -18,7 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "location/ResourceView.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "story/quests/IQuestHintTargets.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"

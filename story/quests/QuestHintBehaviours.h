@@ -5,7 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "location/MiningType.h"
+#include "data/camp/MiningType.h"
 
 namespace engine {
 class Button;

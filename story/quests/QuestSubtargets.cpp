@@ -18,7 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "map/IMapSelectables.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "story/quests/IQuestHintTargets.h"
 #include "story/quests/QuestTargetBase.h"
 #include "story/quests/IQuestHints.h"

@@ -13,9 +13,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "location/Stage3d.h"
-#include "story/HintPointer.h"
-#include "story/IHintSystem.h"
-#include "story/IHintable.h"
+#include "core/worldui/HintPointer.h"
+#include "data/hints/IHintSystem.h"
+#include "core/IHintable.h"
 #include "story/quests/IQuestHints.h"
 
 namespace game {

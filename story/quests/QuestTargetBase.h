@@ -6,7 +6,7 @@
 #include "engine/rx/Event.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Component.h"
-#include "story/IQuestTarget.h"
+#include "data/quests/IQuestTarget.h"
 
 namespace game {
 

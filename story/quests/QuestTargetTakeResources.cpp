@@ -17,7 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "location/CustomObjectBase.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "story/quests/IQuestHints.h"
 
 namespace game {

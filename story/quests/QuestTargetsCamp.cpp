@@ -17,7 +17,7 @@
 #include "location/CustomObjectBase.h"
 #include "location/CustomObjectFarm.h"
 #include "location/Stage3d.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"

@@ -19,7 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "location/BuildingView.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"

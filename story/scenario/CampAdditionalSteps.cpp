@@ -6,7 +6,7 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/CutsceneBoxView.h"
 #include "core/popups/ICampUi.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "story/QuestInfo.h"
+#include "data/quests/QuestInfo.h"
 
 namespace game {
 

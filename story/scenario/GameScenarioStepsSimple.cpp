@@ -6,7 +6,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "shop/IOffersController.h"
+#include "core/IOffersController.h"
 #include "story/CameraMoveTutorialPopup.h"
 
 namespace game {

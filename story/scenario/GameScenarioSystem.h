@@ -5,7 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "story/IGameScenarioSystem.h"
+#include "core/IGameScenarioSystem.h"
 #include "story/scenario/IGameScenarioStep.h"
 
 namespace engine {

@@ -14,6 +14,7 @@
 #include "characters/CharacterState.h"
 #include "characters/CharacterView.h"
 #include "characters/CraftingType.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
@@ -43,11 +44,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "location/ResourceView.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "tests/data/saves/ProfileFixture.h"
-#include "ui/camp/CharacterStatusType.h"
+#include "core/CharacterStatusType.h"
 
 namespace campwork {
 
@@ -299,7 +300,7 @@ struct CampWorld {
         testsupport::LogCapture::ExpectError("Cannot bind ");
         testsupport::LogCapture::ExpectError("Nothing is bound to game::IUISystem");
         testsupport::LogCapture::ExpectError("Nothing is bound to game::NotificationsController");
-        world.CreateWith<game::GameContextRoot>("GameContextRoot");
+        world.CreateWith<game::GameCompositionRoot>("GameContextRoot");
 
         engine::GridGraphConfig config;
         config.width = 48;

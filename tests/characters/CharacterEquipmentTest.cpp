@@ -4,7 +4,7 @@
 
 #include "../data/items/ItemTables.h"
 #include "LogCapture.h"
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/items/Item.h"
 #include "data/items/ItemTool.h"
 #include "engine/rx/Owner.h"

@@ -10,7 +10,7 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterMovement.h"
 #include "engine/core/Time.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 #include "orders/Order2Mining.h"
 
 using namespace game;

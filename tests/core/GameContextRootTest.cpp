@@ -13,10 +13,10 @@
 #include "data/saves/INetworkManager.h"
 #include "data/saves/IRepository.h"
 #include "data/saves/ServerPlayer.h"
-#include "shop/IOffersController.h"
-#include "story/IDialogueSystem.h"
-#include "story/IGameScenarioSystem.h"
-#include "story/IHintSystem.h"
+#include "core/IOffersController.h"
+#include "core/IDialogueSystem.h"
+#include "core/IGameScenarioSystem.h"
+#include "data/hints/IHintSystem.h"
 
 using namespace game;
 using shelltest::ShellTest;

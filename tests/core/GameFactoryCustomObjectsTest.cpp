@@ -3,11 +3,11 @@
 #include "LogCapture.h"
 #include "ShellTestScene.h"
 #include "core/Constants.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/ICustomObjectPopup.h"
 #include "core/popups/UISystem.h"
 #include "core/worldui/UIFollowToWorldObject.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 
 using namespace game;
 using shelltest::ShellTest;

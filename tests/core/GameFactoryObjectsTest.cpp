@@ -4,7 +4,7 @@
 #include "ShellTestScene.h"
 #include "characters/CraftingType.h"
 #include "core/Constants.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/ICharacterView.h"
@@ -15,7 +15,7 @@
 #include "data/records/CharacterData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/SpriteRenderer.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 
 using namespace game;
 using shelltest::ShellTest;

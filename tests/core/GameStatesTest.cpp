@@ -6,7 +6,7 @@
 #include "ShellTestScene.h"
 #include "core/IAdventureMapController.h"
 #include "core/IGameController.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "location/Stage3d.h"
 

@@ -7,8 +7,8 @@
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderTargets.h"
 #include "story/scenario/GameScenarioSystem.h"
 
 using testsupport::kCamp;

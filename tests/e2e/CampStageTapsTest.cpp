@@ -18,9 +18,9 @@
 #include "data/records/CustomObjectData.h"
 #include "data/saves/PlayerLogic.h"
 #include "location/CustomObjectVan.h"
-#include "location/LocationStage.h"
+#include "ui/camp/LocationStage.h"
 #include "location/NeedResourcesForRepairPopup.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "ui/camp/VanInteractionPopup.h"
 #include "ui/meta/MainUiView.h"
 

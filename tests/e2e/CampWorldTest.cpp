@@ -12,7 +12,7 @@
 
 #include "ShippedCamp.h"
 #include "characters/CharacterView.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/DesignItems.h"
@@ -31,10 +31,10 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderTargets.h"
 
 using engine::Vector2;
 using engine::Vector3;

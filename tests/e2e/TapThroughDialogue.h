@@ -1,7 +1,7 @@
 #pragma once
 // A player tapping through the story's dialogue in a booted Main scene.
 #include "TestWorld.h"
-#include "core/popups/DialoguePopup.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 

@@ -7,7 +7,7 @@
 
 #include "BuildingFixture.h"
 #include "core/CommonHelper.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/camera/CameraController2.h"
 #include "engine/assets/Assets.h"

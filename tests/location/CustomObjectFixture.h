@@ -25,8 +25,8 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
 #include "location/CustomObjectVan.h"
-#include "story/IDialogueSystem.h"
-#include "story/IHintSystem.h"
+#include "core/IDialogueSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "tests/data/saves/ProfileFixture.h"
 
 namespace customobjecttest {

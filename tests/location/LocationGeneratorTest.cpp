@@ -29,7 +29,7 @@
 #include "engine/platform/Files.h"
 #include "engine/scene/Scene.h"
 #include "location/BuildingSystem.h"
-#include "location/LocationGeneration2Profile.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "location/ResourceView.h"
 #include "location/animals/AnimalController.h"
 #include "location/animals/AnimalStateWalk2.h"

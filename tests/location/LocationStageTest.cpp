@@ -11,7 +11,7 @@
 #include "core/LocalizationManager.h"
 #include "characters/CharacterView.h"
 #include "core/ICharacterView.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "data/items/CharacterProfile.h"
 #include "data/records/CharacterData.h"
@@ -20,10 +20,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
-#include "location/LocationStage.h"
+#include "ui/camp/LocationStage.h"
 #include "location/Stage3d.h"
 #include "location/ResourceView.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 #include "core/MessageBase.h"
 #include "data/items/Item.h"
 #include "data/saves/SaveJson.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPBattleState;

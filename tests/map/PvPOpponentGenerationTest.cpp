@@ -13,7 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPDataOpponentEnemy;

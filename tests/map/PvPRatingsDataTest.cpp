@@ -8,7 +8,7 @@
 #include "core/DateTimeHelper.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
-#include "map/PvPRatingsData.h"
+#include "data/saves/PvPRatingsData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPRatingsData;

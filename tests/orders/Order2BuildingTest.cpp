@@ -10,7 +10,7 @@
 #include "data/records/IRecordProfiles.h"
 #include "data/records/ShopDataProfile.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Scheduler.h"
 

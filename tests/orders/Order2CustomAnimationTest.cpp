@@ -6,7 +6,7 @@
 #include "OrderFixture.h"
 #include "TestWorld.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2CustomAnimation.h"
 #include "orders/Order2Scheduler.h"
 

@@ -17,9 +17,9 @@
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
-#include "orders/ActionParameter.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2ActorInBackground.h"
 #include "orders/Order2Base.h"
 

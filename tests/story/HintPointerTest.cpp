@@ -9,7 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "story/HintPointer.h"
+#include "core/worldui/HintPointer.h"
 #include "engine/render/SdlTextures.h"
 #include <utility>
 

@@ -26,6 +26,9 @@ public:
     void SetStage3d(game::Stage3d*) override {}
     void GoToStage(std::string) override {}
     void Activate(bool) override {}
+    void SetLocation(int, std::vector<std::shared_ptr<game::TileMapData>>) override {}
+    bool Stage3dShown() const override { return false; }
+    void SetCanSelect(bool) override {}
     void SetUiVisible(bool isVisible) override { uiVisible.push_back(isVisible); }
     engine::Event<std::string> finishedEvent;
     std::vector<bool> uiVisible;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ShippedCamp.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/HintPopup.h"
 #include "data/items/CraftRecipe.h"
@@ -20,9 +20,9 @@
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/Stage3d.h"
-#include "location/LocationStage.h"
-#include "location/IPlaceableObject.h"
-#include "orders/IOrder2.h"
+#include "ui/camp/LocationStage.h"
+#include "core/IPlaceableObject.h"
+#include "data/orders/IOrder2.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/BuildingProcessPopup.h"
 #include "ui/camp/popups/BuildingStoragePopup.h"

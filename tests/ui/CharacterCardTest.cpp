@@ -12,7 +12,7 @@
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
 #include "engine/ui/Image.h"
-#include "ui/camp/CharacterStatusType.h"
+#include "core/CharacterStatusType.h"
 #include "ui/character/CharacterEquipmentItemView.h"
 #include "ui/character/CharacterItemFoodView.h"
 #include "ui/character/CharacterPopup.h"

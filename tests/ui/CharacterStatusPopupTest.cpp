@@ -3,7 +3,7 @@
 #include "ShippedCamp.h"
 #include "characters/CharacterView.h"
 #include "data/records/CharacterData.h"
-#include "orders/Order2Enums.h"
+#include "data/orders/Order2Enums.h"
 #include "tests/orders/OrderFixture.h"
 #include "engine/ui/Image.h"
 #include "ui/character/CharacterStatusPopup.h"

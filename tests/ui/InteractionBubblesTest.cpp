@@ -6,8 +6,8 @@
 #include "data/items/BuildingProfile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "location/IBuilding.h"
-#include "location/ISelectable.h"
+#include "data/camp/IBuilding.h"
+#include "core/ISelectable.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "orders/IOrder2Stage.h"
 #include "core/popups/InfoPopup.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"

@@ -5,7 +5,7 @@
 // rewards, which are then in the profile.
 #include "ShippedCamp.h"
 #include "core/LocalizationManager.h"
-#include "core/worldui/RewardItemView.h"
+#include "ui/RewardItemView.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Prefs.h"

@@ -13,7 +13,7 @@
 #include "StoryOpening.h"
 #include "TestWorld.h"
 #include "characters/CharacterView.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/IUISystem.h"
 #include "core/popups/UISystem.h"
 #include "data/items/GameData.h"

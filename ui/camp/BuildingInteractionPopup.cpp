@@ -12,8 +12,8 @@
 #include "engine/ui/UIEnumNames.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "location/IBuilding.h"
-#include "location/ISelectable.h"
+#include "data/camp/IBuilding.h"
+#include "core/ISelectable.h"
 
 namespace game {
 

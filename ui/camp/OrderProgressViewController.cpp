@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "orders/IOrder2Stage.h"
 
 namespace game {

@@ -34,7 +34,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "ui/character/CharacterEquipmentItemView.h"
 #include "ui/character/ItemsFoodPopup.h"
 #include "ui/character/ItemsPopup.h"

@@ -10,7 +10,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
-#include "ui/camp/CharacterStatusType.h"
+#include "core/CharacterStatusType.h"
 
 namespace engine {
 class Image;

@@ -30,7 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "location/BuildingView.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "ui/character/CharacterSelectionPopup.h"
 #include "ui/character/CharacterTentItemView.h"
 #include "ui/orders/OrderSpeedupPopup.h"

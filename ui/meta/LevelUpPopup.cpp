@@ -6,7 +6,7 @@
 #include "core/GameContextRoot.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
-#include "core/worldui/RewardItemView.h"
+#include "ui/RewardItemView.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "data/items/BuildingProfile.h"

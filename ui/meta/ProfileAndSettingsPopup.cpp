@@ -6,7 +6,7 @@
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
-#include "core/worldui/RewardItemView.h"
+#include "ui/RewardItemView.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"

@@ -14,8 +14,8 @@
 #include "engine/text/Format.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "story/IHintSystem.h"
-#include "story/QuestInfo.h"
+#include "data/hints/IHintSystem.h"
+#include "data/quests/QuestInfo.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "story/IQuestTarget.h"
+#include "data/quests/IQuestTarget.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

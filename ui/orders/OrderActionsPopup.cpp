@@ -29,7 +29,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "orders/IOrder2Stage.h"
 #include "ui/camp/OrderProgressViewController.h"
 #include "engine/platform/Log.h"

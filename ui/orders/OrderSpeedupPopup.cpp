@@ -23,7 +23,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "ui/camp/OrderProgressViewController.h"
 #include "ui/ScreenHelpers.h"
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "orders/IOrder2Stage.h"
 
 namespace game {

@@ -21,7 +21,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderView.h"
 

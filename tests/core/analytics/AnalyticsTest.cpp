@@ -9,7 +9,7 @@
 #include "TestWorld.h"
 #include "core/analytics/AnalyticsRunState.h"
 #include "core/analytics/AnalyticsServiceEvent.h"
-#include "core/analytics/AnalyticsSetuper.h"
+#include "data/analytics/AnalyticsSetuper.h"
 #include "core/analytics/AttributionService.h"
 #include "core/analytics/ClickHouseServerAnalyticsEvent.h"
 #include "core/analytics/CommonEvent.h"

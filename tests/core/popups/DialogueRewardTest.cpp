@@ -9,10 +9,11 @@
 #include "LogCapture.h"
 #include "PopupTestScene.h"
 #include "core/Constants.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
-#include "core/worldui/RewardItemView.h"
+#include "story/dialogue/DialoguePopup.h"
+#include "ui/RewardItemView.h"
 #include "data/items/GameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
@@ -51,7 +52,7 @@ struct DialogueRewardScene : popuptest::PopupScene {
         LogCapture::ExpectError("Cannot bind ");
         LogCapture::ExpectError("Nothing is bound to game::IDialogueSystem");
         LogCapture::ExpectError("Nothing is bound to game::IGameController");
-        world.CreateWith<GameContextRoot>("GameContextRoot");
+        world.CreateWith<GameCompositionRoot>("GameContextRoot");
         world.Step();
     }
 

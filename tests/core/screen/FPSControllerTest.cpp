@@ -1,6 +1,6 @@
 #include "tests/core/ComponentTestWorld.h"
 #include "core/screen/FPSController.h"
-#include "data/saves/AnalyticsEvent.h"
+#include "core/analytics/AnalyticsEvent.h"
 #include "data/saves/PlayerData.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"

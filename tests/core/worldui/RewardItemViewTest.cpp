@@ -1,6 +1,6 @@
 #include "../ShellTestScene.h"
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
-#include "core/worldui/RewardItemView.h"
+#include "ui/RewardItemView.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/ui/Image.h"

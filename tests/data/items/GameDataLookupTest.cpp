@@ -12,11 +12,11 @@
 #include "data/records/CharacterData.h"
 #include "data/records/GDM_Van.h"
 #include "data/saves/IPlayerData.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 #include "orders/Order2ActorInBackground.h"
 #include "orders/Order2Base.h"
-#include "story/EpisodeInfo.h"
-#include "story/QuestInfo.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestInfo.h"
 
 using namespace game;
 using testsupport::LogCapture;

@@ -7,7 +7,7 @@
 #include "TestWorld.h"
 #include "data/records/AdventureMapData.h"
 #include "engine/scene/Transform.h"
-#include "map/IMapTile.h"
+#include "data/records/IMapTile.h"
 
 using namespace game;
 using testsupport::LogCapture;

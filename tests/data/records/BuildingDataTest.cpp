@@ -10,7 +10,7 @@
 #include "data/records/StorageData.h"
 #include "engine/rx/Owner.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 
 using namespace game;
 using recordtest::DesignTables;

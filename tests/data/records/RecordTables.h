@@ -22,7 +22,7 @@
 #include "data/records/ShopData.h"
 #include "data/records/ShopDataProfile.h"
 #include "data/records/VanData.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 #include "data/saves/IPlayerData.h"
 
 namespace recordtest {

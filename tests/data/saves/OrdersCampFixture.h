@@ -9,8 +9,9 @@
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "core/CommonHelper.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/MessageBase.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/EquipmentItemProfile.h"
@@ -24,9 +25,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "location/ResourceView.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 
 namespace orderscamp {
 
@@ -123,7 +124,7 @@ struct OrdersCamp : profiletest::ProfileWorld {
         factory = &world.CreateWith<InfoRecordingFactory>("GameFactory");
         testsupport::LogCapture::ExpectError("Cannot bind ");
         testsupport::LogCapture::ExpectError("Nothing is bound to ");
-        world.CreateWith<game::GameContextRoot>("GameContextRoot");
+        world.CreateWith<game::GameCompositionRoot>("GameContextRoot");
         logic->Inject();
         EXPECT_TRUE(gameData->LoadTables());
         logic->SetRepository(engine::Ref<game::IRepository<game::ServerPlayer>>(&recording));

@@ -22,7 +22,7 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/scene/Component.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;

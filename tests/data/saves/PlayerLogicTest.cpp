@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "engine/core/Time.h"
-#include "shop/IOffersController.h"
-#include "story/IGameScenarioSystem.h"
+#include "core/IOffersController.h"
+#include "core/IGameScenarioSystem.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 

@@ -14,9 +14,9 @@
 #include "data/items/ItemInventory.h"
 #include "data/records/TileMapData.h"
 #include "engine/scene/GameObject.h"
-#include "orders/ActionParameter.h"
-#include "story/EpisodeInfo.h"
-#include "story/QuestInfo.h"
+#include "data/orders/ActionParameter.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestInfo.h"
 
 using namespace game;
 using namespace profiletest;

@@ -10,9 +10,9 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
 #include "core/CommonHelper.h"
-#include "location/IResource.h"
+#include "data/camp/IResource.h"
 #include "location/ResourceView.h"
-#include "orders/ActionParameter.h"
+#include "data/orders/ActionParameter.h"
 
 using namespace game;
 using namespace profiletest;

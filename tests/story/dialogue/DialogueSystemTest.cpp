@@ -8,11 +8,12 @@
 #include "LogCapture.h"
 #include "tests/story/StoryTestFakes.h"
 #include "core/Constants.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/TemplateAsset.h"
@@ -46,7 +47,7 @@ protected:
 
         LogCapture::ExpectError("Cannot bind ");
         LogCapture::ExpectError("Nothing is bound to game::IGameData");  // the shipped sheet has no rewards
-        auto& root = world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<GameCompositionRoot>("GameContextRoot");
         controller = &world.CreateWith<Controller>("GameController");
         camp = &world.CreateWith<CampStage>("Camp");
         auto tpl = engine::TemplateAsset::Parse(R"({"name": "DialogueSystem", "components": {"DialogueSystem": {

@@ -7,7 +7,7 @@
 
 #include "LogCapture.h"
 #include "core/Constants.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/CutsceneBoxView.h"
 #include "core/popups/UISystem.h"

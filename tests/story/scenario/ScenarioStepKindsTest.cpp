@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "tests/story/StoryTestFakes.h"
 #include "TestWorld.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
 #include "core/IGameController.h"
@@ -18,10 +19,10 @@
 #include "data/items/GameData.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
-#include "shop/IOffersController.h"
-#include "story/IDialogueSystem.h"
+#include "core/IOffersController.h"
+#include "core/IDialogueSystem.h"
 #include "story/CameraMoveTutorialPopup.h"
-#include "story/QuestInfo.h"
+#include "data/quests/QuestInfo.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/GameScenarioStepsSimple.h"
@@ -129,7 +130,7 @@ class StepKinds : public ::testing::Test {
 protected:
     StepKinds() {
         LogCapture::ExpectError("Cannot bind ");
-        auto& root = world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<GameCompositionRoot>("GameContextRoot");
         data = &world.CreateWith<OneQuestData>("GameData");
         logic = &world.CreateWith<NotingLogic>("PlayerDataAndLogic");
         logic->data = data;

@@ -23,9 +23,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "location/IBuilding.h"
-#include "location/LocationStage.h"
-#include "orders/IOrder2.h"
+#include "data/camp/IBuilding.h"
+#include "ui/camp/LocationStage.h"
+#include "data/orders/IOrder2.h"
 #include "ui/camp/popups/UICraftItem.h"
 
 namespace game {

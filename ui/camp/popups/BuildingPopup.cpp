@@ -11,7 +11,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "location/IPlaceableObject.h"
+#include "core/IPlaceableObject.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include "core/popups/BasePopup.h"
 #include "engine/rx/Disposable.h"
-#include "location/IBuildingProcessPopup.h"
+#include "core/IBuildingProcessPopup.h"
 
 namespace engine {
 class Button;

@@ -3,7 +3,7 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/ObjectSelectorBase.h"
-#include "core/ObjectSelectorLocation.h"
+#include "location/ObjectSelectorLocation.h"
 #include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/IGameData.h"
 #include "engine/camera/Camera.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "data/camp/IBuilding.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "story/IHintSystem.h"
+#include "data/hints/IHintSystem.h"
 #include "ui/camp/popups/RequiredResourceView.h"
 #include "ui/ScreenHelpers.h"
 
