@@ -6,9 +6,9 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
+#include "characters/IMiningTarget.h"
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
-#include "characters/IMiningTarget.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "characters/CharacterStateBase.h"
-#include "data/items/IItem.h"
 #include "data/camp/MiningType.h"
+#include "data/items/IItem.h"
 
 namespace engine {
 template <class T> class Task;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/rx/Owner.h"
 #include "data/orders/IOrder2.h"
+#include "engine/rx/Owner.h"
 
 namespace game {
 

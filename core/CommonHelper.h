@@ -9,12 +9,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/CharacterStatusType.h"
 #include "core/MessageBase.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "core/CharacterStatusType.h"
 
 namespace engine {
 class RectTransform;

@@ -4,15 +4,15 @@
 
 #include "characters/CraftingType.h"
 #include "core/IBuildingView.h"
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "location/IEntityTag.h"
 #include "location/IEntityWithDynamicTitle.h"
-#include "core/ISelectable.h"
-#include "data/orders/IOrderTargets.h"
-#include "core/IHintable.h"
 
 namespace engine {
 class BoxCollider;

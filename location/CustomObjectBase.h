@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/camp/ICustomObject.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "data/camp/ICustomObject.h"
 #include "location/IEntityWithDynamicTitle.h"
-#include "core/ISelectable.h"
-#include "data/orders/IOrderTargets.h"
-#include "core/IHintable.h"
 
 namespace engine {
 class BoxCollider;

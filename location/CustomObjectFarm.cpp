@@ -4,10 +4,10 @@
 #include <string>
 
 #include "core/Constants.h"
+#include "core/IDialogueSystem.h"
 #include "core/IUISystem.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/Ref.h"
-#include "core/IDialogueSystem.h"
 
 namespace game {
 

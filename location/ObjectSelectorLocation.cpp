@@ -2,15 +2,15 @@
 
 #include "core/GameContextRoot.h"
 #include "core/ICharacterView.h"
+#include "core/ISelectable.h"
+#include "data/camp/IBuilding.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/VanData.h"
 #include "data/saves/IPlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "data/camp/IBuilding.h"
-#include "core/ISelectable.h"
 #include "location/ResourceView.h"
-#include "data/orders/IOrderTargets.h"
 
 namespace game {
 

@@ -1,17 +1,19 @@
 #include "location/ResourceView.h"
 
 #include "core/CommonHelper.h"
-#include "data/saves/ProfileHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
+#include "core/worldui/HintPointer.h"
+#include "data/camp/IMiningOrderTargets.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/ProfileHelper.h"
 #include "engine/anim/Animation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Fields.h"
@@ -21,8 +23,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "data/camp/IMiningOrderTargets.h"
-#include "core/worldui/HintPointer.h"
 
 namespace game {
 

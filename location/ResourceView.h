@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "characters/IMiningTarget.h"
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/camp/IResource.h"
 #include "data/items/IItem.h"
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "location/IEntityTag.h"
-#include "characters/IMiningTarget.h"
-#include "data/camp/IResource.h"
-#include "core/ISelectable.h"
 #include "location/IWarriorAnimationController.h"
-#include "data/orders/ActionParameter.h"
-#include "data/orders/IOrderTargets.h"
-#include "core/IHintable.h"
 
 namespace engine {
 class Animation;

@@ -3,14 +3,14 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
-#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
-#include "location/Stage3d.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "location/ObjectSelectorLocation.h"
+#include "location/Stage3d.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "map/ObjectSelectorAdventureMap.h"
 
-#include "engine/scene/GameObject.h"
 #include "core/ISelectable.h"
-#include "map/IMapSelectables.h"
 #include "data/records/IMapTile.h"
+#include "engine/scene/GameObject.h"
+#include "map/IMapSelectables.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/rx/Event.h"
 #include "data/orders/Order2Enums.h"
+#include "engine/rx/Event.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/records/CharacterEquipment.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordText.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/platform/Log.h"

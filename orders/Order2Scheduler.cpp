@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "data/records/CharacterEquipment.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
-#include "data/records/CharacterData.h"
-#include "data/saves/RecordClassNames.h"
-#include "engine/platform/Log.h"
 #include "data/orders/IOrderData.h"
 #include "data/orders/IOrderTargets.h"
+#include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
+#include "data/saves/RecordClassNames.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"

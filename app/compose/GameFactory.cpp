@@ -15,10 +15,11 @@
 #include "core/IUISystem.h"
 #include "core/SystemInfoHelper.h"
 #include "core/popups/InfoPopup.h"
-#include "location/Stage3d.h"
 #include "core/worldui/UIFollowToWorldObject.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -35,12 +36,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "data/camp/IBuilding.h"
+#include "location/Stage3d.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/OrderProgressLine.h"
 #include "ui/camp/OrderTargetIcon.h"
 #include "ui/camp/popups/BuildingPopup.h"
-#include "data/orders/IOrderTargets.h"
 
 namespace game {
 

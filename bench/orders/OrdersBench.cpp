@@ -13,6 +13,7 @@
 
 #include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
@@ -24,6 +25,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IRepository.h"
@@ -34,8 +36,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "data/camp/IBuilding.h"
-#include "data/orders/IOrderTargets.h"
 
 namespace {
 

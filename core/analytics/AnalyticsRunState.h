@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "core/analytics/IAnalyticsServer.h"
+#include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Ref.h"
 

@@ -2,11 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFields.h"
 #include "core/analytics/AnalyticsEventBase.h"
 #include "core/analytics/EventArgs.h"
-#include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "core/analytics/IAnalyticsServer.h"
-#include "core/RecordFields.h"
+#include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "engine/scene/Ref.h"
 
 namespace game {

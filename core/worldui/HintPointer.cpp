@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/IHintable.h"
 #include "core/camera/CameraController2.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/PaintedSprites.h"
@@ -9,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "core/IHintable.h"
 
 namespace game {
 namespace {

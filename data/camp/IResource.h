@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetRef.h"
 #include "data/camp/MiningType.h"
 #include "data/camp/ResourceMiningInfo.h"
+#include "engine/assets/AssetRef.h"
 
 namespace game {
 

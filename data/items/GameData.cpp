@@ -3,9 +3,12 @@
 #include "data/items/CraftRecipe.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/GameDataLoader.h"
-#include "data/items/ItemProfile.h"
 #include "data/items/ItemConstants.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrder2.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestTableBuilder.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
@@ -15,9 +18,6 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "data/orders/IOrder2.h"
-#include "data/quests/EpisodeInfo.h"
-#include "data/quests/QuestTableBuilder.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "data/records/IMapTile.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
-#include "data/records/IMapTile.h"
 
 namespace game {
 

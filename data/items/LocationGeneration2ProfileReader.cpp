@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/items/DesignDataReader.h"
-#include "engine/assets/Assets.h"
 #include "data/items/LocationGeneration2Profile.h"
+#include "engine/assets/Assets.h"
 
 namespace game {
 

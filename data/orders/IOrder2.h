@@ -6,11 +6,11 @@
 
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "data/orders/Order2Enums.h"
+#include "data/orders/Order2Type.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Event.h"
-#include "data/orders/Order2Enums.h"
-#include "data/orders/Order2Type.h"
 
 namespace engine {
 class Transform;

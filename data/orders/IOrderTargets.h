@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "data/camp/IBuilding.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "data/orders/ActionParameter.h"
+#include "data/saves/ServerPlayerOrder2.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Ref.h"
-#include "data/saves/ServerPlayerOrder2.h"
-#include "data/orders/ActionParameter.h"
-#include "data/camp/IBuilding.h"
 
 namespace engine {
 class Fields;

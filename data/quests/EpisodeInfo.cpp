@@ -1,7 +1,7 @@
 #include "data/quests/EpisodeInfo.h"
 
-#include "engine/scene/GameObject.h"
 #include "data/quests/QuestInfo.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

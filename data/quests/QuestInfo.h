@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "data/quests/IQuestTarget.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "data/quests/IQuestTarget.h"
 
 namespace game {
 

@@ -10,13 +10,13 @@
 #include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "data/orders/Order2Type.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
-#include "data/orders/Order2Type.h"
 
 namespace engine {
 class Transform;

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "data/saves/IPlayerLogic.h"
-#include "data/saves/PlayerData.h"
-#include "engine/rx/Disposable.h"
-#include "engine/reflect/Fields.h"
 #include "data/camp/IBuilding.h"
 #include "data/camp/IMiningOrderTargets.h"
-#include "data/orders/IOrderData.h"
-#include "data/orders/IOrderTargets.h"
 #include "data/orders/IOrder2.h"
 #include "data/orders/IOrder2Scheduler.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
+#include "data/saves/IPlayerLogic.h"
+#include "data/saves/PlayerData.h"
+#include "engine/reflect/Fields.h"
+#include "engine/rx/Disposable.h"
 
 namespace game {
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/IBuildingView.h"
+#include "core/IGameFactory.h"
+#include "core/MessageBase.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -11,12 +15,8 @@
 #include "data/items/Storage.h"
 #include "data/records/CastleDataProfile.h"
 #include "data/records/RepairPhaseInfo.h"
-#include "data/saves/PlayerLogic.h"
-#include "core/IGameFactory.h"
-#include "core/IBuildingView.h"
-#include "data/camp/IBuilding.h"
-#include "core/MessageBase.h"
 #include "data/records/StorageData.h"
+#include "data/saves/PlayerLogic.h"
 #include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"

@@ -4,12 +4,13 @@
 #include <map>
 
 #include "core/CommonHelper.h"
-#include "data/saves/ProfileHelper.h"
-#include "core/ICharacterView.h"
 #include "core/IBuildingView.h"
+#include "core/ICharacterView.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
+#include "data/camp/IBuilding.h"
+#include "data/camp/IResource.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
@@ -17,17 +18,16 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/ProfileHelper.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "data/orders/IOrderTargets.h"
-#include "data/camp/IBuilding.h"
-#include "data/camp/IResource.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "core/LocalizationManager.h"
 #include "core/popups/BasePopup.h"
 #include "core/popups/InfoPopup.h"
+#include "data/camp/ICustomObject.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -19,7 +20,6 @@
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "data/camp/ICustomObject.h"
 
 namespace game {
 namespace {

@@ -2,14 +2,14 @@
 // the ones already taken.
 #include <algorithm>
 
-#include "data/records/CharacterEquipment.h"
 #include "core/CommonHelper.h"
+#include "data/camp/IResource.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/ItemInventory.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "data/camp/IResource.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "data/items/IGameData.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/IPlayerData.h"
-#include "engine/core/Random.h"
 #include "data/saves/PvPData.h"
+#include "engine/core/Random.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "core/CommonEvent.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/LocalizationManager.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "core/IDialogueSystem.h"
 #include "ui/ScreenHelpers.h"
 
 namespace game {

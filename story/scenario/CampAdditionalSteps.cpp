@@ -6,7 +6,6 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
-#include "location/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/CutsceneBoxView.h"
 #include "core/popups/ICampUi.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "location/IEntityTag.h"
+#include "location/ObjectSelectorLocation.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 

@@ -1,6 +1,7 @@
 #include "story/scenario/GameScenarioStepDialog.h"
 
 #include "core/GameContextRoot.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "core/IDialogueSystem.h"
 
 namespace game {
 

@@ -2,13 +2,13 @@
 #include "story/scenario/StepDialogPlayerNearObject.h"
 
 #include "core/GameContextRoot.h"
+#include "core/IDialogueSystem.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "core/IDialogueSystem.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/IAdventureMapMover.h"
 

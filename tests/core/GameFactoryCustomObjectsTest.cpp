@@ -2,8 +2,8 @@
 // the repaired van's bubble, and the militant stumps the story flag asks for.
 #include "LogCapture.h"
 #include "ShellTestScene.h"
-#include "core/Constants.h"
 #include "app/compose/GameFactory.h"
+#include "core/Constants.h"
 #include "core/ICustomObjectPopup.h"
 #include "core/popups/UISystem.h"
 #include "core/worldui/UIFollowToWorldObject.h"

@@ -1,13 +1,13 @@
 #include "LogCapture.h"
 #include "ShellTestScene.h"
 #include "app/compose/GameFactory.h"
-#include "location/ObjectSelectorLocation.h"
-#include "location/StageBase.h"
 #include "core/camera/CameraController2.h"
-#include "location/Stage3d.h"
 #include "core/popups/UISystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "location/ObjectSelectorLocation.h"
+#include "location/Stage3d.h"
+#include "location/StageBase.h"
 
 using namespace game;
 using shelltest::ShellTest;

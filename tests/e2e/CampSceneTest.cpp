@@ -10,7 +10,7 @@
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
-#include "location/ObjectSelectorLocation.h"
+#include "core/ISelectable.h"
 #include "core/camera/CameraController2.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
@@ -19,7 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
-#include "core/ISelectable.h"
+#include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
 
 using engine::InputEvent;

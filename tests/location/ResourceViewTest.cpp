@@ -6,16 +6,16 @@
 
 #include "LogCapture.h"
 #include "ResourceFixture.h"
+#include "app/compose/GameFactory.h"
 #include "core/CommonHelper.h"
-#include "data/saves/ProfileHelper.h"
 #include "core/IGameFactory.h"
 #include "core/MessageBase.h"
-#include "data/items/Item.h"
-#include "engine/scene/Scene.h"
-#include "app/compose/GameFactory.h"
-#include "data/camp/IMiningOrderTargets.h"
-#include "location/ResourcesAroundDestroyer.h"
 #include "core/worldui/HintPointer.h"
+#include "data/camp/IMiningOrderTargets.h"
+#include "data/items/Item.h"
+#include "data/saves/ProfileHelper.h"
+#include "engine/scene/Scene.h"
+#include "location/ResourcesAroundDestroyer.h"
 
 using namespace game;
 using namespace resourcetest;

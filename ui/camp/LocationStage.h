@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "location/StageBase.h"
 #include "core/popups/ICampUi.h"
 #include "engine/scene/Ref.h"
+#include "location/StageBase.h"
 
 namespace engine {
 class CanvasGroup;

@@ -8,12 +8,10 @@
 
 #include "LogCapture.h"
 #include "PopupTestScene.h"
-#include "core/Constants.h"
 #include "app/compose/GameCompositionRoot.h"
+#include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
-#include "story/dialogue/DialoguePopup.h"
-#include "ui/RewardItemView.h"
 #include "data/items/GameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
@@ -21,7 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "tests/data/saves/ProfileFixture.h"
+#include "ui/RewardItemView.h"
 
 using namespace game;
 using testsupport::LogCapture;

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "tests/story/StoryTestFakes.h"
-#include "core/Constants.h"
 #include "app/compose/GameCompositionRoot.h"
+#include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/LocalizationManager.h"
-#include "story/dialogue/DialoguePopup.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/TemplateAsset.h"
@@ -23,8 +21,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "story/dialogue/DialogueSystem.h"
 #include "tests/core/popups/PopupTestScene.h"
+#include "tests/story/StoryTestFakes.h"
 
 using namespace game;
 using testsupport::LogCapture;

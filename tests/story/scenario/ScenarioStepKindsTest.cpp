@@ -8,26 +8,26 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "tests/story/StoryTestFakes.h"
 #include "TestWorld.h"
 #include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
+#include "core/IOffersController.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/GameData.h"
+#include "data/quests/QuestInfo.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
-#include "core/IOffersController.h"
-#include "core/IDialogueSystem.h"
 #include "story/CameraMoveTutorialPopup.h"
-#include "data/quests/QuestInfo.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/GameScenarioStepsSimple.h"
 #include "story/scenario/IAdventureMapMover.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"
+#include "tests/story/StoryTestFakes.h"
 
 using namespace game;
 using testsupport::LogCapture;

@@ -3,8 +3,8 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/ObjectSelectorBase.h"
-#include "location/ObjectSelectorLocation.h"
 #include "core/worldui/UIFollowToWorldObject.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/IGameData.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/Log.h"
@@ -12,7 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "data/camp/IBuilding.h"
+#include "location/ObjectSelectorLocation.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 
 namespace game {
