@@ -40,7 +40,7 @@ ItemPtr ReadItem(const ServerPlayerItem& record, const SerializerParams& context
     return item;
 }
 
-std::vector<ServerPlayerItem> ItemRecords(const std::vector<ItemPtr>& items) {
+std::vector<ServerPlayerItem> PvPItemRecords(const std::vector<ItemPtr>& items) {
     std::vector<ServerPlayerItem> records;
     for (const ItemPtr& item : items) {
         if (item) records.push_back(ItemRecord(*item));
@@ -69,7 +69,7 @@ void PvPStealItemsByChar::Setup(std::string charId, std::vector<ItemPtr> items) 
     _items = std::move(items);
 }
 
-ServerPlayerPvPItemsByChar PvPStealItemsByChar::Serialize() const { return {_charId, ItemRecords(_items)}; }
+ServerPlayerPvPItemsByChar PvPStealItemsByChar::Serialize() const { return {_charId, PvPItemRecords(_items)}; }
 
 void PvPStealItemsByChar::Deserialize(const ServerPlayerPvPItemsByChar& json, const SerializerParams& prms) {
     _charId = json.CharId;
@@ -78,7 +78,7 @@ void PvPStealItemsByChar::Deserialize(const ServerPlayerPvPItemsByChar& json, co
 
 // --- reward --------------------------------------------------------------------------------------
 
-ServerPlayerPvPOpponentReward PvPDataReward::Serialize() const { return {_freeSlots, ItemRecords(_items)}; }
+ServerPlayerPvPOpponentReward PvPDataReward::Serialize() const { return {_freeSlots, PvPItemRecords(_items)}; }
 
 void PvPDataReward::Deserialize(const ServerPlayerPvPOpponentReward& json, const SerializerParams& prms) {
     _freeSlots = json.FreeSlots;
@@ -92,7 +92,7 @@ ServerPlayerPvPOpponentEnemy PvPDataOpponentEnemy::Serialize() const {
     record.BattlePower = _battlePower;
     record.CharacterId = _charId;
     if (_weaponItem) record.WeaponItem = ItemRecord(*_weaponItem);
-    record.ArmorItems = ItemRecords(_armorItems);
+    record.ArmorItems = PvPItemRecords(_armorItems);
     return record;
 }
 

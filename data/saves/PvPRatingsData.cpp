@@ -18,7 +18,7 @@ namespace {
 
 engine::Random& RatingsRandom() { return engine::Random::Shared(); }
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimSpace(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r\n");
@@ -50,7 +50,7 @@ std::vector<std::string> PvPRatingsDataItem::ParseFakeNames(std::string_view nam
         std::string_view line = namesList.substr(start, end - start);
         const size_t tab = line.rfind('\t');
         if (tab != std::string_view::npos) line = line.substr(tab + 1);
-        line = Trim(line);
+        line = TrimSpace(line);
         if (!line.empty()) names.emplace_back(line);
         start = end + 1;
     }
