@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/IGameStage.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "location/ICampStage.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ class IPlayerLogic;
 class IUISystem;
 
 // The base of every stage's UI part; the camp stage builds on it.
-class StageBase : public engine::Component, public IGameStage {
+class StageBase : public engine::Component, public ICampStage {
 public:
     // stage
     engine::Event<std::string>& OnStageFinished() override { return _onStageFinished; }

@@ -36,6 +36,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "location/ICampStage.h"
 #include "location/Stage3d.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/OrderProgressLine.h"
@@ -75,7 +76,7 @@ IGameStage* GameFactory::CreateGameStage(std::string_view stageName) {
 
     IGameStage* stage = uiPart->GetComponent<IGameStage>();
     Stage3d* stage3d = scenePart->GetComponent<Stage3d>();
-    if (stage && stage3d) stage->SetStage3d(stage3d);
+    if (ICampStage* camp = ICampStage::Of(stage); camp && stage3d) camp->SetStage3d(stage3d);
     if (!stage) engine::Log::Error("Stage template '" + uiPath + "' has no stage component on its root");
     return stage;
 }
@@ -183,7 +184,7 @@ IObjectInteractionPopup* GameFactory::CreateObjectInteractionPopup(engine::Trans
     return bubble;
 }
 
-BuildingInteractionPopup* GameFactory::CreateBuildingInteractionPopup(IBuilding& building, Callback callback) {
+BasePopup* GameFactory::CreateBuildingInteractionPopup(IBuilding& building, Callback callback) {
     BuildingInteractionPopup* bubble =
         uiSystem ? uiSystem->OpenPopup<BuildingInteractionPopup>(Constants::BUILDING_INTERACTION_POPUP) : nullptr;
     if (!bubble) return nullptr;  // the popup system has said why
@@ -193,7 +194,7 @@ BuildingInteractionPopup* GameFactory::CreateBuildingInteractionPopup(IBuilding&
     return bubble;
 }
 
-BuildingPopup* GameFactory::CreatePopupForBuilding(IBuilding& building, bool useNewFocus) {
+BasePopup* GameFactory::CreatePopupForBuilding(IBuilding& building, bool useNewFocus) {
     const std::string& path = building.BuildingPopupPath();
     if (path.empty()) return nullptr;
     BuildingPopup* popup = uiSystem ? uiSystem->OpenPopup<BuildingPopup>(path) : nullptr;

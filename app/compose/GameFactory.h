@@ -65,8 +65,8 @@ public:
     ICharacterPopup* CreateCharacterPopup(ICharacterView& character) override;
     IObjectInteractionPopup* CreateObjectInteractionPopup(engine::Transform& objectTransform, float size, const std::string& text,
                                                          const engine::SpriteRef& iconSprite, Callback callback) override;
-    BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) override;
-    BuildingPopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) override;
+    BasePopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) override;
+    BasePopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) override;
     ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef& popupTemplate, engine::Transform& trObj) override;
     IVanInteractionPopup* CreateVanInteractionPopup(ICustomObjectView& customObjectVan) override;
     engine::GameObject* CreateBuildingDynamicTitle(engine::Transform& targetTr) override;

@@ -26,6 +26,7 @@
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
 #include "location/CustomObjectBase.h"
+#include "location/ICampStage.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
 #include "story/hints/HintSystem.h"
@@ -54,7 +55,7 @@ template <class T> std::vector<T*> ComponentsUnder(engine::Transform* root) {
 // ---- where things are
 
 Stage3d* HintSystem::CurrentStage3d() const {
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     return stage ? stage->GetStage3d() : nullptr;
 }
 
@@ -347,7 +348,7 @@ void HintSystem::ShowHintedResource(const ItemPtr& resourceItem) {
             return;
         }
         if (!_gameFactory) return;
-        BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
+        auto* popup = dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*maker, false));
         if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
             craft->HighlightCraftItemView(item, false);
             // The ingredients of the recipe picked are hinted in turn.
@@ -415,7 +416,7 @@ void HintSystem::ShowWhereItemIsMade(const ItemProfile& item) {
         }
     }
     if (maker && _gameFactory) {
-        BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
+        auto* popup = dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*maker, false));
         if (auto* bubble = dynamic_cast<SingleCraftBuildingInteractionPopup*>(popup)) {
             // A one-recipe building has only its bubble: the camera goes there and points at it.
             bubble->SetCameraOnBuilding();

@@ -15,6 +15,7 @@
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "location/ICampStage.h"
 #include "location/Stage3d.h"
 #include "story/quests/IQuestHints.h"
 
@@ -94,7 +95,7 @@ void QuestTargetBase::OnAdventureMapOpen(bool opened) {
 }
 
 void QuestTargetBase::ShowHintInLocation() {
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     Stage3d* stage3d = stage ? stage->GetStage3d() : nullptr;
     if (stage3d && stage3d->gameObject().activeInHierarchy()) {
         ShowHint();

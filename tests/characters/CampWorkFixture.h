@@ -159,9 +159,9 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
-    game::BuildingPopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
+    game::BasePopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
     void CreateInfoPopup(const std::string&) override {}
-    game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
+    game::BasePopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
     engine::GameObject* CreateOrderProgressLine(engine::Transform&, game::IOrder2*) override { return nullptr; }
     game::ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef&, engine::Transform&) override { return nullptr; }

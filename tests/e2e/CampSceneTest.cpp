@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
+#include "location/ICampStage.h"
 #include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
 
@@ -58,7 +59,7 @@ TEST(ShippedCamp, TheMainCameraLooksDownOnTheGroundWithEveryKindOfResourceInSigh
 TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsideTheCamp) {
     ShippedCamp camp;
     ASSERT_NE(camp.stage, nullptr);
-    game::ObjectSelectorLocation* selector = camp.stage->GetObjectSelectorLocation();
+    game::ObjectSelectorLocation* selector = game::ICampStage::Of(camp.stage)->GetObjectSelectorLocation();
     ASSERT_NE(selector, nullptr);
     game::CameraController2* rig = camp.stage->GetCameraController();
 

@@ -11,11 +11,12 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Component.h"
+#include "location/ICampStage.h"
 
 namespace storytest {
 
 // The camp stage: its head-up display, whose switches it records.
-class CampStage : public engine::Component, public game::IGameStage, public game::ICampUi {
+class CampStage : public engine::Component, public game::ICampStage, public game::ICampUi {
 public:
     engine::Event<std::string>& OnStageFinished() override { return finishedEvent; }
     game::Stage3d* GetStage3d() const override { return nullptr; }

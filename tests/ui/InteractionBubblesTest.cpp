@@ -85,7 +85,7 @@ struct BuildingCamp : StillCamp {
         building->profile = profile.get();
     }
     void Open() {
-        bubble = factory->CreateBuildingInteractionPopup(*building, [this] { ++bodyTaps; });
+        bubble = dynamic_cast<BuildingInteractionPopup*>(factory->CreateBuildingInteractionPopup(*building, [this] { ++bodyTaps; }));
         ASSERT_NE(bubble, nullptr);
         world.Step();
     }

@@ -356,7 +356,7 @@ void LocationStage::OnBuildingSelected(IBuilding* building) {
     CommonEvent::SendEvent("ObjectTap", {"object_type", "building", "object_name", profile ? profile->Id() : building->Id()});
     if (!_gameFactory) return;
     if (view && view->UseObjectInteractionPopup()) {
-        BuildingInteractionPopup* bubble = _gameFactory->CreateBuildingInteractionPopup(*building, nullptr);
+        auto* bubble = dynamic_cast<BuildingInteractionPopup*>(_gameFactory->CreateBuildingInteractionPopup(*building, nullptr));
         if (!bubble) return;
         bubble->OnCraftPressed.Subscribe([this](IBuilding* b) { OnBuildingCraftPressed(b); }).AddTo(bubble);
         bubble->OnUpgradePressed.Subscribe([this](IBuilding* b) { OnBuildingUpgradePressed(b); }).AddTo(bubble);
@@ -368,13 +368,13 @@ void LocationStage::OnBuildingSelected(IBuilding* building) {
         }
         return;
     }
-    SetBuildingPopup(_gameFactory->CreatePopupForBuilding(*building, false), building);
+    SetBuildingPopup(dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*building, false)), building);
 }
 
 void LocationStage::OnBuildingCraftPressed(IBuilding* building) {
     DiscardObjectInteraction();
     if (!building || !_gameFactory) return;
-    SetBuildingPopup(_gameFactory->CreatePopupForBuilding(*building, false), building);
+    SetBuildingPopup(dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*building, false)), building);
 }
 
 void LocationStage::OnBuildingUpgradePressed(IBuilding* building) {

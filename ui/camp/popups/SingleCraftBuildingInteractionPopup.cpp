@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "location/ICampStage.h"
 #include "location/ObjectSelectorLocation.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 
@@ -20,7 +21,7 @@ namespace game {
 void SingleCraftBuildingInteractionPopup::Setup(IBuilding* building, bool /*useNewFocus*/) {
     Inject();
     _building = engine::Ref<engine::Object>(dynamic_cast<engine::Component*>(building));
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     if (ObjectSelectorLocation* selector = stage ? stage->GetObjectSelectorLocation() : nullptr) {
         // The selector's own drop of the selection, which its camp events leave out.
         static_cast<ObjectSelectorBase&>(*selector).OnDeselectedSelection.Subscribe([this] { OnPressedClosePopup(); }).AddTo(this);
