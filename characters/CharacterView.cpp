@@ -22,6 +22,7 @@
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/records/CharacterEquipment.h"
@@ -38,7 +39,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrder2Stage.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
 

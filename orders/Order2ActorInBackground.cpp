@@ -5,12 +5,12 @@
 
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/records/CharacterData.h"
 #include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordText.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/platform/Log.h"
-#include "orders/IOrder2Stage.h"
 
 namespace game {
 
