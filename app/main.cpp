@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "app/ScriptRunner.h"
-#include "core/RegisterGameComponents.h"
+#include "app/compose/RegisterGameComponents.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
-#include "engine/assets/TemplateAsset.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Session.h"
 #include "engine/input/InputSystem.h"
@@ -24,8 +24,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/RegisterEngineComponents.h"
-#include "engine/render/Display.h"
 #include "engine/reflect/Skeleton.h"
+#include "engine/render/Display.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"

@@ -5,8 +5,8 @@
 #include "characters/AnimationActionHandler.h"
 #include "characters/AnimationControllerBase.h"
 #include "characters/CraftingType.h"
+#include "data/camp/MiningType.h"
 #include "engine/scene/Component.h"
-#include "location/MiningType.h"
 
 namespace engine {
 template <class T> class Task;

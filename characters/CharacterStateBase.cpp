@@ -4,11 +4,11 @@
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
 #include "core/IGameFactory.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemEnums.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
-#include "story/IHintSystem.h"
 
 namespace game {
 

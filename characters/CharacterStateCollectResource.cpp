@@ -6,16 +6,16 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
+#include "characters/IMiningTarget.h"
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
-#include "location/ResourceView.h"
-#include "location/animals/AnimalController.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 
 void CharacterStateCollectResource::OnStartState(IStateMachine* machine, const StateArgs& args) {
     CharacterStateBase::OnStartState(machine, args);
-    ResourceView* resource = Arg<ResourceView*>(args, 0);
+    IMiningTarget* resource = Arg<IMiningTarget*>(args, 0);
     _resource = resource;
     _collectTime = resource ? resource->CollectTime() : 0.f;
     _takedItems = Arg<std::vector<ItemPtr>>(args, 1);
@@ -28,7 +28,8 @@ void CharacterStateCollectResource::OnStartState(IStateMachine* machine, const S
     // A hunted animal stops, faces the hunter and fights back for as long as the work lasts.
     _huntedAnimal = nullptr;
     if (resource && _miningType == MiningType::Hunting) {
-        if (AnimalController* animal = resource->GetComponent<AnimalController>()) {
+        auto* component = dynamic_cast<engine::Component*>(resource);
+        if (IHuntedAnimal* animal = component ? component->GetComponent<IHuntedAnimal>() : nullptr) {
             _huntedAnimal = animal;
             animal->OnHuntStarted(character ? &character->transform() : nullptr, Arg<float>(args, 2));
         }
@@ -36,7 +37,7 @@ void CharacterStateCollectResource::OnStartState(IStateMachine* machine, const S
     const int run = _run;
     auto begin = [this, run] {
         if (run != _run) return;
-        if (ResourceView* r = _resource.Get()) r->ActivateAnimator(true);
+        if (IMiningTarget* r = _resource.Get()) r->ActivateAnimator(true);
         CharacterView* c = Character();
         AnimationActionHandler* handler = c ? c->ActionHandler() : nullptr;
         if (handler && !_listensToStrokes) {
@@ -67,8 +68,8 @@ engine::Task<void> CharacterStateCollectResource::Work(engine::Ref<CharacterStat
     if (!self) co_return;
     // The resource leaves the world (an animal is left to its own end) and what it gave flies
     // to the character.
-    if (AnimalController* animal = self->_huntedAnimal.Get()) animal->OnHunted();
-    if (ResourceView* resource = self->_resource.Get()) {
+    if (IHuntedAnimal* animal = self->_huntedAnimal.Get()) animal->OnHunted();
+    if (IMiningTarget* resource = self->_resource.Get()) {
         if (miningType != MiningType::Hunting) resource->Remove();
         if (CharacterView* character = self->Character()) {
             resource->ShowCollectedResources(*character->ResourceCollectPoint(), self->_takedItems);
@@ -91,13 +92,13 @@ void CharacterStateCollectResource::OnChangeLastTime(float seconds) {
 }
 
 void CharacterStateCollectResource::OnMiningAction() {
-    if (ResourceView* resource = _resource.Get()) resource->Interact();
+    if (IMiningTarget* resource = _resource.Get()) resource->Interact();
 }
 
 void CharacterStateCollectResource::OnEndState() {
     CharacterStateBase::OnEndState();
     // A hunt that stopped early lets the animal be.
-    if (AnimalController* animal = _huntedAnimal.Get()) animal->OnHuntStopped();
+    if (IHuntedAnimal* animal = _huntedAnimal.Get()) animal->OnHuntStopped();
     _huntedAnimal = nullptr;
     if (_routine) StopRoutine(_routine);
     CharacterView* character = Character();

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "characters/CharacterStateBase.h"
+#include "data/camp/MiningType.h"
 #include "data/items/IItem.h"
-#include "location/MiningType.h"
 
 namespace engine {
 template <class T> class Task;
@@ -11,9 +11,9 @@ template <class T> class Task;
 
 namespace game {
 
-class AnimalController;
+class IHuntedAnimal;
 
-class ResourceView;
+class IMiningTarget;
 
 // Working a resource: the tool's work animation for the mining part of the stage, then picking
 // the result up, the resource taken out of the world, and the rest of the collect time.
@@ -33,8 +33,8 @@ private:
     void StartWork(float mining);
     void OnMiningAction();
 
-    engine::Ref<ResourceView> _resource;
-    engine::Ref<AnimalController> _huntedAnimal;   // the animal of a hunt, fighting back while it lasts
+    engine::Ref<IMiningTarget> _resource;
+    engine::Ref<IHuntedAnimal> _huntedAnimal;   // the animal of a hunt, fighting back while it lasts
     std::vector<ItemPtr> _takedItems;
     float _durationLast = 0.f;   // seconds of the mining part
     double _startTime = 0.0;

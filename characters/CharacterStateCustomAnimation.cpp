@@ -3,9 +3,9 @@
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/async/Task.h"
 #include "engine/core/Time.h"
-#include "orders/IOrderTargets.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/ItemEnums.h"
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
 #include "orders/Order2StageBase.h"
 
 namespace game {

@@ -5,8 +5,10 @@
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterState.h"
 #include "characters/CharacterView.h"
+#include "core/CharacterStatusType.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/IGameFactory.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/ItemEnums.h"
 #include "data/items/Storage.h"
 #include "data/saves/IPlayerLogic.h"
@@ -14,8 +16,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
-#include "ui/camp/CharacterStatusType.h"
 
 namespace game {
 

@@ -5,23 +5,30 @@
 
 #include "characters/AnimationActionHandler.h"
 #include "characters/CharacterAnimationController.h"
-#include "characters/CharacterEquipment.h"
 #include "characters/CharacterMovement.h"
 #include "characters/CharacterPropActivator.h"
 #include "characters/CharacterStateBase.h"
+#include "characters/IMiningTarget.h"
+#include "core/CharacterStatusType.h"
 #include "core/GameContextRoot.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/IGameFactory.h"
 #include "core/popups/BasePopup.h"
+#include "core/worldui/HintPointer.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2Stage.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/PvPData.h"
 #include "data/saves/RecordText.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/core/Time.h"
@@ -32,15 +39,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/ResourceView.h"
-#include "map/PvPData.h"
-#include "orders/IOrder2Stage.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
-#include "story/HintPointer.h"
-#include "story/IHintSystem.h"
-#include "ui/camp/CharacterStatusType.h"
 
 namespace game {
 
@@ -216,7 +216,7 @@ void CharacterView::StartStage(IOrder2* order, IOrder2Stage* stage) {
     case StageType::Mining: {
         std::span<const ItemPtr> taken = order->TakedItems();
         RequestState(CharacterState::CollectResource,
-                     {CharacterTargetComponent<ResourceView>(target), std::vector<ItemPtr>(taken.begin(), taken.end()), time});
+                     {CharacterTargetComponent<IMiningTarget>(target), std::vector<ItemPtr>(taken.begin(), taken.end()), time});
         return;
     }
     case StageType::ReturnToStorage:

@@ -8,16 +8,16 @@
 #include "characters/IPushableCharacter.h"
 #include "characters/OrderRef.h"
 #include "core/ICharacterView.h"
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "data/orders/IOrder2.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
-#include "location/ISelectable.h"
-#include "orders/IOrder2.h"
-#include "story/IHintable.h"
 
 namespace engine {
 class Collider;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "data/orders/IOrder2.h"
 #include "engine/rx/Owner.h"
-#include "orders/IOrder2.h"
 
 namespace game {
 

@@ -8,7 +8,6 @@
 #include "core/Converter.h"
 #include "core/LocalizationManager.h"
 #include "core/SceneObjectHelper.h"
-#include "data/saves/SaveJson.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -64,15 +63,6 @@ engine::Vector3 WorldPointUnder(engine::Vector3 screenPoint, int layerMask) {
 
 } // namespace
 
-OrderEventInfo OrderEventInfo::FromRecord(const ServerPlayerOrder2& record) {
-    OrderEventInfo info;
-    info.Id = record.Id;
-    info.OrderType = static_cast<Order2Type>(record.OrderType);
-    if (HoldsActor(record.Actor)) info.ActorId = record.Actor->Id;
-    for (const ServerPlayerItem& item : record.TakedItems) info.TakedItemIds.push_back(item.Id);
-    return info;
-}
-
 // --- message bus ---------------------------------------------------------------------------------
 
 engine::Disposable CommonHelper::ListenEvent(int32_t evId, std::function<void(const MessageBase&)> handler) {
@@ -82,17 +72,7 @@ engine::Disposable CommonHelper::ListenEvent(int32_t evId, std::function<void(co
         .Subscribe(std::move(handler));
 }
 
-// --- equipment, statuses and progress -----------------------------------------------------------
-
-EquipmentType CommonHelper::GetEquipmentTypeByMiningType(MiningType miningType) {
-    switch (miningType) {
-    case MiningType::UsingAxe: return EquipmentType::Axe;
-    case MiningType::UsingScissors: return EquipmentType::Scissors;
-    case MiningType::Hunting: return EquipmentType::Spear;
-    case MiningType::UsingPick: return EquipmentType::Pick;
-    default: return EquipmentType::Nothing;
-    }
-}
+// --- statuses and progress -----------------------------------------------------------
 
 std::string CommonHelper::GetCharacterStatusName(CharacterStatusType statusType) {
     switch (statusType) {
@@ -149,107 +129,6 @@ std::string CommonHelper::GetSavePath(std::string_view postFixFilename) {
 std::string CommonHelper::GetSceneObjectId(const engine::Transform& transform) {
     return Converter::Md5Sum(SceneObjectHelper::GetSceneObjectPath(transform) +
                              std::to_string(transform.GetSiblingIndex()));
-}
-
-// --- order analytics ------------------------------------------------------------------------------
-
-engine::AnalyticsParams CommonHelper::GetEventOrderParams(const OrderEventInfo& order) {
-    auto first = [](const std::vector<std::string>& ids) { return ids.empty() ? std::string() : ids.front(); };
-    std::string object;
-    switch (order.OrderType) {
-    case Order2Type::Mining:
-        object = order.TargetView ? first(order.TargetFirstMiningItemIds) : first(order.TakedItemIds);
-        break;
-    case Order2Type::Crafting:
-        object = first(order.TakedItemIds);
-        break;
-    case Order2Type::Building:
-    case Order2Type::UpgradeBuilding:
-    case Order2Type::CustomAnimation:
-    case Order2Type::VanUpgrade:
-        if (order.TargetView) object = order.TargetView->gameObject().GetName();
-        break;
-    }
-    std::string typeName(engine::EnumName(order.OrderType));
-    if (typeName.empty()) typeName = std::to_string(static_cast<int>(order.OrderType));  // a kind this build does not know
-    return {
-        {"order_id", order.Id},
-        {"order_type", typeName},
-        {"order_actor", order.ActorId ? *order.ActorId : std::string("unknown")},
-        {"order_object", object},
-    };
-}
-
-void CommonHelper::SendEventOrder(std::string_view evName, const OrderEventInfo& order) {
-    CommonEvent::SendEvent(evName, GetEventOrderParams(order));
-}
-
-// --- parameter lists ------------------------------------------------------------------------------
-
-std::string CommonHelper::FindValueFromList(std::span<const ServerPlayerParameter> list, std::string_view key) {
-    for (const ServerPlayerParameter& p : list) {
-        if (p.Name == key) return p.Value;
-    }
-    return "";
-}
-
-StringMap CommonHelper::DeserializeToDictParams(std::span<const ServerPlayerParameter> list) {
-    StringMap dict;
-    dict.reserve(list.size());
-    for (const ServerPlayerParameter& p : list) {
-        bool known = false;
-        for (const auto& [name, value] : dict) known = known || name == p.Name;
-        if (known) {
-            engine::Log::Warning("Parameter '" + p.Name + "' is listed twice; its first value is kept");
-            continue;
-        }
-        dict.emplace_back(p.Name, p.Value);
-    }
-    return dict;
-}
-
-std::vector<ServerPlayerParameter> CommonHelper::SerializeDictParams(const StringMap& dict) {
-    std::vector<ServerPlayerParameter> list;
-    list.reserve(dict.size());
-    for (const auto& [name, value] : dict) list.push_back({name, value});
-    return list;
-}
-
-// --- mining infos ---------------------------------------------------------------------------------
-
-std::vector<ServerMiningInfo> CommonHelper::ReadMiningInfoRecords(std::string_view miningInfos) {
-    std::vector<ServerMiningInfo> records;
-    if (miningInfos.empty()) return records;
-    size_t start = 0;
-    size_t index = 0;
-    auto take = [&](size_t end) {
-        std::string_view piece = miningInfos.substr(start, end - start);
-        auto read = ReadRecordJson<ServerMiningInfo>(piece, JsonForm::File);
-        if (read.success) {
-            records.push_back(std::move(read.record));
-        } else {
-            engine::Log::Error("Skipping mining info " + std::to_string(index) + " of an order: " +
-                               (read.error.empty() ? std::string("it is not a record") : read.error));
-        }
-        start = end + 1;
-        ++index;
-    };
-    // Bars inside JSON strings (an id may hold one) do not split.
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < miningInfos.size(); ++i) {
-        const char c = miningInfos[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '|') {
-            take(i);
-        }
-    }
-    take(miningInfos.size());
-    return records;
 }
 
 // --- pictures -------------------------------------------------------------------------------------

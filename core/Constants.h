@@ -2,8 +2,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/saves/RecordClassNames.h"
-
 // The game's fixed names and numbers that every subsystem shares: popup resource paths, ids,
 // tags, layer names, prices, limits and intervals (times in seconds).
 namespace game::Constants {
@@ -62,9 +60,10 @@ inline constexpr std::string_view CHARACTER_RIZEZEVU_ID = "id-character-man";
 inline constexpr std::string_view POI_ID_PVP_TUTORIAL = "AdvMap_01_PVP_00_Tutorial";
 inline constexpr std::string_view CHARACTER_ANI_NAME_EXTRACT_WATER = "ExtractWater";
 inline constexpr std::string_view CHARACTER_ANI_NAME_BUILDING = "Building";
-// The item classes that callers list with ItemInventory::GetAllClassItems.
-inline constexpr std::string_view ITEM_CLASS_FOOD = RecordClassNames::ItemFood;
-inline constexpr std::string_view ITEM_CLASS_SPEEDUP = RecordClassNames::ItemSpeedup;
+// The item classes that callers list with ItemInventory::GetAllClassItems: the "Class" texts of
+// the item records (RecordClassNames takes them from here).
+inline constexpr std::string_view ITEM_CLASS_FOOD = "Scripts.Data.Items.ItemFood";
+inline constexpr std::string_view ITEM_CLASS_SPEEDUP = "Scripts.Data.Items.ItemSpeedup";
 inline constexpr std::string_view ITEM_ID_TOOL_BUCKET = "id-item-tool-bucket";
 inline constexpr std::string_view ITEM_ID_RESOURCE_WATER = "id-item-resource-water";
 inline constexpr std::string_view ITEM_ID_RESOURCE_WOOD = "id-item-wood1";

@@ -4,13 +4,14 @@
 
 namespace game {
 
-// The composition root of the scene: it owns the one service container and binds every service
-// interface to the component on the scene object of its name. The scene loader wakes it before
-// anything else, so every Inject() made while the scene loads finds the bindings.
+// The composition root of the scene: it owns the one service container, which a subclass at the top
+// of the game (GameCompositionRoot, registered under this class's name) fills by binding every
+// service interface to the component on the scene object of its name. The scene loader wakes it
+// before anything else, so every Inject() made while the scene loads finds the bindings.
 class GameContextRoot : public engine::Component {
 public:
-    // Makes the container's sixteen bindings, in their fixed order. False when any is missing
-    // (each one logged with its key's name).
+    // Makes the container's bindings afresh (BindServices). False when any is missing (each one
+    // logged with its key's name).
     bool SetupContainers();
     // Runs when the root starts, after the bindings exist.
     void Init() {}
@@ -23,6 +24,10 @@ public:
     // engine
     void OnCreate() override;
     void OnStart() override { Init(); }
+
+protected:
+    // The bindings themselves: none here, every service of the game in GameCompositionRoot.
+    virtual bool BindServices(engine::Container& container) { (void)container; return true; }
 
 private:
     engine::Container _container;

@@ -8,16 +8,13 @@
 #include "core/IDLCSystem.h"
 #include "core/IGameFactory.h"
 #include "core/IGameStage.h"
+#include "core/IPlayerSession.h"
 #include "core/IUISystem.h"
 #include "core/LoadingManager.h"
 #include "core/LocalizationManager.h"
 #include "core/PermissionsRoot.h"
 #include "core/SceneObjectHelper.h"
-#include "core/ObjectSelectorLocation.h"
-#include "location/LocationStage.h"
-#include "location/Stage3d.h"
-#include "data/saves/IPlayerData.h"
-#include "data/saves/IPlayerLogic.h"
+#include "core/popups/ICampUi.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/nav/PathfindingSystem.h"
 #include "engine/platform/Application.h"
@@ -31,8 +28,7 @@ namespace game {
 void GameController::Inject() {
     const engine::Container& services = GameContextRoot::Services();
     _gameFactory = services.Resolve<IGameFactory>();
-    _playerData = services.Resolve<IPlayerData>();
-    _playerLogic = services.Resolve<IPlayerLogic>();
+    _playerLogic = services.Resolve<IPlayerSession>();
     _uiSystem = services.Resolve<IUISystem>();
     _dlcSystem = services.Resolve<IDLCSystem>();
 }
@@ -142,7 +138,7 @@ void GameController::OpenLocation(int locationIndex, std::vector<std::shared_ptr
         self->CloseCurrentState();
         if (IGameStage* stage = self->_curStage.Get()) {
             stage->Activate(true);
-            if (Stage3d* part = stage->GetStage3d()) part->SetLocation(locationIndex, std::move(tiles));
+            stage->SetLocation(locationIndex, std::move(tiles));
         }
         self->Fade(false, kSwitchHideDelay, [self] {
             if (!self) return;
@@ -214,17 +210,15 @@ void GameController::EnableSelection(bool enableSelection) {
         return;
     }
     if (_currentState != GameState::Location) return;
-    auto* camp = dynamic_cast<LocationStage*>(_curStage.Get());
-    ObjectSelectorLocation* selector = camp ? camp->GetObjectSelectorLocation() : nullptr;
-    if (selector) selector->CanSelect = enableSelection;
+    if (IGameStage* stage = _curStage.Get()) stage->SetCanSelect(enableSelection);
 }
 
 void GameController::SetUiVisible(bool visible, bool enableSelection) {
     // Only the camp stage has a screen UI and a selector to switch.
-    auto* camp = dynamic_cast<LocationStage*>(_curStage.Get());
+    auto* camp = dynamic_cast<ICampUi*>(_curStage.Get());
     if (!camp) return;
     camp->SetUiVisible(visible);
-    if (ObjectSelectorLocation* selector = camp->GetObjectSelectorLocation()) selector->CanSelect = enableSelection;
+    _curStage->SetCanSelect(enableSelection);
 }
 
 void GameController::CloseCurrentState() {
@@ -369,8 +363,7 @@ void GameController::EnterBattleIfReady(GameState state) {
 
 void GameController::CloseLocation() {
     IGameStage* stage = _curStage.Get();
-    Stage3d* part = stage ? stage->GetStage3d() : nullptr;
-    if (part && part->gameObject().activeSelf()) stage->Activate(false);
+    if (stage && stage->Stage3dShown()) stage->Activate(false);
 }
 
 void GameController::CloseAdventureMap() {

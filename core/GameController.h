@@ -19,8 +19,7 @@ namespace game {
 class IAdventureMapController;
 class IDLCSystem;
 class IGameFactory;
-class IPlayerData;
-class IPlayerLogic;
+class IPlayerSession;
 class IUISystem;
 class LoadingManager;
 
@@ -117,8 +116,7 @@ private:
     void CloseBattleOf(GameState state);
 
     engine::Ref<IGameFactory> _gameFactory;
-    engine::Ref<IPlayerData> _playerData;
-    engine::Ref<IPlayerLogic> _playerLogic;
+    engine::Ref<IPlayerSession> _playerLogic;
     engine::Ref<IUISystem> _uiSystem;
     engine::Ref<IDLCSystem> _dlcSystem;
     std::string _initStageName;

@@ -18,8 +18,6 @@ class Transform;
 namespace game {
 
 class BasePopup;
-class BuildingInteractionPopup;
-class BuildingPopup;
 class BuildingProfile;
 class CharacterData;
 class CharacterProfile;
@@ -95,13 +93,13 @@ public:
                                                                  const std::string& text, const engine::SpriteRef& iconSprite,
                                                                  Callback callback) = 0;
 
-    // The bubble over a building with its craft, upgrade and move buttons; the callback runs on
-    // a tap of the bubble itself.
-    virtual BuildingInteractionPopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) = 0;
-    // The building's own popup (its popup path), set up with the building; the camera forgets
-    // where it looked before when `useNewFocus`. Null when the building has no popup path or the
-    // path opens no building popup (logged).
-    virtual BuildingPopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) = 0;
+    // The bubble over a building with its craft, upgrade and move buttons (a
+    // BuildingInteractionPopup of the camp's screens); the callback runs on a tap of the bubble itself.
+    virtual BasePopup* CreateBuildingInteractionPopup(IBuilding& building, Callback callback) = 0;
+    // The building's own popup (its popup path: a BuildingPopup of the camp's screens), set up with
+    // the building; the camera forgets where it looked before when `useNewFocus`. Null when the
+    // building has no popup path or the path opens no building popup (logged).
+    virtual BasePopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) = 0;
     // The bubble of a camp object's state, made from the state's template on the template's own
     // popup layer, over `trObj`. It is not opened through the popup system (it is not in its list
     // and raises no opened event). Null (logged) when the template is missing or is no such bubble.

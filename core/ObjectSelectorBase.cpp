@@ -1,6 +1,8 @@
 #include "core/ObjectSelectorBase.h"
 
 #include "core/Constants.h"
+#include "core/IPlaceableObject.h"
+#include "core/ISelectable.h"
 #include "core/camera/CameraController2.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
@@ -10,8 +12,6 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "location/IPlaceableObject.h"
-#include "location/ISelectable.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "data/orders/IOrderTargets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "orders/IOrderTargets.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "core/popups/BasePopup.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
-#include "orders/IOrder2.h"
 
 namespace game {
 

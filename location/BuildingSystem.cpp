@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/GameContextRoot.h"
+#include "core/IBuildingProcessPopup.h"
 #include "core/IGameController.h"
 #include "core/popups/BasePopup.h"
 #include "data/items/BuildingProfile.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
-#include "location/IBuildingProcessPopup.h"
 #include "location/PlaceableCell.h"
 #include "location/PlaceableObject.h"
 

@@ -8,6 +8,7 @@
 #include "core/GameContextRoot.h"
 #include "core/ICharacterView.h"
 #include "core/popups/BasePopup.h"
+#include "core/worldui/HintPointer.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/records/BuildingData.h"
@@ -30,7 +31,6 @@
 #include "location/PlaceableObject.h"
 #include "location/PlaceableObjectMultParts.h"
 #include "location/ResourceView.h"
-#include "story/HintPointer.h"
 
 namespace game {
 

@@ -4,15 +4,15 @@
 
 #include "characters/CraftingType.h"
 #include "core/IBuildingView.h"
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "location/IEntityTag.h"
 #include "location/IEntityWithDynamicTitle.h"
-#include "location/ISelectable.h"
-#include "orders/IOrderTargets.h"
-#include "story/IHintable.h"
 
 namespace engine {
 class BoxCollider;
@@ -40,7 +40,8 @@ class BuildingView : public engine::Component,
                      public ISelectable,
                      public IHintable,
                      public IEntityTag,
-                     public IEntityWithDynamicTitle {
+                     public IEntityWithDynamicTitle,
+                     public IBuildingRecordView {
 public:
     static constexpr std::string_view kCraftPointName = "CraftPoint";
     static constexpr float kUpgradeEffectSeconds = 2.f;
@@ -53,7 +54,7 @@ public:
     // From the factory: built or not, at that level; a non-empty id becomes the building's.
     void Setup(int level, bool isBuilt, const std::string& bId) override;
     // From a saved record: place, rotation, may-move flag, level and id.
-    void SetupFromData(const BuildingData& b);
+    void SetupFromData(const BuildingData& b) override;
     // Takes only the record's id.
     void Setup(const BuildingData& b);
     void SetLevel(int level);
@@ -84,7 +85,7 @@ public:
     // surroundings
     // Destroys the small resources that may be cleared away under the footprint, grown by the
     // additions (in cells).
-    void ClearNearSmallResources(float sizeAdditionX, float sizeAdditionZ);
+    void ClearNearSmallResources(float sizeAdditionX, float sizeAdditionZ) override;
     void ClearNearSmallResources(int width, int depth) override {
         ClearNearSmallResources(static_cast<float>(width), static_cast<float>(depth));
     }
@@ -130,11 +131,12 @@ public:
     // derived values
     engine::GameObject* CurrentLevelVisual() const;
     bool CanBeUpgraded() const;
-    bool IsInPlacingProcess() const;
+    bool IsInPlacingProcess() const override;
     bool IsInBuildingProcess() const;
     BuildingAction* BuildingCraftAction() const;
     IBuildingAction* BuildingCraftAction() override;
-    bool IsBuilt() const { return _isBuilt; }
+    bool IsBuilt() const override { return _isBuilt; }
+    IBuilding& RecordedBuilding() override { return *this; }
     bool IsComplexVisual() const { return _isComplexVisual; }
     const std::vector<engine::Ref<engine::GameObject>>& UpgradeLevels() const { return _upgradeLevels; }
     engine::GameObject* BuildingActionObject() const { return _buildingActionObject.Get(); }

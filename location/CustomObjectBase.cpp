@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/CommonHelper.h"
+#include "core/worldui/HintPointer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/ResourceView.h"
-#include "story/HintPointer.h"
 
 namespace game {
 

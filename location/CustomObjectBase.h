@@ -2,15 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/camp/ICustomObject.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "location/ICustomObject.h"
 #include "location/IEntityWithDynamicTitle.h"
-#include "location/ISelectable.h"
-#include "orders/IOrderTargets.h"
-#include "story/IHintable.h"
 
 namespace engine {
 class BoxCollider;
@@ -69,7 +69,7 @@ public:
     bool IsValidState(int index) const { return GetState(index) != nullptr; }
     // Shows exactly that state's part and keeps the state. A state the object does not have is
     // refused (logged): the object stays as it is.
-    virtual void SetState(int newState);
+    void SetState(int newState) override;
     // The current state's order icon; none when the state has no contact point.
     engine::SpriteRef ContactIcon() const { return GetContactIcon(); }
     engine::SpriteRef GetContactIcon() const;

@@ -1,13 +1,13 @@
+#include "core/camera/CameraController2.h"
 #include "location/CustomObjectFarm.h"
 
 #include <string>
 
 #include "core/Constants.h"
+#include "core/IDialogueSystem.h"
 #include "core/IUISystem.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/Ref.h"
-#include "story/IDialogueSystem.h"
-#include "story/scenario/GameScenarioStepDialog.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void CustomObjectFarm::OnOrderCompleted(int newState) {
 
 void CustomObjectFarm::OnDialogueFinished() {
     // The dialogue may have taken the cameras to its speakers: they let go and may move again.
-    scenario_steps::ResetTargetForAllCameras(scene());
+    ResetTargetForAllCameras(scene());
 }
 
 void CustomObjectFarm::OnLeavingChoice(int /*choice*/) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "core/IPlaceableObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ITriggerListener.h"
@@ -9,7 +10,6 @@
 #include "engine/rx/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "location/IPlaceableObject.h"
 
 namespace engine {
 class Collider;

@@ -5,12 +5,15 @@
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
+#include "core/worldui/HintPointer.h"
+#include "data/camp/IMiningOrderTargets.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/ProfileHelper.h"
 #include "engine/anim/Animation.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Fields.h"
@@ -20,8 +23,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
-#include "location/IMiningOrderTargets.h"
-#include "story/HintPointer.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void ResourceView::OnDestroyed() {
 }
 
 void ResourceView::BuildMiningInfos() {
-    const EquipmentType toolKind = CommonHelper::GetEquipmentTypeByMiningType(_miningType);
+    const EquipmentType toolKind = ProfileHelper::GetEquipmentTypeByMiningType(_miningType);
     if (toolKind == EquipmentType::Nothing && _groundYield.empty()) return;
     _miningInfos.clear();
     if (!_gameData && toolKind == EquipmentType::Nothing) {

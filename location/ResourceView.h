@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "characters/IMiningTarget.h"
+#include "core/IHintable.h"
+#include "core/ISelectable.h"
+#include "data/camp/IResource.h"
 #include "data/items/IItem.h"
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "location/IEntityTag.h"
-#include "location/IResource.h"
-#include "location/ISelectable.h"
 #include "location/IWarriorAnimationController.h"
-#include "orders/ActionParameter.h"
-#include "orders/IOrderTargets.h"
-#include "story/IHintable.h"
 
 namespace engine {
 class Animation;
@@ -51,7 +52,9 @@ class ResourceView : public engine::Component,
                      public IHintable,
                      public IEntityTag,
                      public IEntityActionParameters,
-                     public IResourceView {
+                     public IResourceView,
+                     public ISceneResource,
+                     public IMiningTarget {
 public:
     // Asks the camp stage to highlight this object's next interaction bubble.
     bool showInteractionHint = false;
@@ -96,14 +99,14 @@ public:
     // Remove(): the work on it is done.
     void RemoveResource() override { Remove(); }
     // True from the start of Remove: the resource is going and no order may take it.
-    bool IsRemoving() const { return _removing; }
+    bool IsRemoving() const override { return _removing; }
 
     // design values
     // The localised name.
     std::string Name() const;
     const std::string& NameTextId() const { return _name; }
     float InteractionIconSize() const { return _interactionIconSize; }
-    bool IsRenewable() const { return _isRenewable; }
+    bool IsRenewable() const override { return _isRenewable; }
     // Generated and spawned resources: their lasting id (or none, when they grow back) is given
     // by what made them, not by their scene path.
     void SetId(std::string id) { _id = std::move(id); }
@@ -128,13 +131,13 @@ public:
 
     // being worked
     // A hostile resource first turns to the miner (0.2 s); the callback follows the turn.
-    void PrepareForMining(engine::Transform& miner, std::function<void()> callback);
+    void PrepareForMining(engine::Transform& miner, std::function<void()> callback) override;
     // One work stroke.
-    void Interact();
+    void Interact() override;
     // The end of the work: the remove clip, then the bus message 21001 and the object's end.
-    void Remove();
-    void ShowCollectedResources(engine::Transform& collectPoint, const std::vector<ItemPtr>& takenItems);
-    void ActivateAnimator(bool on);
+    void Remove() override;
+    void ShowCollectedResources(engine::Transform& collectPoint, const std::vector<ItemPtr>& takenItems) override;
+    void ActivateAnimator(bool on) override;
     void ActivateVisual(bool on);
     // The completion parameter of that name gets the value; a new name is appended.
     void AddActionParameter(const std::string& name, const std::string& value);

@@ -17,13 +17,13 @@
 #include "data/records/CharacterData.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/IPlayerData.h"
+#include "data/saves/PvPData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/text/Uuid.h"
-#include "map/PvPData.h"
 
 namespace game {
 

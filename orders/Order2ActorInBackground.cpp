@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/CharacterEquipment.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordText.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/platform/Log.h"
-#include "orders/IOrder2Stage.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderData.h"
 #include "data/records/CharacterData.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Uuid.h"
-#include "orders/IOrderData.h"
 #include "orders/Order2ActorInBackground.h"
 
 namespace game {

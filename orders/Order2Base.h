@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrder2.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/rx/Owner.h"
-#include "orders/ActionParameter.h"
-#include "orders/IOrder2.h"
 #include "orders/Order2StageBase.h"
 
 namespace game {

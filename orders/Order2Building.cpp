@@ -1,15 +1,15 @@
 #include "orders/Order2Building.h"
 
+#include "core/ISelectable.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
-#include "location/ISelectable.h"
 
 namespace game {
 

@@ -1,16 +1,16 @@
 #include "orders/Order2Crafting.h"
 
-#include "characters/CharacterEquipment.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordClassNames.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
 
 namespace game {
 

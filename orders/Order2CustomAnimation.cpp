@@ -1,12 +1,12 @@
 #include "orders/Order2CustomAnimation.h"
 
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/saves/RecordClassNames.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2Building.h"
 
 namespace game {

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "characters/CharacterEquipment.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItemProfiles.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordClassNames.h"
 #include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
 
 namespace game {
 

@@ -2,20 +2,132 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
-#include "characters/CharacterEquipment.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/RecordClassNames.h"
+#include "engine/assets/AssetRef.h"
 #include "engine/platform/Log.h"
-#include "orders/IOrderData.h"
+#include "engine/scene/Component.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
 #include "orders/Order2Mining.h"
 
 namespace game {
+
+namespace {
+
+// The parameter at `index` as a T; a missing one, or one of another type, is T's default.
+template <class T>
+T OrderParam(const std::vector<std::any>& prms, size_t index) {
+    if (index >= prms.size()) return T{};
+    const T* value = std::any_cast<T>(&prms[index]);
+    return value ? *value : T{};
+}
+
+// A camp object by what the order needs of it, given as a pointer to that (or to its const), or
+// as the component that is it.
+template <class T>
+T* OrderObjectParam(const std::vector<std::any>& prms, size_t index) {
+    if (T* view = OrderParam<T*>(prms, index)) return view;
+    if (const T* view = OrderParam<const T*>(prms, index)) return const_cast<T*>(view);
+    if (auto* component = OrderParam<engine::Component*>(prms, index)) return dynamic_cast<T*>(component);
+    return nullptr;
+}
+
+// Plain data given by pointer or by value (a recipe, a custom object's state).
+template <class T>
+const T* OrderDataParam(const std::vector<std::any>& prms, size_t index) {
+    if (index >= prms.size()) return nullptr;
+    if (const T* value = std::any_cast<T>(&prms[index])) return value;
+    if (const T* const* value = std::any_cast<const T*>(&prms[index])) return *value;
+    if (T* const* value = std::any_cast<T*>(&prms[index])) return *value;
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<IOrder2Scheduler> Order2Scheduler::Make(IOrderData& data, IOrderSchedulerHost& host) {
+    return std::make_unique<Order2Scheduler>(data, host);
+}
+
+// --- creating orders ------------------------------------------------------------------------------
+
+IOrder2* Order2Scheduler::CreateOrder(Order2Type type, const std::vector<std::any>& prms, engine::Vector3 storagePos) {
+    // Before anything is set up: a refused order touches neither the camp nor the stock.
+    if (AllSlotsBusy()) {
+        _host.ShowOrderPanelIsFull();
+        return nullptr;
+    }
+    std::unique_ptr<Order2Base> order;
+    switch (type) {
+    case Order2Type::Mining:
+        if (auto* resource = OrderObjectParam<IResourceView>(prms, 0)) {
+            auto mining = std::make_unique<Order2Mining>(&_data);
+            mining->Setup(resource, storagePos);
+            order = std::move(mining);
+        }
+        break;
+    case Order2Type::Building:
+    case Order2Type::UpgradeBuilding:
+        if (auto* building = OrderObjectParam<IBuildingOrderView>(prms, 0)) {
+            std::unique_ptr<Order2Building> work = type == Order2Type::Building ? std::make_unique<Order2Building>(&_data)
+                                                                                : std::make_unique<Order2BuildingUpgrade>(&_data);
+            work->Setup(building, OrderParam<std::vector<ItemPtr>>(prms, 1));
+            order = std::move(work);
+        }
+        break;
+    case Order2Type::Crafting: {
+        auto* building = OrderObjectParam<ICraftBuildingView>(prms, 0);
+        const CraftRecipe* recipe = OrderDataParam<CraftRecipe>(prms, 1);
+        if (building && recipe) {
+            auto crafting = std::make_unique<Order2Crafting>(&_data);
+            crafting->Setup(building, recipe, storagePos);
+            order = std::move(crafting);
+        }
+        break;
+    }
+    case Order2Type::CustomAnimation: {
+        auto* object = OrderObjectParam<ICustomObjectView>(prms, 0);
+        const CustomObjectStateInfo* state = OrderDataParam<CustomObjectStateInfo>(prms, 1);
+        if (object && state) {
+            auto work = std::make_unique<Order2CustomAnimation>(&_data);
+            work->Setup(object, *state);
+            order = std::move(work);
+        }
+        break;
+    }
+    case Order2Type::VanUpgrade:
+        if (auto* van = OrderObjectParam<ICustomObjectView>(prms, 0)) {
+            std::string icon = OrderParam<engine::SpriteRef>(prms, 3).path;
+            if (icon.empty()) icon = OrderParam<std::string>(prms, 3);
+            auto work = std::make_unique<Order2VanUpgrade>(&_data);
+            work->Setup(van, OrderParam<std::vector<ItemPtr>>(prms, 1), OrderParam<float>(prms, 2), std::move(icon));
+            order = std::move(work);
+        }
+        break;
+    }
+    if (!order) {
+        // It could never be carried out, and would hold its slot for good.
+        engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) +
+                           " order: its parameters name nothing to work on");
+        return nullptr;
+    }
+    // The items the work takes are checked where they are taken: an order started without them
+    // would hand the whole price back when cancelled.
+    if (!_data.OrderInventory().ExistItems(order->UsedItems())) {
+        engine::Log::Warning("A " + std::string(engine::EnumName(type)) + " order is refused: the stock lacks the items it needs");
+        return nullptr;
+    }
+    return AddNewOrder(std::move(order));
+}
 
 namespace {
 

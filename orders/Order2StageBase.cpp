@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderData.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"

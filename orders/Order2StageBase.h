@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/orders/IOrder2Stage.h"
 #include "data/saves/ServerPlayerOrder2.h"
 #include "engine/math/Vector.h"
-#include "orders/IOrder2Stage.h"
 
 namespace game {
 

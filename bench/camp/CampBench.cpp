@@ -12,19 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/compose/RegisterGameComponents.h"
 #include "characters/CharacterView.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
-#include "core/RegisterGameComponents.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
-#include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderTargets.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/camera/Camera.h"
@@ -45,6 +44,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "location/ResourceView.h"
 
 namespace {
 

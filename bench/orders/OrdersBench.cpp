@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
@@ -23,6 +25,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IRepository.h"
@@ -33,8 +36,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
-#include "orders/IOrderTargets.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ struct Camp {
         gameData->SetTables(CampTables());
         scene.CreateGameObject("LocalRepository").AddComponent<NullRepository>();
         logic = scene.CreateGameObject("PlayerDataAndLogic").AddComponent<game::PlayerLogic>();
-        scene.CreateGameObject("GameContextRoot").AddComponent<game::GameContextRoot>();
+        scene.CreateGameObject("GameContextRoot").AddComponent<game::GameCompositionRoot>();
         logic->Inject();
         logic->ResetPlayerProfile();
         logic->AddOrderSlots(40);

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "core/analytics/IAnalyticsServer.h"
 #include "core/analytics/IClickHouseServerParameterSetter.h"
-#include "data/saves/INetworkManager.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Ref.h"
 
@@ -27,7 +27,7 @@ public:
 
     AnalyticsSwitches switches;
     engine::Ref<IClickHouseServerParameterSetter> playerCommonParameterSetter;
-    engine::Ref<INetworkManager> networkManager;
+    engine::Ref<IAnalyticsServer> networkManager;
     std::string attributionStatus;
 
     // The desktop's social and analytics services: there is nothing to connect to, so they are

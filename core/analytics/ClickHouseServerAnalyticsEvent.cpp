@@ -10,7 +10,7 @@ void ClickHouseServerAnalyticsEvent::SetPlayerCommonParameterSetter(engine::Ref<
     AnalyticsRunState::Current().playerCommonParameterSetter = setter;
 }
 
-void ClickHouseServerAnalyticsEvent::SetNetworkManager(engine::Ref<INetworkManager> nm) {
+void ClickHouseServerAnalyticsEvent::SetNetworkManager(engine::Ref<IAnalyticsServer> nm) {
     AnalyticsRunState::Current().networkManager = nm;
 }
 

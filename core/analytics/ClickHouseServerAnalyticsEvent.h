@@ -2,11 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/RecordFields.h"
 #include "core/analytics/AnalyticsEventBase.h"
 #include "core/analytics/EventArgs.h"
+#include "core/analytics/IAnalyticsServer.h"
 #include "core/analytics/IClickHouseServerParameterSetter.h"
-#include "data/saves/INetworkManager.h"
-#include "data/saves/RecordFields.h"
 #include "engine/scene/Ref.h"
 
 namespace game {
@@ -26,7 +26,7 @@ public:
 
     // wiring
     static void SetPlayerCommonParameterSetter(engine::Ref<IClickHouseServerParameterSetter> setter);
-    static void SetNetworkManager(engine::Ref<INetworkManager> nm);
+    static void SetNetworkManager(engine::Ref<IAnalyticsServer> nm);
 
     // The record an event becomes.
     static AnalyticsEvent MakeEvent(std::string_view evName, const StringMap& prms);

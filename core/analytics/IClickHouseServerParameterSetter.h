@@ -1,8 +1,8 @@
 #pragma once
 #include <string_view>
 
-#include "data/saves/AnalyticsEvent.h"
-#include "data/saves/RecordFields.h"
+#include "core/RecordFields.h"
+#include "core/analytics/AnalyticsEvent.h"
 
 namespace game {
 

@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/PointerEventData.h"
@@ -347,6 +348,13 @@ void CameraController2::Reflect(engine::Fields& f) {
     f("minMaxZoom", minMaxZoom);
     f("myCamera", myCamera);
     f("_groundLayer", _groundLayer);
+}
+
+void ResetTargetForAllCameras(engine::Scene& scene) {
+    for (CameraController2* camera : scene.FindAll<CameraController2>()) {
+        camera->ResetTarget(true);
+        camera->CanMove = true;
+    }
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Camera;
+class Scene;
 class Transform;
 struct PointerEventData;
 } // namespace engine
@@ -135,5 +136,9 @@ private:
     engine::Touch touchZero, touchOne;
     float curTouchDelta = 0.f, prevTouchDelta = 0.f;
 };
+
+// Clears the focus of every camera rig in the scene and lets it move again (a dialogue or a
+// cutscene that took the cameras to its speakers is over).
+void ResetTargetForAllCameras(engine::Scene& scene);
 
 } // namespace game

@@ -3,9 +3,12 @@
 #include "data/items/CraftRecipe.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/GameDataLoader.h"
-#include "data/items/ItemProfile.h"
 #include "data/items/ItemConstants.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrder2.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestTableBuilder.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
@@ -15,9 +18,6 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "orders/IOrder2.h"
-#include "story/EpisodeInfo.h"
-#include "story/quests/QuestTable.h"
 
 namespace game {
 
@@ -120,14 +120,19 @@ bool GameData::LoadQuestTable(const std::unordered_set<std::string>* textIds) {
         if (engine::GameObject* object = episode.Get()) object->scene().DestroyNow(*object);
     }
     _questTableEpisodes.clear();
-    const std::string path = engine::JoinPath(DataFolder(), QuestTable::kFileName);
+    const std::string path = engine::JoinPath(DataFolder(), QuestTableBuilder::kFileName);
     engine::ReadResult file = engine::ReadFile(path);
     if (file.missing()) return true;   // a story without quests
     if (!file.ok()) {
-        _loadReport.Error(std::string(QuestTable::kFileName) + ": cannot be read: " + file.error);
+        _loadReport.Error(std::string(QuestTableBuilder::kFileName) + ": cannot be read: " + file.error);
         return false;
     }
-    for (engine::GameObject* episode : QuestTable::Build(file.bytes, QuestTable::kFileName, *this, gameObject(), _loadReport, textIds)) {
+    QuestTableBuilder::Build build = QuestTableBuilder::Get();
+    if (!build) {
+        _loadReport.Error(std::string(QuestTableBuilder::kFileName) + ": this build has no quest table reader");
+        return false;
+    }
+    for (engine::GameObject* episode : build(file.bytes, QuestTableBuilder::kFileName, *this, gameObject(), _loadReport, textIds)) {
         _questTableEpisodes.emplace_back(episode);
     }
     return _loadReport.ok();

@@ -12,11 +12,11 @@
 #include "data/items/GameDataTables.h"
 #include "data/items/Item.h"
 #include "data/items/ItemProfile.h"
+#include "data/items/LocationGeneration2ProfileReader.h"
 #include "data/records/GDM_PvP.h"
 #include "data/records/GDM_Van.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/assets/Assets.h"
-#include "location/generator/LocationGeneration2ProfileReader.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Files.h"
 

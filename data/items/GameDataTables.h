@@ -7,13 +7,13 @@
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/LevelsProfile.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "data/items/MobProfile.h"
 #include "data/items/StorageDataProfile.h"
 #include "data/records/CastleDataProfile.h"
 #include "data/records/GameDataModuleBase.h"
 #include "data/records/OffersProfile.h"
 #include "data/records/ShopDataProfile.h"
-#include "location/LocationGeneration2Profile.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "data/records/IMapTile.h"
 #include "data/saves/RecordText.h"
 #include "engine/scene/Transform.h"
-#include "map/IMapTile.h"
 
 namespace game {
 namespace {

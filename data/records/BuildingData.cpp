@@ -3,13 +3,13 @@
 #include <optional>
 #include <string_view>
 
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/records/IRecordProfiles.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Numbers.h"
-#include "location/IBuilding.h"
 
 namespace game {
 namespace {

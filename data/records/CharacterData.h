@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "characters/CharacterEquipment.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/ISerializer.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/math/Vector.h"

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "data/records/IMapTile.h"
 #include "data/saves/ISerializer.h"
 #include "data/saves/ServerPlayerAdventureMap.h"
 #include "engine/math/Vector.h"
-#include "map/IMapTile.h"
 
 namespace game {
 

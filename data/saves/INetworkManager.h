@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "data/saves/AnalyticsEvent.h"
+#include "core/analytics/IAnalyticsServer.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/async/Task.h"
 
@@ -17,15 +17,12 @@ struct NetworkPlayerResult {
 // The client of the game's own web server. Each request goes out at the call; the returned task
 // only waits for the answer, so a caller that does not need it (an analytics event) may drop it.
 // Failures are results (false), never exceptions.
-class INetworkManager {
+class INetworkManager : public IAnalyticsServer {
 public:
-    virtual ~INetworkManager() = default;
-
     virtual engine::Task<bool> SavePlayer(std::string playerId, ServerPlayer player) = 0;
     virtual engine::Task<NetworkPlayerResult> GetPlayer(std::string playerId) = 0;
     // The record is always none.
     virtual engine::Task<NetworkPlayerResult> ResetPlayer(std::string playerId) = 0;
-    virtual engine::Task<bool> SaveAnalyticsEvent(AnalyticsEvent event) = 0;
 };
 
 } // namespace game

@@ -6,16 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/IPlayerSession.h"
 #include "data/items/DesignItems.h"
 #include "data/items/IItem.h"
 #include "data/items/ItemEnums.h"
+#include "data/orders/Order2Type.h"
 #include "engine/async/Result.h"
 #include "engine/async/Task.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
-#include "orders/Order2Type.h"
 
 namespace engine {
 class Transform;
@@ -42,31 +43,23 @@ class ItemProfile;
 class GameLoadingOperation;
 class IBuilding;
 class IGameStage;
-class CustomObjectVan;
+class ICustomObject;
 class IOrder2Actor;
 
 // The castle's button on the adventure-map screen.
 enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
 
-// Every change of the player's profile goes through this service. Only the start-up members are
-// declared so far; the rest join with the operations that need them.
-class IPlayerLogic {
+// Every change of the player's profile goes through this service; the start-up, the stage and the
+// named parameters are the shell's part of it (IPlayerSession).
+class IPlayerLogic : public IPlayerSession {
 public:
-    virtual ~IPlayerLogic() = default;
-
     // start-up
-    // True while Setup runs: item counters ignore the items the set-up moves around.
-    virtual bool SetupProcessingNow() const = 0;
-    // Loads the design data and the profile, reporting its progress into `loadingOperation`.
-    virtual engine::Task<engine::Result<void>> Setup(std::shared_ptr<GameLoadingOperation> loadingOperation) = 0;
     // Makes the profile in memory a new player's; it does not save.
     virtual void ResetPlayerProfile() = 0;
 
     // characters
     // The profile's battle power from its characters' (those healing count 0).
     virtual void RecalculateBattlePower() = 0;
-    // Finishes the set-up in the scene once a stage exists (a few frames later).
-    virtual void UpdateAfterChangingStage(engine::Ref<IGameStage> stage) = 0;
 
     // progress
     // Experience from a finished quest: levels gained carry the rest over; the row of every level
@@ -82,11 +75,6 @@ public:
     virtual void SetPlayerName(std::string name) = 0;
 
     // named parameters and custom objects
-    // "" when the name is missing.
-    virtual std::string GetParameterValue(std::string_view name) const = 0;
-    // 0 when the value is missing or not an integer.
-    virtual int GetParameterValueInt(std::string_view name) const = 0;
-    virtual void SetParameter(std::string_view name, std::string value, bool saveNow) = 0;
     // A finished order's story effects, in order, then one save; null: nothing.
     virtual void ProcessingActionParameters(const std::vector<ActionParameter>* parameters) = 0;
     // An id without a record changes nothing.
@@ -262,7 +250,7 @@ public:
     // The van's next level at once for the price of that level's row, which the caller must have
     // shown; unless disableSuccessAction the van goes up and shows it, then a save. The handler
     // runs after every paid purchase. A van at its last level, or another price, buys nothing.
-    virtual void BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+    virtual void BuyUpgradeVan(ICustomObject* van, int upgradeNowPrice, bool disableSuccessAction,
                                std::function<void()> onSuccessHandler) = 0;
     // The building's next level at once for 250 coins: unless disableSuccessAction the building
     // shows it with its upgrade effect and its record goes up, then a save. The handler runs after

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analytics/AnalyticsEvent.h"
 #include "core/analytics/IClickHouseServerParameterSetter.h"
 #include "data/items/ItemEnums.h"
 #include "data/records/AdventureMapData.h"
@@ -14,15 +15,14 @@
 #include "data/records/ShopData.h"
 #include "data/records/StorageData.h"
 #include "data/records/VanData.h"
-#include "data/saves/AnalyticsEvent.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IRepository.h"
 #include "data/saves/ISerializer.h"
+#include "data/saves/PvPData.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "map/PvPData.h"
 
 namespace game {
 

@@ -6,30 +6,29 @@
 
 #include "core/CommonHelper.h"
 #include "core/Constants.h"
-#include "core/IGameStage.h"
-#include "core/popups/BasePopup.h"
-#include "core/analytics/AnalyticsSetuper.h"
 #include "core/GameContextRoot.h"
 #include "core/GameController.h"
 #include "core/GameLoadingOperation.h"
 #include "core/IGameFactory.h"
+#include "core/IGameScenarioSystem.h"
+#include "core/IGameStage.h"
+#include "core/IOffersController.h"
 #include "core/IUISystem.h"
-#include "core/SystemInfoHelper.h"
 #include "core/LocalizationManager.h"
+#include "core/SystemInfoHelper.h"
 #include "core/notifications/NotificationsController.h"
+#include "core/popups/BasePopup.h"
+#include "data/analytics/AnalyticsSetuper.h"
 #include "data/items/BuildingProfile.h"
+#include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
-#include "data/saves/LocalRepository.h"
-#include "data/items/CharacterProfile.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/GDM_PvP.h"
+#include "data/saves/LocalRepository.h"
 #include "data/saves/RecordText.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
-#include "location/Stage3d.h"
-#include "orders/IOrder2.h"
-#include "shop/IOffersController.h"
-#include "story/IGameScenarioSystem.h"
 
 namespace game {
 
@@ -110,9 +109,7 @@ void PlayerLogic::UpdateAfterChangingStage(engine::Ref<IGameStage> stage) {
         RestoreCreatedBuildings(Buildings());
         CreateCharacterObjects(stage.Get());
         // The camp opens where it was left; its first location call replays nothing (done above).
-        if (Stage3d* part = stage ? stage->GetStage3d() : nullptr) {
-            part->SetLocation(GetParameterValueInt(GameController::kLocationIndexParameter), {});
-        }
+        if (stage) stage->SetLocation(GetParameterValueInt(GameController::kLocationIndexParameter), {});
         // What finished while the player was away is told once the camp has settled.
         if (!SetupCompletedOrders().empty()) CallAfterFrames("PlayerReturnPopup", 10, [this] { OpenPlayerReturnPopup(); });
         CallAfterFrames("SetupPhaseB", 2, [this] { SetupPhaseB(); });

@@ -7,21 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "data/camp/IBuilding.h"
+#include "data/camp/IMiningOrderTargets.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Scheduler.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/saves/IPlayerLogic.h"
 #include "data/saves/PlayerData.h"
-#include "engine/rx/Disposable.h"
 #include "engine/reflect/Fields.h"
-#include "location/IBuilding.h"
-#include "location/IMiningOrderTargets.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
-#include "orders/Order2Scheduler.h"
+#include "engine/rx/Disposable.h"
 
 namespace game {
 
 class GameController;
 class IGameFactory;
 class IGameScenarioSystem;
+class ICustomObject;
 class IOffersController;
 class IUISystem;
 class LevelInfo;
@@ -226,7 +228,7 @@ public:
                           std::function<void()> onNotEnough) override;
     void BuyStorageSlots(int storageIndex, int slotsToBuy) override;
     void BuyFeedCharacter(std::string charId) override;
-    void BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+    void BuyUpgradeVan(ICustomObject* van, int upgradeNowPrice, bool disableSuccessAction,
                        std::function<void()> onSuccessHandler) override;
     void BuyUpgradeBuilding(IBuilding* building, bool disableSuccessAction,
                             std::function<void()> onSuccessHandler) override;
@@ -263,7 +265,7 @@ public:
     std::vector<ServerPlayerOrder2> OrderRecords() const { return _orders ? _orders->Serialize() : std::vector<ServerPlayerOrder2>{}; }
 
     // work orders (PlayerLogicOrders.cpp)
-    Order2Scheduler& OrderScheduler();
+    IOrder2Scheduler& OrderScheduler();
     engine::Event<IOrder2*>& OnStartOrder() override { return OrderScheduler().OnStartOrder; }
     engine::Event<IOrder2*>& OnSelectOrder() override { return OrderScheduler().OnSelectOrder; }
     engine::Event<IOrder2*>& OnCompleteOrder() override { return OrderScheduler().OnCompleteOrder; }
@@ -418,7 +420,7 @@ private:
     static constexpr int kRefreshOrdersAfterSeconds = 30;
     // A refresh started by the game itself (focus regained), nobody waiting for it.
     static engine::Task<void> RefreshOrdersUnattended(engine::Ref<PlayerLogic> self, int deltaSeconds);
-    std::unique_ptr<Order2Scheduler> _orders;
+    std::unique_ptr<IOrder2Scheduler> _orders;
     engine::Ref<IBuilding> _storageBuilding;   // found on first use
     std::vector<const IResourceView*> _claimedResources;
 };

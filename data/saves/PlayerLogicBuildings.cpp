@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/IBuildingView.h"
+#include "core/IGameFactory.h"
+#include "core/MessageBase.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -11,18 +15,14 @@
 #include "data/items/Storage.h"
 #include "data/records/CastleDataProfile.h"
 #include "data/records/RepairPhaseInfo.h"
-#include "data/saves/PlayerLogic.h"
-#include "core/IGameFactory.h"
-#include "core/IBuildingView.h"
-#include "core/MessageBase.h"
 #include "data/records/StorageData.h"
+#include "data/saves/PlayerLogic.h"
 #include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/BuildingView.h"
 
 namespace game {
 
@@ -132,19 +132,20 @@ void PlayerLogic::FirstPlayerDataSetupPhase2(const std::vector<IBuilding*>& stor
     // The camp's own buildings (the shipped camp stands with more than its storage) join the
     // profile the first time they are seen; a building still being placed or built is recorded
     // by its order when it is done.
-    for (BuildingView* view : scene().FindAll<BuildingView>(true)) {
-        if (view->Id().empty() || !view->BuildingProfile() || !view->IsBuilt() || view->IsInPlacingProcess()) continue;
+    for (IBuildingRecordView* view : scene().FindAll<IBuildingRecordView>(true)) {
+        const IBuilding& building = view->RecordedBuilding();
+        if (building.Id().empty() || !building.BuildingProfile() || !view->IsBuilt() || view->IsInPlacingProcess()) continue;
         const bool known = std::any_of(_buildings.begin(), _buildings.end(),
-                                       [&](const std::shared_ptr<BuildingData>& b) { return b->Id() == view->Id(); });
+                                       [&](const std::shared_ptr<BuildingData>& b) { return b->Id() == building.Id(); });
         if (known) continue;
-        _buildings.push_back(std::make_shared<BuildingData>(view, BuildingViewMode::Normal));
+        _buildings.push_back(std::make_shared<BuildingData>(&building, BuildingViewMode::Normal));
         changed = true;
     }
     if (changed) StartSave();
 }
 
 void PlayerLogic::RestoreCreatedBuildings(const std::vector<BuildingData*>& records) {
-    std::vector<BuildingView*> views = scene().FindAll<BuildingView>(true);
+    std::vector<IBuildingRecordView*> views = scene().FindAll<IBuildingRecordView>(true);
     for (BuildingData* record : records) {
         if (!record || record->ViewMode() != BuildingViewMode::Normal) continue;
         const BuildingProfile* profile = record->Profile();
@@ -157,13 +158,14 @@ void PlayerLogic::RestoreCreatedBuildings(const std::vector<BuildingData*>& reco
             engine::Log::Warning("A building record of " + record->TypeId() + " has no id; it cannot be matched and is not built");
             continue;
         }
-        auto found = std::find_if(views.begin(), views.end(), [&](const BuildingView* view) {
-            return view->Id() == record->Id() && view->BuildingProfile() && view->BuildingProfile()->Id() == profile->Id();
+        auto found = std::find_if(views.begin(), views.end(), [&](IBuildingRecordView* view) {
+            const IBuilding& building = view->RecordedBuilding();
+            return building.Id() == record->Id() && building.BuildingProfile() && building.BuildingProfile()->Id() == profile->Id();
         });
-        BuildingView* view = found != views.end() ? *found : nullptr;
+        IBuildingRecordView* view = found != views.end() ? *found : nullptr;
         if (!view && gameFactory) {
             IBuildingView* made = gameFactory->CreateBuilding(profile, nullptr, true, record->Level(), record->Id(), true);
-            view = dynamic_cast<BuildingView*>(made);
+            view = dynamic_cast<IBuildingRecordView*>(made);
             // A second record with the same id (a damaged save) finds this one.
             if (view) views.push_back(view);
         }

@@ -4,11 +4,13 @@
 #include <map>
 
 #include "core/CommonHelper.h"
-#include "core/ICharacterView.h"
 #include "core/IBuildingView.h"
+#include "core/ICharacterView.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
+#include "data/camp/IBuilding.h"
+#include "data/camp/IResource.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
@@ -16,21 +18,16 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/ProfileHelper.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderTargets.h"
-#include "location/IBuilding.h"
-#include "location/ResourceView.h"
-#include "orders/Order2Building.h"
-#include "orders/Order2Crafting.h"
-#include "orders/Order2CustomAnimation.h"
-#include "orders/Order2Mining.h"
 
 namespace game {
 
@@ -39,107 +36,12 @@ namespace {
 // The object the camp's storage building is in every camp scene.
 constexpr std::string_view kStorageBuildingObjectName = "Building_Storage";
 
-// The parameter at `index` as a T; a missing one, or one of another type, is T's default.
-template <class T>
-T OrderParam(const std::vector<std::any>& prms, size_t index) {
-    if (index >= prms.size()) return T{};
-    const T* value = std::any_cast<T>(&prms[index]);
-    return value ? *value : T{};
-}
-
-// A camp object by what the order needs of it, given as a pointer to that (or to its const), or
-// as the component that is it.
-template <class T>
-T* OrderObjectParam(const std::vector<std::any>& prms, size_t index) {
-    if (T* view = OrderParam<T*>(prms, index)) return view;
-    if (const T* view = OrderParam<const T*>(prms, index)) return const_cast<T*>(view);
-    if (auto* component = OrderParam<engine::Component*>(prms, index)) return dynamic_cast<T*>(component);
-    return nullptr;
-}
-
-// Plain data given by pointer or by value (a recipe, a custom object's state).
-template <class T>
-const T* OrderDataParam(const std::vector<std::any>& prms, size_t index) {
-    if (index >= prms.size()) return nullptr;
-    if (const T* value = std::any_cast<T>(&prms[index])) return value;
-    if (const T* const* value = std::any_cast<const T*>(&prms[index])) return *value;
-    if (T* const* value = std::any_cast<T*>(&prms[index])) return *value;
-    return nullptr;
-}
-
 } // namespace
 
 // --- creating orders ------------------------------------------------------------------------------
 
 IOrder2* PlayerLogic::CreateOrder(Order2Type type, const std::vector<std::any>& prms) {
-    Order2Scheduler& scheduler = OrderScheduler();
-    // Before anything is set up: a refused order touches neither the camp nor the stock.
-    if (scheduler.AllSlotsBusy()) {
-        ShowOrderPanelIsFull();
-        return nullptr;
-    }
-    const engine::Vector3 storagePos = StoragePositionForOrders();
-    std::unique_ptr<Order2Base> order;
-    switch (type) {
-    case Order2Type::Mining:
-        if (auto* resource = OrderObjectParam<IResourceView>(prms, 0)) {
-            auto mining = std::make_unique<Order2Mining>(this);
-            mining->Setup(resource, storagePos);
-            order = std::move(mining);
-        }
-        break;
-    case Order2Type::Building:
-    case Order2Type::UpgradeBuilding:
-        if (auto* building = OrderObjectParam<IBuildingOrderView>(prms, 0)) {
-            std::unique_ptr<Order2Building> work = type == Order2Type::Building ? std::make_unique<Order2Building>(this)
-                                                                                : std::make_unique<Order2BuildingUpgrade>(this);
-            work->Setup(building, OrderParam<std::vector<ItemPtr>>(prms, 1));
-            order = std::move(work);
-        }
-        break;
-    case Order2Type::Crafting: {
-        auto* building = OrderObjectParam<ICraftBuildingView>(prms, 0);
-        const CraftRecipe* recipe = OrderDataParam<CraftRecipe>(prms, 1);
-        if (building && recipe) {
-            auto crafting = std::make_unique<Order2Crafting>(this);
-            crafting->Setup(building, recipe, storagePos);
-            order = std::move(crafting);
-        }
-        break;
-    }
-    case Order2Type::CustomAnimation: {
-        auto* object = OrderObjectParam<ICustomObjectView>(prms, 0);
-        const CustomObjectStateInfo* state = OrderDataParam<CustomObjectStateInfo>(prms, 1);
-        if (object && state) {
-            auto work = std::make_unique<Order2CustomAnimation>(this);
-            work->Setup(object, *state);
-            order = std::move(work);
-        }
-        break;
-    }
-    case Order2Type::VanUpgrade:
-        if (auto* van = OrderObjectParam<ICustomObjectView>(prms, 0)) {
-            std::string icon = OrderParam<engine::SpriteRef>(prms, 3).path;
-            if (icon.empty()) icon = OrderParam<std::string>(prms, 3);
-            auto work = std::make_unique<Order2VanUpgrade>(this);
-            work->Setup(van, OrderParam<std::vector<ItemPtr>>(prms, 1), OrderParam<float>(prms, 2), std::move(icon));
-            order = std::move(work);
-        }
-        break;
-    }
-    if (!order) {
-        // It could never be carried out, and would hold its slot for good.
-        engine::Log::Error("Cannot create a " + std::string(engine::EnumName(type)) +
-                           " order: its parameters name nothing to work on");
-        return nullptr;
-    }
-    // The items the work takes are checked where they are taken: an order started without them
-    // would hand the whole price back when cancelled.
-    if (!Inventory().ExistItems(order->UsedItems())) {
-        engine::Log::Warning("A " + std::string(engine::EnumName(type)) + " order is refused: the stock lacks the items it needs");
-        return nullptr;
-    }
-    return scheduler.AddNewOrder(std::move(order));
+    return OrderScheduler().CreateOrder(type, prms, StoragePositionForOrders());
 }
 
 engine::Vector3 PlayerLogic::StoragePositionForOrders() const {
@@ -165,7 +67,7 @@ std::vector<IResourceView*> PlayerLogic::OrderResources() {
     // Only the location that stands: the other one's resources are switched off with it. Any
     // mining target counts, not only the camp's own resource views.
     for (IResourceView* resource : scene().FindAll<IResourceView>(false)) {
-        auto* view = dynamic_cast<ResourceView*>(resource);
+        auto* view = dynamic_cast<ISceneResource*>(resource);
         if (!view || !view->IsRemoving()) list.push_back(resource);
     }
     return list;
@@ -256,7 +158,7 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     co_await engine::DelayFrames(2);
     if (!self) co_return R::Fail("The player service is gone");
     if (!doNotRefreshCharacters) {
-        Order2Scheduler& scheduler = self->OrderScheduler();
+        IOrder2Scheduler& scheduler = self->OrderScheduler();
         scheduler.ReplaceRealActorsToDefaultActors();
         // Before the characters go, so no list is left holding one.
         scheduler.CreateDefaultActorsFromCharacters();
@@ -294,8 +196,8 @@ engine::Task<void> PlayerLogic::RefreshOrdersUnattended(engine::Ref<PlayerLogic>
     if (!result) engine::Log::Error("The orders could not be caught up after the pause: " + result.error);
 }
 
-Order2Scheduler& PlayerLogic::OrderScheduler() {
-    if (!_orders) _orders = std::make_unique<Order2Scheduler>(*this, *this);
+IOrder2Scheduler& PlayerLogic::OrderScheduler() {
+    if (!_orders) _orders = IOrder2Scheduler::Make(*this, *this);
     return *_orders;
 }
 
@@ -355,7 +257,7 @@ void PlayerLogic::SendOrderEvent(std::string_view eventName, const IOrder2& orde
     for (const ItemPtr& item : order.TakedItems()) {
         if (item && item->ItemProfile()) info.TakedItemIds.push_back(item->ItemProfile()->Id());
     }
-    CommonHelper::SendEventOrder(eventName, info);
+    ProfileHelper::SendEventOrder(eventName, info);
 }
 
 void PlayerLogic::RunAfterFrames(int frames, std::function<void()> fn) { CallAfterFrames("Orders", frames, std::move(fn)); }

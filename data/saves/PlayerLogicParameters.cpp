@@ -5,13 +5,13 @@
 
 #include "core/IGameFactory.h"
 #include "core/MessageBase.h"
+#include "data/camp/ICustomObject.h"
+#include "data/orders/ActionParameter.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/rx/MessageBroker.h"
 #include "engine/scene/Scene.h"
-#include "location/ICustomObject.h"
 #include "engine/text/Numbers.h"
-#include "orders/ActionParameter.h"
 
 namespace game {
 

@@ -6,17 +6,17 @@
 #include "core/Constants.h"
 #include "core/IGameFactory.h"
 #include "data/items/CharacterProfile.h"
-#include "data/items/ItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/LevelsProfile.h"
 #include "data/items/Storage.h"
+#include "data/quests/QuestInfo.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "story/QuestInfo.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "core/LocalizationManager.h"
 #include "core/popups/BasePopup.h"
 #include "core/popups/InfoPopup.h"
+#include "data/camp/ICustomObject.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -19,7 +20,6 @@
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "location/CustomObjectVan.h"
 
 namespace game {
 namespace {
@@ -150,7 +150,7 @@ std::optional<int> PlayerLogic::VanUpgradeNowPrice() const {
     return table->LevelParameters()[next].UpgradeNowPrice;
 }
 
-void PlayerLogic::BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool disableSuccessAction,
+void PlayerLogic::BuyUpgradeVan(ICustomObject* van, int upgradeNowPrice, bool disableSuccessAction,
                                 std::function<void()> onSuccessHandler) {
     // The price is the van table's; a van at its last level has nothing left to buy.
     const std::optional<int> price = VanUpgradeNowPrice();
@@ -164,7 +164,7 @@ void PlayerLogic::BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool 
         return;
     }
     engine::Ref<PlayerLogic> self(this);
-    engine::Ref<CustomObjectVan> vanRef(van);
+    engine::Ref<ICustomObject> vanRef(van);
     const int levelWhenAsked = _vanData->Level();
     auto bought = [self, vanRef, disableSuccessAction, onSuccessHandler, levelWhenAsked, price] {
         PlayerLogic* logic = self.Get();
@@ -176,7 +176,7 @@ void PlayerLogic::BuyUpgradeVan(CustomObjectVan* van, int upgradeNowPrice, bool 
                 return;
             }
             logic->SetVanUpgrade();   // saves
-            if (CustomObjectVan* v = vanRef.Get()) v->SetVanState(v->State());
+            if (ICustomObject* v = vanRef.Get()) v->SetState(v->State());
         }
         Run(onSuccessHandler);
     };

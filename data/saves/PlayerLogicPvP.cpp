@@ -8,11 +8,11 @@
 #include "data/items/Storage.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/PvPData.h"
+#include "data/saves/PvPRatingsData.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/rx/MessageBroker.h"
-#include "map/PvPData.h"
-#include "map/PvPRatingsData.h"
 
 namespace game {
 

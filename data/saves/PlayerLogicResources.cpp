@@ -2,15 +2,14 @@
 // the ones already taken.
 #include <algorithm>
 
-#include "characters/CharacterEquipment.h"
 #include "core/CommonHelper.h"
+#include "data/camp/IResource.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/ItemInventory.h"
+#include "data/records/CharacterEquipment.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "location/IResource.h"
-#include "location/ResourceView.h"
 
 namespace game {
 
@@ -54,13 +53,14 @@ bool PlayerLogic::CharacterHasRequiredTool(std::string_view charId, const IResou
 
 void PlayerLogic::ClearRemovedResources(const std::vector<std::string>& removeResIds) {
     if (removeResIds.empty() || !hasGameObject()) return;
-    for (ResourceView* resource : scene().FindAll<ResourceView>(true)) {
-        if (resource->IsRenewable()) continue;
+    for (ISceneResource* resource : scene().FindAll<ISceneResource>(true)) {
+        auto* component = dynamic_cast<engine::Component*>(resource);
+        if (!component || resource->IsRenewable()) continue;
         // A resource that has not started yet has no id of its own: it would get this one.
         const std::string id =
-            resource->Id().empty() ? CommonHelper::GetSceneObjectId(resource->transform()) : resource->Id();
+            resource->Id().empty() ? CommonHelper::GetSceneObjectId(component->transform()) : resource->Id();
         if (std::find(removeResIds.begin(), removeResIds.end(), id) == removeResIds.end()) continue;
-        resource->scene().Destroy(resource->gameObject());
+        component->scene().Destroy(component->gameObject());
     }
 }
 

@@ -2,6 +2,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/Constants.h"
+
 namespace game {
 
 // The class names written in the "Class" field of item, order and stage records. They are fixed
@@ -10,8 +12,8 @@ namespace RecordClassNames {
 
 inline constexpr std::string_view Item = "Scripts.Data.Items.Item";
 inline constexpr std::string_view ItemTool = "Scripts.Data.Items.ItemTool";
-inline constexpr std::string_view ItemSpeedup = "Scripts.Data.Items.ItemSpeedup";
-inline constexpr std::string_view ItemFood = "Scripts.Data.Items.ItemFood";
+inline constexpr std::string_view ItemSpeedup = Constants::ITEM_CLASS_SPEEDUP;
+inline constexpr std::string_view ItemFood = Constants::ITEM_CLASS_FOOD;
 
 inline constexpr std::string_view Order2Mining = "Scripts.Common.Data.Orders.Order2Mining";
 inline constexpr std::string_view Order2Building = "Scripts.Common.Data.Orders.Order2Building";

@@ -1,7 +1,7 @@
 #pragma once
 // Every record type that has a JSON form, for the explicit instantiations of SaveJson.h.
 // Include only from the serialiser .cpp files, after defining GAME_SAVE_RECORD(Type).
-#include "data/saves/AnalyticsEvent.h"
+#include "core/analytics/AnalyticsEvent.h"
 #include "data/saves/ServerPlayer.h"
 
 #define GAME_SAVE_RECORDS                               \

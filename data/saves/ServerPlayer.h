@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "data/saves/RecordFields.h"
+#include "core/RecordFields.h"
 #include "data/saves/ServerPlayerAdventureMap.h"
 #include "data/saves/ServerPlayerItem.h"
 #include "data/saves/ServerPlayerOffersInfo.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "data/saves/RecordFields.h"
+#include "core/RecordFields.h"
 
 namespace game {
 

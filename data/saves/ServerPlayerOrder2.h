@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/RecordFields.h"
 #include "data/saves/RecordClassNames.h"
-#include "data/saves/RecordFields.h"
 #include "data/saves/ServerPlayerItem.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "data/saves/RecordFields.h"
+#include "core/RecordFields.h"
 #include "data/saves/ServerPlayerItem.h"
 
 namespace game {

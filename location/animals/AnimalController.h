@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "characters/IMiningTarget.h"
 #include "core/statemachine/BaseStateMachine.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Event.h"
@@ -23,7 +24,7 @@ class SpawnZone;
 // A wild animal of the camp: idles a few seconds, walks to a random point of its area, idles
 // again; a resource that a character with a spear hunts, which stops, faces the hunter and
 // fights back, then dies and goes.
-class AnimalController : public BaseStateMachine {
+class AnimalController : public BaseStateMachine, public IHuntedAnimal {
 public:
     // How close to a walking destination counts as there.
     static constexpr float kEndDistance = 0.5f;
@@ -50,11 +51,11 @@ public:
 
     // being hunted (the hunter's work drives these)
     // The hunt's work begins: the animal stops, faces the hunter and fights back.
-    void OnHuntStarted(engine::Transform* hunter, float remainingTime);
+    void OnHuntStarted(engine::Transform* hunter, float remainingTime) override;
     // The hunt's work is done: the animal dies.
-    void OnHunted();
+    void OnHunted() override;
     // The hunter stopped early: a living animal goes back to idling.
-    void OnHuntStopped();
+    void OnHuntStopped() override;
 
     // The death clip, no more blocking or being tapped, OnDied, and the object goes 3 s later.
     // Only the first call does anything.

@@ -1,13 +1,13 @@
 #include "location/generator/BigObjectsCreatorBase.h"
 
 #include "core/SceneObjectHelper.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "data/records/TileMapData.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "location/LocationGeneration2Profile.h"
 #include "location/ResourcesAroundDestroyer.h"
 #include "location/generator/MapTileDescriptor.h"
 

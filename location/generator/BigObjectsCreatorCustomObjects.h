@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "data/records/IMapTile.h"
 #include "engine/assets/AssetRef.h"
 #include "location/generator/BigObjectsCreatorBase.h"
-#include "map/IMapTile.h"
 
 namespace game {
 

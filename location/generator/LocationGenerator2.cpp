@@ -8,6 +8,7 @@
 #include "core/MessageBase.h"
 #include "core/SceneObjectHelper.h"
 #include "data/items/IGameData.h"
+#include "data/items/LocationGeneration2Profile.h"
 #include "data/records/GDM_Van.h"
 #include "data/records/TileMapData.h"
 #include "data/records/VanData.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "location/BuildingSystem.h"
-#include "location/LocationGeneration2Profile.h"
 #include "location/ResourceView.h"
 
 namespace game {

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "data/records/IMapTile.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "location/generator/IBigObjectsCreator.h"
 #include "location/generator/ILocationGenerator2.h"
-#include "map/IMapTile.h"
 
 namespace engine {
 class GameObject;

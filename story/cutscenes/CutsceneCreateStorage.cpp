@@ -71,7 +71,7 @@ void CutsceneCreateStorage::SaveCharacterPositions() {
 }
 
 void CutsceneCreateStorage::Unlock(CameraController2* rig) {
-    scenario_steps::ResetTargetForAllCameras(scene());
+    ResetTargetForAllCameras(scene());
     if (rig) rig->SetCanMoveAndZoom(true);
 }
 

@@ -5,12 +5,12 @@
 #include "core/GameContextRoot.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
 #include "data/items/IGameData.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "story/dialogue/DialoguePopup.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/IDialogueSystem.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
-#include "story/IDialogueSystem.h"
 #include "story/dialogue/DialogueInfo.h"
 
 namespace game {

@@ -5,7 +5,9 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
+#include "core/IHintable.h"
 #include "core/IUISystem.h"
+#include "core/worldui/HintPointer.h"
 #include "core/worldui/ScreenPointerController.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
@@ -20,8 +22,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "story/HintPointer.h"
-#include "story/IHintable.h"
 
 namespace game {
 namespace {

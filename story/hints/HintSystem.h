@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/hints/IHintSystem.h"
+#include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/rx/Disposable.h"
-#include "story/IHintSystem.h"
 #include "story/quests/IQuestHints.h"
 
 namespace engine {

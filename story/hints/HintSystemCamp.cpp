@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "core/Constants.h"
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/BasePopup.h"
-#include "data/items/CraftRecipe.h"
-#include "data/items/IItem.h"
+#include "core/worldui/HintPointer.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
+#include "data/items/CraftRecipe.h"
+#include "data/items/IGameData.h"
+#include "data/items/IItem.h"
+#include "data/items/Item.h"
 #include "data/items/ItemProfile.h"
+#include "data/items/LevelsProfile.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/GameObject.h"
@@ -20,21 +26,16 @@
 #include "engine/scene/Transform.h"
 #include "location/BuildingView.h"
 #include "location/CustomObjectBase.h"
-#include "location/IBuilding.h"
-#include "location/LocationStage.h"
+#include "location/ICampStage.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
-#include "story/HintPointer.h"
 #include "story/hints/HintSystem.h"
 #include "ui/camp/BuildingInteractionPopup.h"
+#include "ui/camp/LocationStage.h"
 #include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/BuildingUpgradePopup.h"
 #include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
-#include "core/Constants.h"
-#include "data/items/IGameData.h"
-#include "data/items/Item.h"
-#include "data/items/LevelsProfile.h"
 #include "ui/meta/MainUiView.h"
 
 namespace game {
@@ -54,7 +55,7 @@ template <class T> std::vector<T*> ComponentsUnder(engine::Transform* root) {
 // ---- where things are
 
 Stage3d* HintSystem::CurrentStage3d() const {
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     return stage ? stage->GetStage3d() : nullptr;
 }
 
@@ -347,7 +348,7 @@ void HintSystem::ShowHintedResource(const ItemPtr& resourceItem) {
             return;
         }
         if (!_gameFactory) return;
-        BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
+        auto* popup = dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*maker, false));
         if (auto* craft = dynamic_cast<BuildingCraftPopup*>(popup)) {
             craft->HighlightCraftItemView(item, false);
             // The ingredients of the recipe picked are hinted in turn.
@@ -415,7 +416,7 @@ void HintSystem::ShowWhereItemIsMade(const ItemProfile& item) {
         }
     }
     if (maker && _gameFactory) {
-        BuildingPopup* popup = _gameFactory->CreatePopupForBuilding(*maker, false);
+        auto* popup = dynamic_cast<BuildingPopup*>(_gameFactory->CreatePopupForBuilding(*maker, false));
         if (auto* bubble = dynamic_cast<SingleCraftBuildingInteractionPopup*>(popup)) {
             // A one-recipe building has only its bubble: the camera goes there and points at it.
             bubble->SetCameraOnBuilding();

@@ -6,6 +6,8 @@
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
 #include "core/popups/BasePopup.h"
+#include "core/popups/TabView.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItem.h"
@@ -17,9 +19,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "location/BuildingView.h"
-#include "location/IBuilding.h"
 #include "location/Stage3d.h"
 #include "story/hints/HintSystem.h"
 #include "ui/camp/BuildingInteractionPopup.h"
@@ -30,8 +32,6 @@
 #include "ui/character/ItemsFoodPopup.h"
 #include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
-#include "core/popups/TabView.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace game {
 namespace {

@@ -6,9 +6,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "data/camp/MiningType.h"
 #include "data/items/ItemEnums.h"
 #include "engine/math/Vector.h"
-#include "location/MiningType.h"
 
 namespace engine {
 class Transform;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data/camp/MiningType.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "location/MiningType.h"
 
 namespace engine {
 class Button;

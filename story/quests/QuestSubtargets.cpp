@@ -4,6 +4,7 @@
 
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
@@ -18,12 +19,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/Format.h"
 #include "map/IMapSelectables.h"
-#include "story/IHintSystem.h"
 #include "story/quests/IQuestHintTargets.h"
-#include "story/quests/QuestTargetBase.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"
+#include "story/quests/QuestTargetBase.h"
 
 namespace game {
 

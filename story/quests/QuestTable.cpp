@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestInfo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "story/EpisodeInfo.h"
-#include "story/QuestInfo.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"
 #include "story/quests/QuestSubtargets.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/items/DesignDataReader.h"
+#include "data/quests/QuestTableBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,7 @@ class QuestTargetBase;
 // owners). The names make the analytics' quest id ("<episode>_<quest>").
 class QuestTable {
 public:
-    static constexpr const char* kFileName = "Quests.json";
+    static constexpr const char* kFileName = QuestTableBuilder::kFileName;
 
     // Builds the episodes of `text` (the file `fileName`) under `parent`. Every problem is put in
     // the report, naming the file and the key: an unknown kind, an id the design data lacks, a

@@ -4,18 +4,19 @@
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IGameStage.h"
+#include "core/IHintable.h"
 #include "core/IUISystem.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
+#include "core/worldui/HintPointer.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "location/ICampStage.h"
 #include "location/Stage3d.h"
-#include "story/HintPointer.h"
-#include "story/IHintSystem.h"
-#include "story/IHintable.h"
 #include "story/quests/IQuestHints.h"
 
 namespace game {
@@ -94,7 +95,7 @@ void QuestTargetBase::OnAdventureMapOpen(bool opened) {
 }
 
 void QuestTargetBase::ShowHintInLocation() {
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     Stage3d* stage3d = stage ? stage->GetStage3d() : nullptr;
     if (stage3d && stage3d->gameObject().activeInHierarchy()) {
         ShowHint();

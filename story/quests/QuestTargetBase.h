@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "data/items/IItem.h"
+#include "data/quests/IQuestTarget.h"
 #include "engine/rx/Event.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/scene/Component.h"
-#include "story/IQuestTarget.h"
 
 namespace game {
 

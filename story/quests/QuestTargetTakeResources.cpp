@@ -10,6 +10,7 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "location/CustomObjectBase.h"
-#include "orders/IOrderTargets.h"
 #include "story/quests/IQuestHints.h"
 
 namespace game {

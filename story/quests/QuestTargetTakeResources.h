@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "location/MiningType.h"
+#include "data/camp/MiningType.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestTargetBase.h"
 

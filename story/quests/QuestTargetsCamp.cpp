@@ -6,6 +6,7 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "data/items/BuildingProfile.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/CharacterData.h"
 #include "data/records/CustomObjectData.h"
 #include "data/saves/IPlayerData.h"
@@ -16,8 +17,8 @@
 #include "location/CinematicTrunkTag.h"
 #include "location/CustomObjectBase.h"
 #include "location/CustomObjectFarm.h"
+#include "location/ICampStage.h"
 #include "location/Stage3d.h"
-#include "orders/IOrder2.h"
 #include "story/quests/IQuestHints.h"
 #include "story/quests/QuestDataReader.h"
 #include "story/quests/QuestHintBehaviours.h"
@@ -33,7 +34,7 @@ constexpr const char* kStumpsLeft = "show_militant_stumps";
 } // namespace
 
 BuildingView* FindHealingBuilding(IGameController* controller, const std::string& buildingType) {
-    IGameStage* stage = controller ? controller->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(controller ? controller->CurStage() : nullptr);
     Stage3d* stage3d = stage ? stage->GetStage3d() : nullptr;
     engine::Transform* root = stage3d ? stage3d->BuildingsRoot() : nullptr;
     if (!root) return nullptr;

@@ -6,7 +6,6 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
-#include "core/ObjectSelectorLocation.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/CutsceneBoxView.h"
 #include "core/popups/ICampUi.h"
@@ -21,7 +20,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "location/ICampStage.h"
 #include "location/IEntityTag.h"
+#include "location/ObjectSelectorLocation.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 
@@ -29,8 +30,8 @@ namespace game {
 
 namespace scenario_steps {
 
-IGameStage* CampStageOf(IGameController* controller) {
-    IGameStage* stage = controller ? controller->CurStage() : nullptr;
+ICampStage* CampStageOf(IGameController* controller) {
+    ICampStage* stage = ICampStage::Of(controller ? controller->CurStage() : nullptr);
     return dynamic_cast<ICampUi*>(stage) ? stage : nullptr;
 }
 
@@ -45,7 +46,7 @@ IGameController* ResolveController() { return GameContextRoot::Services().TryRes
 
 // The camp's taps and camera drags, on or off, as the stage switches them itself.
 void SetCampInteractions(bool enable) {
-    IGameStage* camp = scenario_steps::CampStageOf(ResolveController());
+    ICampStage* camp = scenario_steps::CampStageOf(ResolveController());
     if (!camp) return;
     if (ObjectSelectorLocation* selector = camp->GetObjectSelectorLocation()) selector->SetEnabled(enable);
     if (CameraController2* rig = camp->GetCameraController()) rig->CanMove = enable;
@@ -96,8 +97,7 @@ void StepStartCutscene::OnStartStep(IGameScenarioStep& step) {
         SetGroupsAlpha(_additionalObjToHide, 0.f);
     }
     if (IUISystem* ui = services.TryResolve<IUISystem>()) ui->OpenPopup<CutsceneBoxView>(Constants::CUTSCENE_BOX_POPUP);
-    IGameStage* stage = controller ? controller->CurStage() : nullptr;
-    if (stage) {
+    if (ICampStage* stage = ICampStage::Of(controller ? controller->CurStage() : nullptr)) {
         if (ObjectSelectorLocation* selector = stage->GetObjectSelectorLocation()) selector->SetEnabled(false);
     }
     if (camp) {
@@ -127,8 +127,7 @@ void StepEndCutscene::OnEndStep(IGameScenarioStep& step) {
     }
     if (!box) box = scene().FindFirst<CutsceneBoxView>();
     if (box) box->Hide();
-    IGameStage* stage = controller ? controller->CurStage() : nullptr;
-    if (stage) {
+    if (ICampStage* stage = ICampStage::Of(controller ? controller->CurStage() : nullptr)) {
         if (ObjectSelectorLocation* selector = stage->GetObjectSelectorLocation()) selector->SetEnabled(true);
     }
     if (camp) {

@@ -14,7 +14,7 @@ namespace game {
 
 class CameraController2;
 class IGameController;
-class IGameStage;
+class ICampStage;
 class IOrder2;
 class IPlayerData;
 class IPlayerLogic;
@@ -137,7 +137,7 @@ public:
 
 namespace scenario_steps {
 // The running stage when it is the camp (it has the camp's head-up display); null otherwise.
-IGameStage* CampStageOf(IGameController* controller);
+ICampStage* CampStageOf(IGameController* controller);
 } // namespace scenario_steps
 
 } // namespace game

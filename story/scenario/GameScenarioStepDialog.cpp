@@ -1,6 +1,7 @@
 #include "story/scenario/GameScenarioStepDialog.h"
 
 #include "core/GameContextRoot.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "story/IDialogueSystem.h"
 
 namespace game {
 
@@ -23,13 +23,6 @@ constexpr double kScanDistancePeriod = 0.5;
 } // namespace
 
 namespace scenario_steps {
-
-void ResetTargetForAllCameras(engine::Scene& scene) {
-    for (CameraController2* camera : scene.FindAll<CameraController2>()) {
-        camera->ResetTarget(true);
-        camera->CanMove = true;
-    }
-}
 
 engine::GameObject* FindActiveObject(engine::Scene& scene, const std::string& name) {
     if (name.empty()) return nullptr;
@@ -80,7 +73,7 @@ bool GameScenarioStepDialog::TryStartDialog() {
 }
 
 void GameScenarioStepDialog::OnDialogFinished() {
-    scenario_steps::ResetTargetForAllCameras(scene());
+    ResetTargetForAllCameras(scene());
     if (_needShowUiInFinish && _gameController) {
         if (auto* camp = dynamic_cast<ICampUi*>(_gameController->CurStage())) camp->SetUiVisible(true);
     }

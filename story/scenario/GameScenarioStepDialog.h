@@ -63,8 +63,6 @@ private:
 
 // Helpers the story's step kinds share.
 namespace scenario_steps {
-// Clears the focus of every camera rig in the scene and lets it move again.
-void ResetTargetForAllCameras(engine::Scene& scene);
 // The first active scene object of that name, anywhere in the hierarchy; null when none.
 engine::GameObject* FindActiveObject(engine::Scene& scene, const std::string& name);
 } // namespace scenario_steps

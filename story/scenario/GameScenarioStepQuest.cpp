@@ -5,11 +5,11 @@
 
 #include "core/GameContextRoot.h"
 #include "data/items/IGameData.h"
+#include "data/quests/QuestInfo.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "story/QuestInfo.h"
 
 namespace game {
 

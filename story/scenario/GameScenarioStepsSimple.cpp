@@ -1,12 +1,12 @@
 #include "story/scenario/GameScenarioStepsSimple.h"
 
 #include "core/GameContextRoot.h"
+#include "core/IOffersController.h"
 #include "data/saves/IPlayerData.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "shop/IOffersController.h"
 #include "story/CameraMoveTutorialPopup.h"
 
 namespace game {

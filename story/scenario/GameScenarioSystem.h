@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/IGameScenarioSystem.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "story/IGameScenarioSystem.h"
 #include "story/scenario/IGameScenarioStep.h"
 
 namespace engine {

@@ -1,13 +1,14 @@
+#include "core/camera/CameraController2.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"
 
 #include "core/GameContextRoot.h"
+#include "core/IDialogueSystem.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "story/IDialogueSystem.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/IAdventureMapMover.h"
 
@@ -62,7 +63,7 @@ void StepDialogPlayerNearObject::ScanDistance() {
     _dialogSystem->StartDialogue(
         DialogToPlay(),
         [self, vanRef, logic, flag] {
-            if (StepDialogPlayerNearObject* alive = self.Get()) scenario_steps::ResetTargetForAllCameras(alive->scene());
+            if (StepDialogPlayerNearObject* alive = self.Get()) ResetTargetForAllCameras(alive->scene());
             if (auto* mover = dynamic_cast<IAdventureMapMover*>(vanRef.Get())) mover->SetCanMove(true);
             // Marked only once it has been seen to the end: quitting halfway plays it again.
             logic->SetParameter(flag, "1", true);

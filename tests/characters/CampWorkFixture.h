@@ -11,15 +11,18 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "characters/CharacterState.h"
 #include "characters/CharacterView.h"
 #include "characters/CraftingType.h"
+#include "core/CharacterStatusType.h"
 #include "core/GameContextRoot.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/popups/BasePopup.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
@@ -31,6 +34,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/PlayerLogic.h"
@@ -43,11 +47,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
 #include "location/ResourceView.h"
-#include "orders/IOrderTargets.h"
 #include "tests/data/saves/ProfileFixture.h"
-#include "ui/camp/CharacterStatusType.h"
 
 namespace campwork {
 
@@ -158,9 +159,9 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
-    game::BuildingPopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
+    game::BasePopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
     void CreateInfoPopup(const std::string&) override {}
-    game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
+    game::BasePopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
     engine::GameObject* CreateOrderProgressLine(engine::Transform&, game::IOrder2*) override { return nullptr; }
     game::ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef&, engine::Transform&) override { return nullptr; }
@@ -299,7 +300,7 @@ struct CampWorld {
         testsupport::LogCapture::ExpectError("Cannot bind ");
         testsupport::LogCapture::ExpectError("Nothing is bound to game::IUISystem");
         testsupport::LogCapture::ExpectError("Nothing is bound to game::NotificationsController");
-        world.CreateWith<game::GameContextRoot>("GameContextRoot");
+        world.CreateWith<game::GameCompositionRoot>("GameContextRoot");
 
         engine::GridGraphConfig config;
         config.width = 48;

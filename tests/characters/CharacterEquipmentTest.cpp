@@ -4,9 +4,9 @@
 
 #include "../data/items/ItemTables.h"
 #include "LogCapture.h"
-#include "characters/CharacterEquipment.h"
 #include "data/items/Item.h"
 #include "data/items/ItemTool.h"
+#include "data/records/CharacterEquipment.h"
 #include "engine/rx/Owner.h"
 
 using namespace game;

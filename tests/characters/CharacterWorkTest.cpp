@@ -9,8 +9,8 @@
 #include "CampWorkFixture.h"
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterMovement.h"
+#include "data/saves/PvPData.h"
 #include "engine/core/Time.h"
-#include "map/PvPData.h"
 #include "orders/Order2Mining.h"
 
 using namespace game;

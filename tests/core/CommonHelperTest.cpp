@@ -9,7 +9,6 @@
 #include "core/CameraExtensions.h"
 #include "core/CommonHelper.h"
 #include "core/Constants.h"
-#include "core/JsonHelper.h"
 #include "core/LocalizationManager.h"
 #include "core/PhysicsHelper.h"
 #include "engine/assets/Assets.h"
@@ -30,9 +29,6 @@
 
 using engine::Vector3;
 using game::CommonHelper;
-using game::Order2Type;
-using game::OrderEventInfo;
-using game::ServerPlayerParameter;
 using testsupport::LogCapture;
 using testsupport::TestWorld;
 
@@ -58,16 +54,6 @@ TEST(CommonHelper, SmallTables) {
                     {CharacterStatusType::Wounded, "wounded"},
                     {static_cast<CharacterStatusType>(9), "wounded"}};
     for (const Status& c : statuses) EXPECT_EQ(CommonHelper::GetCharacterStatusName(c.type), c.name);
-
-    using game::EquipmentType;
-    using game::MiningType;
-    struct Tool {
-        MiningType mining;
-        EquipmentType tool;
-    } tools[] = {{MiningType::UsingAxe, EquipmentType::Axe},         {MiningType::UsingScissors, EquipmentType::Scissors},
-                 {MiningType::Hunting, EquipmentType::Spear},        {MiningType::UsingPick, EquipmentType::Pick},
-                 {MiningType::TakeFromGround, EquipmentType::Nothing}, {static_cast<MiningType>(12), EquipmentType::Nothing}};
-    for (const Tool& c : tools) EXPECT_EQ(CommonHelper::GetEquipmentTypeByMiningType(c.mining), c.tool);
 }
 
 TEST(CommonHelper, SplitCamelCase) {
@@ -181,190 +167,6 @@ TEST(CommonHelper, MainSceneIdsAreTheSameOnEveryLoadAndPinned) {
         ASSERT_NE(it, first.end()) << path << " is gone from the Main scene";
         EXPECT_EQ(it->second, id) << path << ": its saved id changes (see MainSceneIds.inc)";
     }
-}
-
-// --- order analytics --------------------------------------------------------------------------------
-
-struct AnalyticsWorld {
-    TestWorld world;
-    std::shared_ptr<engine::RecordingAnalyticsSink> sink = std::make_shared<engine::RecordingAnalyticsSink>();
-    AnalyticsWorld() {
-        auto& hub = world.engine().GetSystem<engine::AnalyticsHub>();
-        hub.SetDefaultFileSink(false);
-        hub.AddSink(sink);
-    }
-};
-
-TEST(CommonHelper, OrderEventParametersForEveryKind) {
-    AnalyticsWorld w;
-    auto& target = w.world.Create("Building_Storage");
-    auto& gone = w.world.Create("Tree");
-    engine::Ref<engine::Transform> goneRef(&gone.transform());
-    w.world.scene().DestroyNow(gone);
-
-    struct Case {
-        const char* name;
-        Order2Type type;
-        bool actor;
-        engine::Ref<engine::Transform> target;
-        std::vector<std::string> taked;
-        std::vector<std::string> targetMining;
-        const char* object;
-    } cases[] = {
-        {"mining a resource", Order2Type::Mining, true, &target.transform(), {"id-item-x"}, {"id-item-wood1", "id-item-y"}, "id-item-wood1"},
-        {"mining a resource without infos", Order2Type::Mining, true, &target.transform(), {"id-item-x"}, {}, ""},
-        {"mining, resource gone", Order2Type::Mining, false, goneRef, {"id-item-stone1"}, {"id-item-wood1"}, "id-item-stone1"},
-        {"mining nothing", Order2Type::Mining, false, nullptr, {}, {}, ""},
-        {"crafting", Order2Type::Crafting, true, &target.transform(), {"id-item-axe", "id-item-z"}, {}, "id-item-axe"},
-        {"crafting without items", Order2Type::Crafting, false, nullptr, {}, {}, ""},
-        {"building", Order2Type::Building, true, &target.transform(), {"id-item-x"}, {}, "Building_Storage"},
-        {"upgrade", Order2Type::UpgradeBuilding, true, &target.transform(), {}, {}, "Building_Storage"},
-        {"custom animation", Order2Type::CustomAnimation, true, &target.transform(), {}, {}, "Building_Storage"},
-        {"van upgrade", Order2Type::VanUpgrade, true, &target.transform(), {}, {}, "Building_Storage"},
-        {"building without target", Order2Type::Building, true, nullptr, {"id-item-x"}, {}, ""},
-        {"van upgrade, target gone", Order2Type::VanUpgrade, true, goneRef, {}, {}, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        OrderEventInfo order;
-        order.Id = "order-7";
-        order.OrderType = c.type;
-        if (c.actor) order.ActorId = "id-character-man";
-        order.TargetView = c.target;
-        order.TakedItemIds = c.taked;
-        order.TargetFirstMiningItemIds = c.targetMining;
-
-        w.sink->Clear();
-        CommonHelper::SendEventOrder("OrderStart", order);
-        const engine::AnalyticsParams expected{{"order_id", "order-7"},
-                                               {"order_type", std::string(engine::EnumName(c.type))},
-                                               {"order_actor", c.actor ? "id-character-man" : "unknown"},
-                                               {"order_object", c.object}};
-        auto sent = w.sink->Of(engine::AnalyticsService::Analytics);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].name, "OrderStart");
-        EXPECT_EQ(sent[0].params, expected);
-        // Every service hears the event, the attribution service first.
-        ASSERT_EQ(w.sink->records.size(), 4u);
-        EXPECT_EQ(w.sink->records[0].service, engine::AnalyticsService::Attribution);
-        EXPECT_EQ(w.sink->records[0].params, expected);
-    }
-    OrderEventInfo unknownKind;
-    unknownKind.OrderType = static_cast<Order2Type>(9);
-    EXPECT_EQ(CommonHelper::GetEventOrderParams(unknownKind)[1].second, "9");
-}
-
-TEST(CommonHelper, OrderEventInfoFromTheOrderRecord) {
-    game::ServerPlayerOrder2 record;
-    record.Id = "order-1";
-    record.OrderType = 3;
-    record.Actor = game::ServerPlayerOrderActor2{};  // how a file writes "no actor"
-    record.TakedItems.resize(2);
-    record.TakedItems[0].Id = "id-item-axe";
-    record.TakedItems[1].Id = "id-item-wood1";
-    OrderEventInfo info = OrderEventInfo::FromRecord(record);
-    EXPECT_EQ(info.Id, "order-1");
-    EXPECT_EQ(info.OrderType, Order2Type::Crafting);
-    EXPECT_FALSE(info.ActorId);
-    EXPECT_EQ(info.TakedItemIds, (std::vector<std::string>{"id-item-axe", "id-item-wood1"}));
-    record.Actor->Id = "id-character-woman";
-    EXPECT_EQ(OrderEventInfo::FromRecord(record).ActorId, "id-character-woman");
-}
-
-// --- parameter lists --------------------------------------------------------------------------------
-
-TEST(CommonHelper, ParameterLists) {
-    const std::vector<ServerPlayerParameter> list{{"quest", "q1"}, {"tent", "2"}, {"quest", "q2"}};
-    EXPECT_EQ(CommonHelper::FindValueFromList(list, "quest"), "q1");
-    EXPECT_EQ(CommonHelper::FindValueFromList(list, "tent"), "2");
-    EXPECT_EQ(CommonHelper::FindValueFromList(list, "none"), "");
-    EXPECT_EQ(CommonHelper::FindValueFromList({}, "quest"), "");
-
-    EXPECT_TRUE(CommonHelper::DeserializeToDictParams({}).empty());
-    EXPECT_TRUE(CommonHelper::SerializeDictParams({}).empty());
-    const game::StringMap dict = CommonHelper::DeserializeToDictParams(list);
-    EXPECT_EQ(dict, (game::StringMap{{"quest", "q1"}, {"tent", "2"}}));
-    EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Warning, "'quest' is listed twice"));
-    // Back to a list in the map's order, and the same map from it.
-    const auto back = CommonHelper::SerializeDictParams(dict);
-    EXPECT_EQ(back, (std::vector<ServerPlayerParameter>{{"quest", "q1"}, {"tent", "2"}}));
-    EXPECT_EQ(CommonHelper::DeserializeToDictParams(back), dict);
-}
-
-// A domain class with its record, as every persistent class has one.
-struct Note : game::ISerializer<ServerPlayerParameter> {
-    std::string text;
-    const game::SerializerParams* seen = nullptr;
-    ServerPlayerParameter Serialize() const override { return {"note", text}; }
-    void Deserialize(const ServerPlayerParameter& record, const game::SerializerParams& prms) override {
-        text = record.Value;
-        seen = &prms;
-    }
-};
-
-TEST(CommonHelper, RecordListsMapToDomainListsAndBack) {
-    const game::SerializerParams prms;
-    const std::vector<ServerPlayerParameter> records{{"note", "a"}, {"note", "b"}};
-    std::vector<Note> notes = CommonHelper::DeserializeToList<Note>(records, prms);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[1].text, "b");
-    EXPECT_EQ(notes[0].seen, &prms);
-    EXPECT_TRUE((CommonHelper::DeserializeToList<Note, ServerPlayerParameter>(std::span<const ServerPlayerParameter>(), prms).empty()));
-
-    EXPECT_EQ(CommonHelper::SerializeArrayItems<ServerPlayerParameter>(notes), records);
-    std::vector<std::unique_ptr<Note>> held;
-    held.push_back(std::make_unique<Note>(notes[1]));
-    held.push_back(nullptr);
-    EXPECT_EQ(CommonHelper::SerializeArrayItems<ServerPlayerParameter>(held),
-              (std::vector<ServerPlayerParameter>{{"note", "b"}}));
-    EXPECT_TRUE(CommonHelper::SerializeArrayItems<ServerPlayerParameter>(std::vector<Note>{}).empty());
-}
-
-struct MiningInfo {
-    std::string tool;
-    std::vector<std::string> items;
-    game::IGameData* gameData = nullptr;
-    void Deserialize(const game::ServerMiningInfo& record, const game::SerializerParams& prms) {
-        tool = record.RequiredItemId;
-        for (auto& item : record.TakedItems) items.push_back(item.Id);
-        gameData = prms.gameData;
-    }
-};
-
-TEST(CommonHelper, MiningInfosSkipAPieceThatDoesNotRead) {
-    const std::string text =
-        R"({"RequiredItemId":"id-item-tool-axe","TakedItems":[{"Id":"id-item-wood1"}],"ToolDamage":3})"
-        "|not json|"
-        R"({"RequiredItemId":"id|pipe","TakedItems":[],"ToolDamage":0})";
-    LogCapture::ExpectError("Skipping mining info 1");
-    auto infos = CommonHelper::GetMiningInfos<MiningInfo>(text, nullptr);
-    ASSERT_EQ(infos.size(), 2u);
-    EXPECT_EQ(infos[0].tool, "id-item-tool-axe");
-    EXPECT_EQ(infos[0].items, (std::vector<std::string>{"id-item-wood1"}));
-    EXPECT_EQ(infos[1].tool, "id|pipe");
-    EXPECT_EQ(LogCapture::Count(engine::LogLevel::Error, "Skipping mining info"), 1);
-
-    EXPECT_TRUE(CommonHelper::GetMiningInfos<MiningInfo>("", nullptr).empty());
-    LogCapture::ExpectError("Skipping mining info 0");
-    EXPECT_TRUE(CommonHelper::GetMiningInfos<MiningInfo>("[1,2]", nullptr).empty());
-}
-
-TEST(JsonHelper, TopLevelListsOfRecords) {
-    const std::vector<ServerPlayerParameter> list{{"a", "1"}, {"b", "2"}};
-    const std::string compact = game::JsonHelper::ToJson(list);
-    EXPECT_EQ(compact, R"({"Items":[{"Name":"a","Value":"1"},{"Name":"b","Value":"2"}]})");
-    EXPECT_NE(game::JsonHelper::ToJson(list, true).find("\n"), std::string::npos);
-    EXPECT_EQ(game::JsonHelper::FromJson<ServerPlayerParameter>(compact), list);
-    EXPECT_EQ(game::JsonHelper::FromJson<ServerPlayerParameter>(game::JsonHelper::ToJson(list, true)), list);
-    EXPECT_EQ(game::JsonHelper::ToJson(std::vector<ServerPlayerParameter>{}), R"({"Items":[]})");
-    EXPECT_TRUE(game::JsonHelper::FromJson<ServerPlayerParameter>(R"({})").empty());
-
-    LogCapture::ExpectError("Not a JSON list wrapper");
-    EXPECT_TRUE(game::JsonHelper::FromJson<ServerPlayerParameter>("[1]").empty());
-    EXPECT_TRUE(game::JsonHelper::FromJson<ServerPlayerParameter>(R"({"Items": 3})").empty());
-    LogCapture::ExpectError("Skipping item 0");
-    EXPECT_EQ(game::JsonHelper::FromJson<ServerPlayerParameter>(R"({"Items":[7,{"Name":"b"}]})"),
-              (std::vector<ServerPlayerParameter>{{"b", ""}}));
 }
 
 // --- world and screen -------------------------------------------------------------------------------

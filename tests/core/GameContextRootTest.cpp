@@ -4,19 +4,19 @@
 #include "ShellTestScene.h"
 #include "core/GameContextRoot.h"
 #include "core/IDLCSystem.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
+#include "core/IGameScenarioSystem.h"
+#include "core/IOffersController.h"
 #include "core/IUISystem.h"
 #include "core/net/CountryDetector.h"
 #include "core/notifications/NotificationsController.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/IGameData.h"
 #include "data/saves/INetworkManager.h"
 #include "data/saves/IRepository.h"
 #include "data/saves/ServerPlayer.h"
-#include "shop/IOffersController.h"
-#include "story/IDialogueSystem.h"
-#include "story/IGameScenarioSystem.h"
-#include "story/IHintSystem.h"
 
 using namespace game;
 using shelltest::ShellTest;

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "location/ICampStage.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;
@@ -100,7 +101,8 @@ TEST_F(StartUp, RunsItsTimelineFromTheEndOfThePlayerServiceSetUp) {
     ASSERT_EQ(player.stages.size(), 1u);
     ASSERT_TRUE(player.stages[0]);
     EXPECT_EQ(controller.CurStage(), player.stages[0].Get());
-    EXPECT_NE(controller.CurStage()->GetStage3d(), nullptr);
+    ASSERT_NE(ICampStage::Of(controller.CurStage()), nullptr);
+    EXPECT_NE(ICampStage::Of(controller.CurStage())->GetStage3d(), nullptr);
     EXPECT_FALSE(graphs.GetGraph(0)->IsWalkable(2, 2));
 
     EXPECT_DOUBLE_EQ(t.locationOpened, T + 0.5);

@@ -2,12 +2,12 @@
 // the repaired van's bubble, and the militant stumps the story flag asks for.
 #include "LogCapture.h"
 #include "ShellTestScene.h"
+#include "app/compose/GameFactory.h"
 #include "core/Constants.h"
-#include "core/GameFactory.h"
 #include "core/ICustomObjectPopup.h"
 #include "core/popups/UISystem.h"
 #include "core/worldui/UIFollowToWorldObject.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 
 using namespace game;
 using shelltest::ShellTest;

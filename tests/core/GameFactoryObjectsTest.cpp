@@ -2,20 +2,20 @@
 
 #include "LogCapture.h"
 #include "ShellTestScene.h"
+#include "app/compose/GameFactory.h"
 #include "characters/CraftingType.h"
 #include "core/Constants.h"
-#include "core/GameFactory.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/ICharacterView.h"
 #include "core/popups/BasePopup.h"
 #include "core/worldui/UIFollowToWorldObject.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/records/CharacterData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/SpriteRenderer.h"
-#include "location/IBuilding.h"
 
 using namespace game;
 using shelltest::ShellTest;

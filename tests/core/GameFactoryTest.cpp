@@ -1,13 +1,14 @@
 #include "LogCapture.h"
 #include "ShellTestScene.h"
-#include "core/GameFactory.h"
-#include "core/ObjectSelectorLocation.h"
-#include "core/StageBase.h"
+#include "app/compose/GameFactory.h"
 #include "core/camera/CameraController2.h"
-#include "location/Stage3d.h"
 #include "core/popups/UISystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "location/ICampStage.h"
+#include "location/ObjectSelectorLocation.h"
+#include "location/Stage3d.h"
+#include "location/StageBase.h"
 
 using namespace game;
 using shelltest::ShellTest;
@@ -40,7 +41,7 @@ TEST_F(StageFactory, BuildsBothPartsUnderTheirRootsAndJoinsThem) {
     ASSERT_EQ(sceneRoot.childCount(), 1u);
     EXPECT_EQ(uiRoot.GetChild(0)->GetName(), "Location_2d");
     EXPECT_EQ(dynamic_cast<StageBase*>(stage), uiRoot.GetChild(0)->GetComponent<StageBase>());
-    EXPECT_EQ(stage->GetStage3d(), sceneRoot.GetChild(0)->GetComponent<Stage3d>());
+    EXPECT_EQ(ICampStage::Of(stage)->GetStage3d(), sceneRoot.GetChild(0)->GetComponent<Stage3d>());
 
     // The UI part fills its parent.
     auto* rect = dynamic_cast<engine::RectTransform*>(&uiRoot.GetChild(0)->transform());
@@ -122,7 +123,7 @@ TEST_F(Stage, TakesTheCameraRigOfItsScenePartAndHasNoSelectorOfItsOwn) {
     IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->GetCameraController(), Object("Stage3DRoot/Location_3d/Rig").GetComponent<CameraController2>());
-    EXPECT_EQ(stage->GetObjectSelectorLocation(), nullptr);
+    EXPECT_EQ(ICampStage::Of(stage)->GetObjectSelectorLocation(), nullptr);
 }
 
 TEST_F(Stage, StartingSetsItsRigAndSelectorUpSoADragPansInsideTheBounds) {
@@ -143,7 +144,7 @@ TEST_F(Stage, StartingSetsItsRigAndSelectorUpSoADragPansInsideTheBounds) {
     IGameStage* stage = Find<GameFactory>().CreateGameStage("Location");
     ASSERT_NE(stage, nullptr);
     auto* selector = Object("Stage3DRoot/Location_3d/Input/Selector").GetComponent<ObjectSelectorLocation>();
-    EXPECT_EQ(stage->GetObjectSelectorLocation(), selector);
+    EXPECT_EQ(ICampStage::Of(stage)->GetObjectSelectorLocation(), selector);
     stage->StartStage();
     CameraController2* rig = stage->GetCameraController();
     EXPECT_EQ(selector->CameraController(), rig);

@@ -6,8 +6,8 @@
 #include "ShellTestScene.h"
 #include "core/IAdventureMapController.h"
 #include "core/IGameController.h"
-#include "core/ObjectSelectorLocation.h"
 #include "engine/ui/CanvasGroup.h"
+#include "location/ObjectSelectorLocation.h"
 #include "location/Stage3d.h"
 
 using namespace game;

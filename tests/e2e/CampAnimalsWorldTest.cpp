@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
+#include "location/ICampStage.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
 #include "location/animals/AnimalController.h"
@@ -75,7 +76,7 @@ TEST(CampAnimalsWorld, BoarsRoamTheHomeCampAndTheGeneratedLocationAfterASwitch) 
 
     // The van stopped on a boar tile: the camp switches to the location generated around it.
     ASSERT_NE(camp.stage, nullptr);
-    game::Stage3d* stage3d = camp.stage->GetStage3d();
+    game::Stage3d* stage3d = game::ICampStage::Of(camp.stage)->GetStage3d();
     ASSERT_NE(stage3d, nullptr);
     stage3d->SetLocation(game::Stage3d::GENERATED_LOCATION,
                          {Tile({0, 0}, game::LocationResourceType::Boar, 20261227), Tile({10, 0}, game::LocationResourceType::Wood, 77),

@@ -12,11 +12,11 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/Order2Enums.h"
 #include "data/saves/PlayerLogic.h"
-#include "location/LocationStage.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/Order2Enums.h"
+#include "ui/camp/LocationStage.h"
 #include "ui/camp/PlayerReturnPopup.h"
 
 using namespace game;

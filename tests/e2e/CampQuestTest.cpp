@@ -5,10 +5,10 @@
 
 #include "ShippedCamp.h"
 #include "data/items/ItemInventory.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/saves/PlayerLogic.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderTargets.h"
 #include "story/scenario/GameScenarioSystem.h"
 
 using testsupport::kCamp;

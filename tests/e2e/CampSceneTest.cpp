@@ -10,7 +10,7 @@
 #include "TestWorld.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
-#include "core/ObjectSelectorLocation.h"
+#include "core/ISelectable.h"
 #include "core/camera/CameraController2.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
@@ -19,7 +19,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
-#include "location/ISelectable.h"
+#include "location/ICampStage.h"
+#include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
 
 using engine::InputEvent;
@@ -58,7 +59,7 @@ TEST(ShippedCamp, TheMainCameraLooksDownOnTheGroundWithEveryKindOfResourceInSigh
 TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsideTheCamp) {
     ShippedCamp camp;
     ASSERT_NE(camp.stage, nullptr);
-    game::ObjectSelectorLocation* selector = camp.stage->GetObjectSelectorLocation();
+    game::ObjectSelectorLocation* selector = game::ICampStage::Of(camp.stage)->GetObjectSelectorLocation();
     ASSERT_NE(selector, nullptr);
     game::CameraController2* rig = camp.stage->GetCameraController();
 

@@ -12,16 +12,18 @@
 
 #include "ShippedCamp.h"
 #include "characters/CharacterView.h"
-#include "core/ObjectSelectorLocation.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/DesignItems.h"
+#include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
-#include "data/items/EquipmentItemProfile.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
@@ -31,10 +33,8 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
-#include "location/IBuilding.h"
+#include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrderTargets.h"
 
 using engine::Vector2;
 using engine::Vector3;

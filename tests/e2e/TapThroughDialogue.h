@@ -1,9 +1,9 @@
 #pragma once
 // A player tapping through the story's dialogue in a booted Main scene.
 #include "TestWorld.h"
-#include "core/popups/DialoguePopup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "story/dialogue/DialoguePopup.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BuildingFixture.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "core/popups/BasePopup.h"
 #include "data/items/CharacterProfile.h"
 #include "data/records/CharacterData.h"

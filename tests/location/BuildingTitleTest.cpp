@@ -6,8 +6,8 @@
 #include <string>
 
 #include "BuildingFixture.h"
+#include "app/compose/GameFactory.h"
 #include "core/CommonHelper.h"
-#include "core/GameFactory.h"
 #include "core/LocalizationManager.h"
 #include "core/camera/CameraController2.h"
 #include "engine/assets/Assets.h"

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "core/IDialogueSystem.h"
 #include "core/LocalizationManager.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/GameData.h"
@@ -25,8 +27,6 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
 #include "location/CustomObjectVan.h"
-#include "story/IDialogueSystem.h"
-#include "story/IHintSystem.h"
 #include "tests/data/saves/ProfileFixture.h"
 
 namespace customobjecttest {

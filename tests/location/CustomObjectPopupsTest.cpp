@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "location/CustomObjectPopupBase.h"
+#include "ui/camp/CustomObjectPopupBase.h"
 #include "ui/camp/VanInteractionPopup.h"
 
 using namespace game;

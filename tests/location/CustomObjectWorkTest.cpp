@@ -5,10 +5,10 @@
 
 #include "CustomObjectFixture.h"
 #include "LogCapture.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/VanData.h"
 #include "location/CustomObjectFarm.h"
-#include "orders/IOrder2.h"
 
 using namespace game;
 using customobjecttest::CampWorld;

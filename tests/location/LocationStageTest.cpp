@@ -8,22 +8,22 @@
 
 #include "StageFakes.h"
 #include "TestWorld.h"
-#include "core/LocalizationManager.h"
 #include "characters/CharacterView.h"
 #include "core/ICharacterView.h"
-#include "core/ObjectSelectorLocation.h"
+#include "core/LocalizationManager.h"
 #include "core/camera/CameraController2.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/CharacterProfile.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
-#include "location/LocationStage.h"
-#include "location/Stage3d.h"
+#include "engine/ui/CanvasGroup.h"
+#include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
-#include "story/IHintSystem.h"
+#include "location/Stage3d.h"
+#include "ui/camp/LocationStage.h"
 
 using namespace game;
 

@@ -7,7 +7,7 @@
 
 #include "BuildingFixture.h"
 #include "LogCapture.h"
-#include "core/GameFactory.h"
+#include "app/compose/GameFactory.h"
 #include "data/records/BuildingData.h"
 #include "engine/scene/Scene.h"
 #include "tests/data/saves/ProfileFixture.h"

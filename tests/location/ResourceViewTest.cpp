@@ -6,15 +6,16 @@
 
 #include "LogCapture.h"
 #include "ResourceFixture.h"
+#include "app/compose/GameFactory.h"
 #include "core/CommonHelper.h"
 #include "core/IGameFactory.h"
 #include "core/MessageBase.h"
+#include "core/worldui/HintPointer.h"
+#include "data/camp/IMiningOrderTargets.h"
 #include "data/items/Item.h"
+#include "data/saves/ProfileHelper.h"
 #include "engine/scene/Scene.h"
-#include "core/GameFactory.h"
-#include "location/IMiningOrderTargets.h"
 #include "location/ResourcesAroundDestroyer.h"
-#include "story/HintPointer.h"
 
 using namespace game;
 using namespace resourcetest;
@@ -115,7 +116,7 @@ TEST(ResourceMiningInfos, TextFormJoinsCompactRecordsWithBarsAndReadsBack) {
     EXPECT_NE(text.find(R"("ToolDamage":2}|{"RequiredItemId":"id-item-tool-axe1")"), std::string::npos) << text;
     EXPECT_EQ(ResourceMiningInfos().Serialize(), "");
 
-    const auto back = CommonHelper::GetMiningInfos<ResourceMiningInfo>(text, w.gameData);
+    const auto back = ProfileHelper::GetMiningInfos<ResourceMiningInfo>(text, w.gameData);
     ASSERT_EQ(ToolIds(back), (std::vector<std::string>{kIronAxe, kStoneAxe, kOddAxe}));
     EXPECT_EQ(back[1].ToolDamage(), 4);
     ASSERT_EQ(back[1].TakenItems().size(), 1u);

@@ -37,7 +37,7 @@ public:
 class TestFactory : public engine::Component, public game::IGameFactory {
 public:
     const engine::SpriteRef& HardCoinsIcon() const override { return icon; }
-    game::BuildingInteractionPopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
+    game::BasePopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     game::ICustomObjectPopup* CreateCustomObjectPopup(const engine::TemplateRef&, engine::Transform&) override { return nullptr; }
     game::IVanInteractionPopup* CreateVanInteractionPopup(game::ICustomObjectView&) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
@@ -59,7 +59,7 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
-    game::BuildingPopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
+    game::BasePopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
     game::BasePopup* CreateHealingProcessPopup(engine::GameObject&, game::CharacterData&) override { return nullptr; }
     void CreateInfoPopup(const std::string& text) override { infoTexts.push_back(text); }
     game::ICharacterStatusPopup* CreateCharacterStatusPopup(game::ICharacterView*, game::CharacterStatusType, Callback,

@@ -5,8 +5,8 @@
 #include "core/DateTimeHelper.h"
 #include "core/MessageBase.h"
 #include "data/items/Item.h"
+#include "data/saves/PvPData.h"
 #include "data/saves/SaveJson.h"
-#include "map/PvPData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPBattleState;

@@ -8,7 +8,7 @@
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/ItemInventory.h"
 #include "data/records/GDM_PvP.h"
-#include "map/PvPData.h"
+#include "data/saves/PvPData.h"
 #include "tests/data/saves/ProfileFixture.h"
 
 namespace pvptest {

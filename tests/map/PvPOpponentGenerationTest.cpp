@@ -10,10 +10,10 @@
 #include "data/items/CharacterProfile.h"
 #include "data/items/ItemTool.h"
 #include "data/records/CharacterData.h"
+#include "data/saves/PvPData.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "map/PvPData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPDataOpponentEnemy;

@@ -6,9 +6,9 @@
 
 #include "LogCapture.h"
 #include "core/DateTimeHelper.h"
+#include "data/saves/PvPRatingsData.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
-#include "map/PvPRatingsData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPRatingsData;

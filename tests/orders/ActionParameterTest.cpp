@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "orders/ActionParameter.h"
+#include "data/orders/ActionParameter.h"
 
 using namespace game;
 

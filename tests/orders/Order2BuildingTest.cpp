@@ -6,11 +6,11 @@
 #include "OrderFixture.h"
 #include "TestWorld.h"
 #include "data/items/BuildingProfile.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CastleDataProfile.h"
 #include "data/records/IRecordProfiles.h"
 #include "data/records/ShopDataProfile.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Scheduler.h"
 

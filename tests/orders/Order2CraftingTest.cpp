@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "OrderFixture.h"
 #include "TestWorld.h"
-#include "orders/IOrderTargets.h"
+#include "data/orders/IOrderTargets.h"
 #include "orders/Order2Crafting.h"
 
 using namespace game;

@@ -5,8 +5,8 @@
 #include "LogCapture.h"
 #include "OrderFixture.h"
 #include "TestWorld.h"
+#include "data/orders/IOrderTargets.h"
 #include "engine/scene/Transform.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2CustomAnimation.h"
 #include "orders/Order2Scheduler.h"
 

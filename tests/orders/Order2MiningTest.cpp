@@ -7,8 +7,8 @@
 #include "LogCapture.h"
 #include "OrderFixture.h"
 #include "TestWorld.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/saves/SaveJson.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2Mining.h"
 #include "orders/Order2Scheduler.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/items/CharacterProfile.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/EquipmentEffect.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItemProfiles.h"
@@ -12,14 +14,12 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
-#include "data/items/CharacterProfile.h"
-#include "data/items/CraftRecipe.h"
+#include "data/orders/ActionParameter.h"
+#include "data/orders/IOrderData.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
-#include "orders/ActionParameter.h"
-#include "orders/IOrderData.h"
-#include "orders/IOrderTargets.h"
 #include "orders/Order2ActorInBackground.h"
 #include "orders/Order2Base.h"
 

@@ -4,13 +4,13 @@
 
 #include "TestWorld.h"
 #include "core/camera/CameraController2.h"
+#include "core/worldui/HintPointer.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/SdlTextures.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
-#include "story/HintPointer.h"
-#include "engine/render/SdlTextures.h"
 #include <utility>
 
 using game::CameraController2;

@@ -11,11 +11,12 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Component.h"
+#include "location/ICampStage.h"
 
 namespace storytest {
 
 // The camp stage: its head-up display, whose switches it records.
-class CampStage : public engine::Component, public game::IGameStage, public game::ICampUi {
+class CampStage : public engine::Component, public game::ICampStage, public game::ICampUi {
 public:
     engine::Event<std::string>& OnStageFinished() override { return finishedEvent; }
     game::Stage3d* GetStage3d() const override { return nullptr; }
@@ -26,6 +27,9 @@ public:
     void SetStage3d(game::Stage3d*) override {}
     void GoToStage(std::string) override {}
     void Activate(bool) override {}
+    void SetLocation(int, std::vector<std::shared_ptr<game::TileMapData>>) override {}
+    bool Stage3dShown() const override { return false; }
+    void SetCanSelect(bool) override {}
     void SetUiVisible(bool isVisible) override { uiVisible.push_back(isVisible); }
     engine::Event<std::string> finishedEvent;
     std::vector<bool> uiVisible;

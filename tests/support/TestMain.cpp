@@ -7,7 +7,7 @@
 #include "LogCapture.h"
 #include "engine/reflect/RegisterEngineComponents.h"
 #ifdef BRAMBLEHOLT_TEST_WITH_GAME
-#include "core/RegisterGameComponents.h"
+#include "app/compose/RegisterGameComponents.h"
 #endif
 
 namespace {

@@ -2,10 +2,10 @@
 // camp: what they show, what a tap reports, and when they go.
 #include "ShippedCamp.h"
 #include "characters/CharacterView.h"
+#include "data/orders/Order2Enums.h"
 #include "data/records/CharacterData.h"
-#include "orders/Order2Enums.h"
-#include "tests/orders/OrderFixture.h"
 #include "engine/ui/Image.h"
+#include "tests/orders/OrderFixture.h"
 #include "ui/character/CharacterStatusPopup.h"
 
 using namespace game;

@@ -1,13 +1,13 @@
 // The tap bubbles over camp objects, opened through the factory in the shipped camp: where they
 // hang and how high, what a tap does (once), when they go, and the building bubble's buttons.
 #include "ShippedCamp.h"
+#include "core/ISelectable.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/InfoPopup.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "location/IBuilding.h"
-#include "location/ISelectable.h"
 #include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 
@@ -85,7 +85,7 @@ struct BuildingCamp : StillCamp {
         building->profile = profile.get();
     }
     void Open() {
-        bubble = factory->CreateBuildingInteractionPopup(*building, [this] { ++bodyTaps; });
+        bubble = dynamic_cast<BuildingInteractionPopup*>(factory->CreateBuildingInteractionPopup(*building, [this] { ++bodyTaps; }));
         ASSERT_NE(bubble, nullptr);
         world.Step();
     }

@@ -5,16 +5,16 @@
 // rewards, which are then in the profile.
 #include "ShippedCamp.h"
 #include "core/LocalizationManager.h"
-#include "core/worldui/RewardItemView.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/RewardItemView.h"
 #include "ui/meta/LevelUpPopup.h"
 #include "ui/meta/ProfileAndSettingsPopup.h"
 

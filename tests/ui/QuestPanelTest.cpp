@@ -4,12 +4,12 @@
 // needed: targets here answer what the test sets.
 #include "ShippedCamp.h"
 #include "core/GameContextRoot.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/GameData.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/IQuestTarget.h"
+#include "data/quests/QuestInfo.h"
 #include "engine/rx/ReactiveProperty.h"
-#include "story/EpisodeInfo.h"
-#include "story/IHintSystem.h"
-#include "story/IQuestTarget.h"
-#include "story/QuestInfo.h"
 #include "ui/meta/QuestView.h"
 
 using namespace game;

@@ -12,8 +12,8 @@
 
 #include "StoryOpening.h"
 #include "TestWorld.h"
+#include "app/compose/GameFactory.h"
 #include "characters/CharacterView.h"
-#include "core/GameFactory.h"
 #include "core/IUISystem.h"
 #include "core/popups/UISystem.h"
 #include "data/items/GameData.h"

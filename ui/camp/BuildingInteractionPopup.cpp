@@ -3,17 +3,17 @@
 #include "core/CommonHelper.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
+#include "core/ISelectable.h"
 #include "core/LocalizationManager.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "engine/reflect/Fields.h"
 #include "engine/rx/Observable.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UIEnumNames.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "location/IBuilding.h"
-#include "location/ISelectable.h"
+#include "engine/ui/UIEnumNames.h"
 
 namespace game {
 

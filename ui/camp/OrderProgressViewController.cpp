@@ -6,14 +6,14 @@
 #include "core/Converter.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/records/CharacterData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/rx/Owner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrder2Stage.h"
 
 namespace game {
 

@@ -1,10 +1,11 @@
 #include "ui/camp/PlayerReturnPopup.h"
 
 #include "core/GameContextRoot.h"
-#include "core/worldui/RewardItemView.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemProfile.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/BuildingData.h"
 #include "data/saves/IPlayerData.h"
 #include "engine/assets/Instantiate.h"
@@ -13,11 +14,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
-#include "location/IBuilding.h"
-#include "orders/IOrder2.h"
 #include "orders/Order2Base.h"
 #include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
+#include "ui/RewardItemView.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CharacterStatusType.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/analytics/EventArgs.h"
 #include "core/popups/BasePopup.h"
@@ -10,7 +11,6 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Event.h"
 #include "engine/scene/Ref.h"
-#include "ui/camp/CharacterStatusType.h"
 
 namespace engine {
 class Image;

@@ -6,9 +6,6 @@
 #include "core/GameContextRoot.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
-#include "core/worldui/RewardItemView.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/IGameData.h"
@@ -20,7 +17,10 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/RewardItemView.h"
 #include "ui/ScreenHelpers.h"
 
 namespace game {

@@ -11,10 +11,12 @@
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
 #include "core/worldui/UIFollowToWorldObject.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/LevelsProfile.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/ShopData.h"
 #include "data/saves/IPlayerData.h"
@@ -29,13 +31,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "location/IBuilding.h"
-#include "orders/IOrder2.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/camp/AddedResourceView.h"
 #include "ui/camp/UiTweens.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/StorageItemCounter.h"
-#include "ui/ScreenHelpers.h"
 
 namespace game {
 

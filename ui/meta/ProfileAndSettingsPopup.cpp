@@ -6,7 +6,6 @@
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
-#include "core/worldui/RewardItemView.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "ui/RewardItemView.h"
 #include "ui/ScreenHelpers.h"
 
 namespace game {

@@ -4,7 +4,9 @@
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/IGameData.h"
+#include "data/quests/QuestInfo.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/assets/Instantiate.h"
@@ -14,8 +16,6 @@
 #include "engine/text/Format.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "story/IHintSystem.h"
-#include "story/QuestInfo.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "data/quests/IQuestTarget.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "story/IQuestTarget.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/ItemSpeedup.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/RecordClassNames.h"
@@ -23,9 +24,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
-#include "ui/camp/OrderProgressViewController.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/camp/OrderProgressViewController.h"
 
 namespace game {
 

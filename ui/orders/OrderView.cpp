@@ -8,6 +8,8 @@
 #include "core/GameContextRoot.h"
 #include "core/IUISystem.h"
 #include "data/items/CharacterProfile.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/core/Time.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "orders/IOrder2.h"
-#include "orders/IOrder2Stage.h"
 
 namespace game {
 

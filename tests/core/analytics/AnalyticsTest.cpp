@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "tests/core/ShellTestScene.h"
 #include "TestWorld.h"
 #include "core/analytics/AnalyticsRunState.h"
 #include "core/analytics/AnalyticsServiceEvent.h"
-#include "core/analytics/AnalyticsSetuper.h"
 #include "core/analytics/AttributionService.h"
 #include "core/analytics/ClickHouseServerAnalyticsEvent.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/analytics/LogScreen.h"
 #include "core/analytics/SocialServiceEvent.h"
 #include "core/analytics/SocialServiceWrapper.h"
+#include "data/analytics/AnalyticsSetuper.h"
 #include "data/server/NetworkManager.h"
 #include "engine/platform/Analytics.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Scene.h"
+#include "tests/core/ShellTestScene.h"
 
 using namespace game;
 using engine::AnalyticsParams;

@@ -8,11 +8,10 @@
 
 #include "LogCapture.h"
 #include "PopupTestScene.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
-#include "core/worldui/RewardItemView.h"
 #include "data/items/GameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
@@ -20,7 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "tests/data/saves/ProfileFixture.h"
+#include "ui/RewardItemView.h"
 
 using namespace game;
 using testsupport::LogCapture;
@@ -51,7 +52,7 @@ struct DialogueRewardScene : popuptest::PopupScene {
         LogCapture::ExpectError("Cannot bind ");
         LogCapture::ExpectError("Nothing is bound to game::IDialogueSystem");
         LogCapture::ExpectError("Nothing is bound to game::IGameController");
-        world.CreateWith<GameContextRoot>("GameContextRoot");
+        world.CreateWith<GameCompositionRoot>("GameContextRoot");
         world.Step();
     }
 

@@ -1,10 +1,10 @@
-#include "tests/core/ComponentTestWorld.h"
+#include "core/analytics/AnalyticsEvent.h"
 #include "core/screen/FPSController.h"
-#include "data/saves/AnalyticsEvent.h"
 #include "data/saves/PlayerData.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Text.h"
+#include "tests/core/ComponentTestWorld.h"
 
 using componenttest::ComponentTest;
 

@@ -1,10 +1,10 @@
 #include "../ShellTestScene.h"
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
-#include "core/worldui/RewardItemView.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/RewardItemView.h"
 
 using namespace game;
 using shelltest::ShellTest;

@@ -1,22 +1,22 @@
 // The game data's lookups, level-table queries, unlock queries and rules, on small tables.
 #include <gtest/gtest.h>
 
+#include "../records/RecordTables.h"
 #include "DesignDataFixtures.h"
 #include "LogCapture.h"
-#include "../records/RecordTables.h"
 #include "TestWorld.h"
 #include "data/items/GameData.h"
 #include "data/items/ItemTool.h"
-#include "data/records/GDM_PvP.h"
+#include "data/orders/IOrder2.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestInfo.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CharacterData.h"
+#include "data/records/GDM_PvP.h"
 #include "data/records/GDM_Van.h"
 #include "data/saves/IPlayerData.h"
-#include "orders/IOrder2.h"
 #include "orders/Order2ActorInBackground.h"
 #include "orders/Order2Base.h"
-#include "story/EpisodeInfo.h"
-#include "story/QuestInfo.h"
 
 using namespace game;
 using testsupport::LogCapture;

@@ -6,8 +6,8 @@
 #include "LogCapture.h"
 #include "TestWorld.h"
 #include "data/records/AdventureMapData.h"
+#include "data/records/IMapTile.h"
 #include "engine/scene/Transform.h"
-#include "map/IMapTile.h"
 
 using namespace game;
 using testsupport::LogCapture;

@@ -5,12 +5,12 @@
 
 #include "LogCapture.h"
 #include "RecordTables.h"
+#include "data/camp/IBuilding.h"
 #include "data/records/BuildingData.h"
 #include "data/records/CustomObjectData.h"
 #include "data/records/StorageData.h"
 #include "engine/rx/Owner.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
 
 using namespace game;
 using recordtest::DesignTables;

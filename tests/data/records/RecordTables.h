@@ -22,8 +22,8 @@
 #include "data/records/ShopData.h"
 #include "data/records/ShopDataProfile.h"
 #include "data/records/VanData.h"
-#include "map/PvPData.h"
 #include "data/saves/IPlayerData.h"
+#include "data/saves/PvPData.h"
 
 namespace recordtest {
 

@@ -8,25 +8,26 @@
 
 #include "LogCapture.h"
 #include "ProfileFixture.h"
+#include "app/compose/GameCompositionRoot.h"
+#include "app/compose/GameFactory.h"
 #include "core/CommonHelper.h"
 #include "core/GameContextRoot.h"
-#include "core/GameFactory.h"
 #include "core/MessageBase.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
 #include "location/ResourceView.h"
-#include "orders/IOrderTargets.h"
 
 namespace orderscamp {
 
@@ -123,7 +124,7 @@ struct OrdersCamp : profiletest::ProfileWorld {
         factory = &world.CreateWith<InfoRecordingFactory>("GameFactory");
         testsupport::LogCapture::ExpectError("Cannot bind ");
         testsupport::LogCapture::ExpectError("Nothing is bound to ");
-        world.CreateWith<game::GameContextRoot>("GameContextRoot");
+        world.CreateWith<game::GameCompositionRoot>("GameContextRoot");
         logic->Inject();
         EXPECT_TRUE(gameData->LoadTables());
         logic->SetRepository(engine::Ref<game::IRepository<game::ServerPlayer>>(&recording));

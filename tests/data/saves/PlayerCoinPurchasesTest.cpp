@@ -11,6 +11,7 @@
 #include "core/IBuildingView.h"
 #include "core/popups/BasePopup.h"
 #include "core/popups/InfoPopup.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/GameData.h"
@@ -22,7 +23,6 @@
 #include "data/records/GDM_Van.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/scene/Component.h"
-#include "location/IBuilding.h"
 
 using namespace game;
 using shelltest::FakePlayerLogic;

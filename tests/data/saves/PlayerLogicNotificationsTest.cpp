@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "ProfileFixture.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/notifications/NotificationsController.h"
 #include "data/items/IGameData.h"
@@ -25,7 +26,7 @@ struct PlayerNotifications : ::testing::Test {
         LogCapture::ExpectError("Cannot bind ");
         LogCapture::ExpectError("Nothing is bound to game::IGameFactory");
         LogCapture::ExpectError("Nothing is bound to game::IUISystem");
-        auto& root = profile.world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = profile.world.CreateWith<GameCompositionRoot>("GameContextRoot");
         root.container().BindInstance<NotificationsController>(*notifications);
         root.container().BindInstance<IRepository<ServerPlayer>>(*profile.repo);
         root.container().BindInstance<IGameData>(*profile.gameData);

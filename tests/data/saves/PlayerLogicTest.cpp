@@ -4,11 +4,11 @@
 
 #include "LogCapture.h"
 #include "ProfileFixture.h"
-#include "engine/core/Time.h"
-#include "shop/IOffersController.h"
-#include "story/IGameScenarioSystem.h"
+#include "core/IGameScenarioSystem.h"
+#include "core/IOffersController.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "engine/core/Time.h"
 
 using namespace game;
 using namespace profiletest;

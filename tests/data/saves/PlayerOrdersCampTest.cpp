@@ -9,9 +9,9 @@
 
 #include "LogCapture.h"
 #include "OrdersCampFixture.h"
-#include "characters/CharacterEquipment.h"
 #include "data/items/CraftRecipe.h"
-#include "orders/IOrder2.h"
+#include "data/orders/IOrder2.h"
+#include "data/records/CharacterEquipment.h"
 #include "orders/Order2Base.h"
 
 using namespace game;

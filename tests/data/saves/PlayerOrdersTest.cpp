@@ -4,8 +4,9 @@
 
 #include "LogCapture.h"
 #include "ProfileFixture.h"
+#include "app/compose/GameCompositionRoot.h"
+#include "app/compose/GameFactory.h"
 #include "core/GameContextRoot.h"
-#include "core/GameFactory.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/records/CharacterData.h"
@@ -78,7 +79,7 @@ TEST_F(PlayerOrdersTest, AFullOrderPanelRefusesTheOrderWithAnInfoPopupAndChanges
     LogCapture::ExpectError("Cannot bind ");
     LogCapture::ExpectError("Nothing is bound to game::IUISystem");
     LogCapture::ExpectError("Nothing is bound to game::NotificationsController");
-    world.CreateWith<GameContextRoot>("GameContextRoot");
+    world.CreateWith<GameCompositionRoot>("GameContextRoot");
     logic->Inject();  // as the service's start-up does
     logic->Deserialize(FixtureRecord(), SerializerParams{});
     logic->AddOrderSlots(static_cast<int>(logic->Orders().size()) - logic->OrderSlots().Value());

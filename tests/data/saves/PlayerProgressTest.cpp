@@ -5,18 +5,18 @@
 #include <algorithm>
 
 #include "LogCapture.h"
+#include "ProfileFixture.h"
 #include "core/CommonHelper.h"
 #include "core/Constants.h"
 #include "core/MessageBase.h"
-#include "data/saves/RecordText.h"
-#include "ProfileFixture.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
+#include "data/orders/ActionParameter.h"
+#include "data/quests/EpisodeInfo.h"
+#include "data/quests/QuestInfo.h"
 #include "data/records/TileMapData.h"
+#include "data/saves/RecordText.h"
 #include "engine/scene/GameObject.h"
-#include "orders/ActionParameter.h"
-#include "story/EpisodeInfo.h"
-#include "story/QuestInfo.h"
 
 using namespace game;
 using namespace profiletest;

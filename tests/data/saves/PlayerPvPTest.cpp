@@ -8,8 +8,8 @@
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
 #include "data/records/CharacterData.h"
-#include "map/PvPData.h"
-#include "map/PvPRatingsData.h"
+#include "data/saves/PvPData.h"
+#include "data/saves/PvPRatingsData.h"
 #include "tests/map/PvPFixture.h"
 
 using game::PvPBattleState;

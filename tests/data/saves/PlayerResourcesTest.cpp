@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "core/CommonHelper.h"
+#include "data/camp/IResource.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemTool.h"
 #include "data/items/Storage.h"
+#include "data/orders/ActionParameter.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
-#include "core/CommonHelper.h"
-#include "location/IResource.h"
 #include "location/ResourceView.h"
-#include "orders/ActionParameter.h"
 
 using namespace game;
 using namespace profiletest;

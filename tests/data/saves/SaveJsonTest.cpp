@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LogCapture.h"
-#include "data/saves/AnalyticsEvent.h"
+#include "core/analytics/AnalyticsEvent.h"
 #include "data/saves/RecordText.h"
 #include "data/saves/SaveJson.h"
 

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "tests/story/StoryTestFakes.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/LocalizationManager.h"
-#include "core/popups/DialoguePopup.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/TemplateAsset.h"
@@ -22,8 +21,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "story/dialogue/DialoguePopup.h"
 #include "story/dialogue/DialogueSystem.h"
 #include "tests/core/popups/PopupTestScene.h"
+#include "tests/story/StoryTestFakes.h"
 
 using namespace game;
 using testsupport::LogCapture;
@@ -46,7 +47,7 @@ protected:
 
         LogCapture::ExpectError("Cannot bind ");
         LogCapture::ExpectError("Nothing is bound to game::IGameData");  // the shipped sheet has no rewards
-        auto& root = world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<GameCompositionRoot>("GameContextRoot");
         controller = &world.CreateWith<Controller>("GameController");
         camp = &world.CreateWith<CampStage>("Camp");
         auto tpl = engine::TemplateAsset::Parse(R"({"name": "DialogueSystem", "components": {"DialogueSystem": {

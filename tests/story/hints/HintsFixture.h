@@ -5,8 +5,10 @@
 
 #include "../../core/ShellTestScene.h"
 #include "LogCapture.h"
+#include "app/compose/GameFactory.h"
 #include "core/Constants.h"
-#include "core/GameFactory.h"
+#include "core/IHintable.h"
+#include "core/worldui/HintPointer.h"
 #include "core/worldui/ScreenPointer.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/physics/LayerMask.h"
@@ -14,9 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "story/HintPointer.h"
 #include "story/hints/HintSystem.h"
-#include "story/IHintable.h"
 
 namespace hintstest {
 

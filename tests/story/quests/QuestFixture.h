@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
 #include "data/items/BuildingProfile.h"
@@ -85,7 +86,7 @@ inline game::GameDataTables QuestTables() {
 struct QuestWorld {
     QuestWorld() : assets(BRAMBLEHOLT_ASSETS_DIR) {
         testsupport::LogCapture::ExpectError("Cannot bind ");
-        auto& root = world.CreateWith<game::GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<game::GameCompositionRoot>("GameContextRoot");
         // The shipped texts: a new profile takes its name from them.
         engine::GameObject& texts = world.Create("LocalizationManager");
         texts.SetActive(false);

@@ -6,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "TestWorld.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -70,7 +71,7 @@ protected:
     Scenario() {
         g_journal = &journal;
         LogCapture::ExpectError("Cannot bind ");
-        auto& root = world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<GameCompositionRoot>("GameContextRoot");
         logic = &world.CreateWith<SavingLogic>("PlayerDataAndLogic");
         root.container().BindInstance<IPlayerLogic>(*logic);
         root.container().BindInstance<IPlayerData>(*logic);

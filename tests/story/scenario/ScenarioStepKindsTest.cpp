@@ -8,25 +8,26 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "tests/story/StoryTestFakes.h"
 #include "TestWorld.h"
+#include "app/compose/GameCompositionRoot.h"
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
+#include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
+#include "core/IOffersController.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/GameData.h"
+#include "data/quests/QuestInfo.h"
 #include "data/saves/PlayerLogic.h"
 #include "engine/scene/GameObject.h"
-#include "shop/IOffersController.h"
-#include "story/IDialogueSystem.h"
 #include "story/CameraMoveTutorialPopup.h"
-#include "story/QuestInfo.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/GameScenarioStepsSimple.h"
 #include "story/scenario/IAdventureMapMover.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"
+#include "tests/story/StoryTestFakes.h"
 
 using namespace game;
 using testsupport::LogCapture;
@@ -129,7 +130,7 @@ class StepKinds : public ::testing::Test {
 protected:
     StepKinds() {
         LogCapture::ExpectError("Cannot bind ");
-        auto& root = world.CreateWith<GameContextRoot>("GameContextRoot");
+        auto& root = world.CreateWith<GameCompositionRoot>("GameContextRoot");
         data = &world.CreateWith<OneQuestData>("GameData");
         logic = &world.CreateWith<NotingLogic>("PlayerDataAndLogic");
         logic->data = data;

@@ -6,8 +6,8 @@
 
 #include "TestWorld.h"
 #include "data/items/GameData.h"
+#include "data/quests/QuestInfo.h"
 #include "engine/scene/GameObject.h"
-#include "story/QuestInfo.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"

@@ -26,9 +26,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEnumNames.h"
 #include "location/BuildingView.h"
+#include "location/ICampStage.h"
 #include "location/Stage3d.h"
-#include "ui/camp/buildmenu/BuildingMenuPopup.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/camp/buildmenu/BuildingMenuPopup.h"
 
 namespace game {
 
@@ -96,7 +97,7 @@ void BuildingMenuItemView::SetBuilding(const BuildingProfile* buildingProfile) {
 
 int BuildingMenuItemView::CountBuilt() const {
     if (!_buildingProfile) return 0;
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     Stage3d* part = stage ? stage->GetStage3d() : nullptr;
     engine::Transform* root = part ? part->BuildingsRoot() : nullptr;
     if (!root) return 0;

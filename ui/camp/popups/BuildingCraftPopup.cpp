@@ -3,10 +3,12 @@
 #include "core/IGameController.h"
 #include "core/LocalizationManager.h"
 #include "core/SystemInfoHelper.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/orders/IOrder2.h"
 #include "data/records/BuildingData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -23,9 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "location/IBuilding.h"
-#include "location/LocationStage.h"
-#include "orders/IOrder2.h"
+#include "ui/camp/LocationStage.h"
 #include "ui/camp/popups/UICraftItem.h"
 
 namespace game {

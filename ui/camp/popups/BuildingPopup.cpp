@@ -4,6 +4,7 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/camera/CameraController2.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/IGameData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -11,7 +12,6 @@
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
 
 namespace game {
 

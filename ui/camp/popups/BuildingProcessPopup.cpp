@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/IPlaceableObject.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "location/IPlaceableObject.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
+#include "core/IBuildingProcessPopup.h"
 #include "core/popups/BasePopup.h"
 #include "engine/rx/Disposable.h"
-#include "location/IBuildingProcessPopup.h"
 
 namespace engine {
 class Button;

@@ -6,7 +6,7 @@
 #include "core/Converter.h"
 #include "core/DateTimeHelper.h"
 #include "core/LocalizationManager.h"
-#include "core/worldui/RewardItemView.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/IGameData.h"
@@ -27,7 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEnumNames.h"
-#include "location/IBuilding.h"
+#include "ui/RewardItemView.h"
 #include "ui/ScreenHelpers.h"
 
 namespace game {

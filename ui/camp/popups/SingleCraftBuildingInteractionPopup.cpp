@@ -3,8 +3,8 @@
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
 #include "core/ObjectSelectorBase.h"
-#include "core/ObjectSelectorLocation.h"
 #include "core/worldui/UIFollowToWorldObject.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/IGameData.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/Log.h"
@@ -12,7 +12,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
-#include "location/IBuilding.h"
+#include "location/ICampStage.h"
+#include "location/ObjectSelectorLocation.h"
 #include "ui/camp/ObjectInteractionPopup.h"
 
 namespace game {
@@ -20,7 +21,7 @@ namespace game {
 void SingleCraftBuildingInteractionPopup::Setup(IBuilding* building, bool /*useNewFocus*/) {
     Inject();
     _building = engine::Ref<engine::Object>(dynamic_cast<engine::Component*>(building));
-    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    ICampStage* stage = ICampStage::Of(_gameController ? _gameController->CurStage() : nullptr);
     if (ObjectSelectorLocation* selector = stage ? stage->GetObjectSelectorLocation() : nullptr) {
         // The selector's own drop of the selection, which its camp events leave out.
         static_cast<ObjectSelectorBase&>(*selector).OnDeselectedSelection.Subscribe([this] { OnPressedClosePopup(); }).AddTo(this);

@@ -2,6 +2,7 @@
 
 #include "core/GameContextRoot.h"
 #include "core/LocalizationManager.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/EquipmentItemProfile.h"
@@ -16,9 +17,8 @@
 #include "engine/text/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "story/IHintSystem.h"
-#include "ui/camp/popups/RequiredResourceView.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/camp/popups/RequiredResourceView.h"
 
 namespace game {
 
