@@ -1,9 +1,9 @@
-#include "../ShellTestScene.h"
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
 #include "data/items/ItemProfile.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/core/ShellTestScene.h"
 #include "ui/RewardItemView.h"
 
 using namespace game;

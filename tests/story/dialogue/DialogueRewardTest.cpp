@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "PopupTestScene.h"
 #include "app/compose/GameCompositionRoot.h"
 #include "core/Constants.h"
 #include "core/GameContextRoot.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "story/dialogue/DialoguePopup.h"
+#include "tests/core/popups/PopupTestScene.h"
 #include "tests/data/saves/ProfileFixture.h"
 #include "ui/RewardItemView.h"
 

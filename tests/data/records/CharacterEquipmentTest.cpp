@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "../data/items/ItemTables.h"
 #include "LogCapture.h"
 #include "data/items/Item.h"
 #include "data/items/ItemTool.h"
 #include "data/records/CharacterEquipment.h"
 #include "engine/rx/Owner.h"
+#include "tests/data/items/ItemTables.h"
 
 using namespace game;
 using itemtest::ItemTable;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "StageFakes.h"
 #include "TestWorld.h"
 #include "characters/CharacterView.h"
 #include "core/ICharacterView.h"
@@ -23,6 +22,7 @@
 #include "location/ObjectSelectorLocation.h"
 #include "location/ResourceView.h"
 #include "location/Stage3d.h"
+#include "tests/location/StageFakes.h"
 #include "ui/camp/LocationStage.h"
 
 using namespace game;
