@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/compose/RegisterGameComponents.h"
+#include "bench/RegisterComponentsOnce.h"
 #include "characters/CharacterView.h"
 #include "core/GameController.h"
 #include "core/IGameStage.h"
@@ -31,7 +31,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
-#include "engine/reflect/RegisterEngineComponents.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -66,12 +65,7 @@ struct BootedCamp {
     engine::SoftwareRenderer* renderer = nullptr;
 
     BootedCamp() {
-        static bool registered = false;
-        if (!registered) {
-            engine::RegisterEngineComponents(engine::ClassRegistry::Global());
-            game::RegisterGameComponents(engine::ClassRegistry::Global());
-            registered = true;
-        }
+        benchsupport::RegisterComponentsOnce();
         char pattern[] = "/tmp/camp_bench.XXXXXX";
         dataDir = ::mkdtemp(pattern);
         engine = std::make_unique<engine::Engine>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/compose/GameCompositionRoot.h"
+#include "bench/RegisterComponentsOnce.h"
 #include "core/GameContextRoot.h"
 #include "data/camp/IBuilding.h"
 #include "data/items/BuildingProfile.h"
@@ -216,6 +217,7 @@ struct Camp {
     bool replaying = false;
 
     Camp() {
+        benchsupport::RegisterComponentsOnce();
         // Only what the replays log is counted: the camp is set up without texts or the rest.
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
             if (!replaying || level != engine::LogLevel::Error) return;

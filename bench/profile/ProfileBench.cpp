@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/RegisterComponentsOnce.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
 #include "data/items/EquipmentItemProfile.h"
@@ -215,6 +216,7 @@ struct ProfileScene {
     std::string text;
 
     ProfileScene() {
+        benchsupport::RegisterComponentsOnce();
         engine::Scene& scene = engine->CreateEmptyScene("Bench");
         auto* gameData = scene.CreateGameObject("GameData").AddComponent<game::GameData>();
         gameData->SetTables(BenchTables());
