@@ -2,6 +2,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -51,9 +52,12 @@ public:
     // making the scheduler
     using Maker = std::unique_ptr<IOrder2Scheduler> (*)(IOrderData& data, IOrderSchedulerHost& host);
     // Set once at start-up, before any profile is made (RegisterGameComponents does it).
-    static void SetMaker(Maker maker);
+    static void SetMaker(Maker maker) { _maker = maker; }
     // Throws when no maker was set: a build that cannot run any order.
-    static std::unique_ptr<IOrder2Scheduler> Make(IOrderData& data, IOrderSchedulerHost& host);
+    static std::unique_ptr<IOrder2Scheduler> Make(IOrderData& data, IOrderSchedulerHost& host) {
+        if (!_maker) throw std::logic_error("No order scheduler maker is set: RegisterGameComponents has not run");
+        return _maker(data, host);
+    }
 
     // orders
     // A new order of that type on what `prms` name, set up and added; null when every slot is
@@ -90,6 +94,9 @@ public:
     // save records
     virtual std::vector<ServerPlayerOrder2> Serialize() const = 0;
     virtual void Deserialize(const std::vector<ServerPlayerOrder2>& records) = 0;
+
+private:
+    inline static Maker _maker = nullptr;
 };
 
 } // namespace game

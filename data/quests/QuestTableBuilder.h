@@ -26,9 +26,12 @@ public:
                                                        DesignDataReport& report,
                                                        const std::unordered_set<std::string>* textIds);
     // Set once at start-up (RegisterGameComponents does it).
-    static void Set(Build build);
+    static void Set(Build build) { _build = build; }
     // Null until set.
-    static Build Get();
+    static Build Get() { return _build; }
+
+private:
+    inline static Build _build = nullptr;
 };
 
 } // namespace game
