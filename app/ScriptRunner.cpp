@@ -180,6 +180,9 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
             return "\"expect\" takes a scene path (names between single slashes)";
         }
         step.path = value.get<std::string>();
+        if (step.path == kOnScreen && (j.contains("text") || j.contains("color"))) {
+            return "\"expect\": \"on-screen\" checks the whole screen and takes no \"text\" or \"color\"";
+        }
         if (j.contains("text")) {
             if (!j["text"].is_string()) return "\"text\" takes the text the object's label must show";
             step.text = j["text"].get<std::string>();
@@ -353,6 +356,56 @@ ScreenPlace ScreenPlaceOf(const engine::GameObject& object) {
     return place;
 }
 
+std::vector<std::string> LayoutFaults(engine::Engine& engine) {
+    std::vector<std::string> faults;
+    if (!engine.HasScene()) return faults;
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::WorldToScreenFunction project = engine::MainCameraWorldToScreen();
+    const engine::Rect safe = engine::Screen::safeArea();
+    const float width = static_cast<float>(engine::Screen::width()), height = static_cast<float>(engine::Screen::height());
+    constexpr float kSlack = 1.f;  // a pixel of rounding at an edge is no fault
+    const engine::GameObject* last = nullptr;
+    for (const engine::UIDrawItem& item : engine::BuildUIDrawList(engine.scene(), &project)) {
+        const engine::Graphic& graphic = *item.graphic;
+        const auto* label = graphic.drawnAs() == engine::Graphic::Drawn::Text ? static_cast<const engine::Text*>(&graphic) : nullptr;
+        const float alpha = item.alpha * graphic.color().a * graphic.tint().a;
+        const bool seen = graphic.drawnAs() != engine::Graphic::Drawn::Nothing && alpha > 0.004f && (!label || !label->text().empty());
+        // An unseen image can still take taps (a catcher); an empty label is nothing to a player.
+        if (!seen && (label || !item.hittable)) continue;
+        Vector2 min = item.corners[0], max = item.corners[0];
+        for (const Vector2& corner : item.corners) {
+            min = Vector2::Min(min, corner);
+            max = Vector2::Max(max, corner);
+        }
+        engine::Rect rect = engine::Rect::MinMaxRect(min.x, min.y, max.x, max.y);  // y up
+        const engine::Rect whole = rect;
+        if (item.clipped) rect = engine::Rect::Intersect(rect, item.clip);
+        if (rect.width < 0.5f || rect.height < 0.5f) continue;  // nothing of it shows
+        const engine::GameObject& object = graphic.gameObject();
+        const bool coversScreen = rect.xMin() <= 0.f && rect.yMin() <= 0.f && rect.xMax() >= width && rect.yMax() >= height;
+        const bool inside = rect.xMin() >= safe.xMin() - kSlack && rect.yMin() >= safe.yMin() - kSlack &&
+                            rect.xMax() <= safe.xMax() + kSlack && rect.yMax() <= safe.yMax() + kSlack;
+        if (!coversScreen && !inside && &object != last) {
+            faults.push_back("'" + object.GetPath() + "' lies partly off the screen: [" + Number(Round2(rect.x)) + ", " +
+                             Number(Round2(height - rect.yMax())) + ", " + Number(Round2(rect.width)) + ", " +
+                             Number(Round2(rect.height)) + "] on " + Number(width) + "x" + Number(height));
+            last = &object;
+        }
+        if (label && seen) {
+            const engine::TextLayoutResult layout = label->Layout(item.pixelsPerUnit);
+            if (!layout.Fits()) {
+                std::string why = layout.cutWord        ? "a word is cut"
+                                  : layout.droppedLines ? "lines are left out"
+                                                        : "it needs " + Number(std::ceil(layout.contentSize.x)) + "x" +
+                                                              Number(std::ceil(layout.contentSize.y)) + " px";
+                faults.push_back("'" + object.GetPath() + "' cannot show \"" + label->text() + "\" in its " +
+                                 Number(Round2(whole.width)) + "x" + Number(Round2(whole.height)) + " px: " + why);
+            }
+        }
+    }
+    return faults;
+}
+
 std::string DumpScene(engine::Engine& engine, double time) {
     // One object a line, its fields in a fixed order, so a dump reads (and greps) like a list.
     using Ordered = nlohmann::ordered_json;
@@ -509,6 +562,13 @@ bool ScriptRunner::Run(const ScriptStep& step) {
 }
 
 bool ScriptRunner::Expect(const ScriptStep& step) {
+    if (step.path == kOnScreen) {
+        const std::vector<std::string> faults = LayoutFaults(_engine);
+        if (faults.empty()) return true;
+        std::string all;
+        for (const std::string& fault : faults) all += (all.empty() ? "" : "; ") + fault;
+        return Fail(step, std::to_string(faults.size()) + " on-screen fault" + (faults.size() == 1 ? "" : "s") + ": " + all);
+    }
     const engine::GameObject* object = _engine.scene().Find(step.path);
     if (!object) return Fail(step, "expected '" + step.path + "' to be active: " + WhyNotFound(_engine.scene(), step.path));
     if (step.text) {

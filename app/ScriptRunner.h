@@ -32,6 +32,7 @@ struct ScriptStep {
     engine::Vector2 to;     // where a drag ends
     engine::KeyCode key = engine::KeyCode::None;
     std::string file;       // screenshot, dump
+    // expect: "on-screen" (kOnScreen) checks the layout of the whole screen instead of an object
     // expect: what the object must also show
     std::optional<std::string> text;            // its label's text, exactly
     std::optional<engine::Color32> color;       // the commonest colour of its pixels on the screen
@@ -40,6 +41,9 @@ struct ScriptStep {
     // When the pointer is free again, as written (a tap takes no time of its own here).
     double end() const { return kind == Kind::WaitFor ? at : at + duration; }
 };
+
+// The expect line's name for the layout check of the whole screen (see LayoutFaults).
+inline constexpr std::string_view kOnScreen = "on-screen";
 
 struct Script {
     std::string fileName;  // for messages: "file:line: reason"
@@ -81,6 +85,13 @@ struct ScreenPlace {
     engine::Vector2 point; // world objects, and the centre of a UI element's rect
 };
 ScreenPlace ScreenPlaceOf(const engine::GameObject& object);
+
+// What a player could not fully see or reach on the screen as it is drawn now: each UI element
+// that shows (or takes taps) and lies partly outside the screen's safe area, and each label whose
+// text does not fit its rect (a word cut, a line left out, text running past the rect). One
+// message a fault, naming the object's path; empty when everything fits. An element that covers
+// the whole screen (a backdrop, a shade) and what a scroll view's mask hides are left out.
+std::vector<std::string> LayoutFaults(engine::Engine& engine);
 
 // The active objects of the scene as JSON, in hierarchy order: each object's path, the class
 // names of its components and its screen place, so a script can be written against what is on

@@ -281,6 +281,7 @@ const Texture* SdlTextures::TextImage(const Text& text, float pixelsPerUnit, Vec
                                 quantize(c.b, 1e4f), quantize(c.a, 1e4f), static_cast<int32_t>(text.alignment),
                                 static_cast<int32_t>(text.horizontalOverflow), static_cast<int32_t>(text.verticalOverflow),
                                 quantize(text.lineSpacing, 1e3f), text.supportRichText ? 1 : 0,
+                                text.bestFit ? text.minFontSize : 0,
                                 quantize(r.width * pixelsPerUnit, 1e2f), quantize(r.height * pixelsPerUnit, 1e2f)};
     std::string& key = _impl->key;
     key.assign(text.text());

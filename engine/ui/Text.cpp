@@ -29,7 +29,17 @@ TextLayoutResult Text::Layout(float pixelsPerUnit) const {
     s.horizontalOverflow = horizontalOverflow;
     s.verticalOverflow = verticalOverflow;
     s.lineSpacing = lineSpacing;
-    return LayoutText(GetRuns(), s, UISystem::Measurer());
+    std::vector<TextRun> runs = GetRuns();
+    TextLayoutResult layout = LayoutText(runs, s, UISystem::Measurer());
+    if (!bestFit || fontSize <= 0 || layout.Fits()) return layout;
+    const std::vector<TextRun> full = runs;
+    for (int size = fontSize - 1; size >= std::max(1, minFontSize); --size) {
+        const float scale = static_cast<float>(size) / static_cast<float>(fontSize);
+        for (size_t i = 0; i < runs.size(); ++i) runs[i].size = full[i].size * scale;
+        layout = LayoutText(runs, s, UISystem::Measurer());
+        if (layout.Fits()) break;
+    }
+    return layout;
 }
 
 float Text::preferredWidth() const {
@@ -60,6 +70,8 @@ void Text::Reflect(Fields& f) {
     f("alignment", alignment);
     f("horizontalOverflow", horizontalOverflow);
     f("verticalOverflow", verticalOverflow);
+    f("bestFit", bestFit);
+    f("minFontSize", minFontSize);
 }
 
 } // namespace engine

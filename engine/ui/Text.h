@@ -34,8 +34,14 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // A text too big for the rect is drawn smaller, down to the smallest size, rather than cut
+    // (rich-text sizes shrink in proportion).
+    bool bestFit = false;
+    int minFontSize = 10;
 
-    // Lines and runs placed in this label's rect at a pixel scale (the canvas scale factor).
+    // Lines and runs placed in this label's rect at a pixel scale (the canvas scale factor); with
+    // best fit, at the largest size from fontSize down to minFontSize that fits (the smallest when
+    // none does).
     TextLayoutResult Layout(float pixelsPerUnit) const;
 
     // layout: the whole text on one line for the width, wrapped at the rect's width for the height

@@ -137,6 +137,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
             std::string_view head = word.substr(0, bytes);
             b.Append(t, head, measurer.Advance(head, t.px, t.run->bold, t.run->italic));
             b.Finish(t.px);
+            result.cutWord = true;
             wrapped = true;
             word = word.substr(bytes);
             w = measurer.Advance(word, t.px, t.run->bold, t.run->italic);
@@ -155,6 +156,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
             if (keep > 0 && y + lines[keep].height > result.pixelSize.y + 0.5f) break;
             y += lines[keep].height;
         }
+        result.droppedLines = std::max<size_t>(keep, 1) < lines.size();
         lines.resize(std::max<size_t>(keep, 1));
     }
 

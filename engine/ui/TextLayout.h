@@ -65,6 +65,14 @@ struct TextLayoutResult {
     std::vector<TextLine> lines;
     Vector2 pixelSize;   // of the rect, pixels
     Vector2 contentSize; // width of the widest line and the height of all lines, pixels
+    bool cutWord = false;      // a word wider than the line was broken between characters
+    bool droppedLines = false; // lines below the rect were left out (vertical truncation)
+
+    // The whole text shows inside the rect: no word broken, no line left out, nothing beyond
+    // its edges (half a pixel of rounding allowed).
+    bool Fits() const {
+        return !cutWord && !droppedLines && contentSize.x <= pixelSize.x + 0.5f && contentSize.y <= pixelSize.y + 0.5f;
+    }
 };
 
 // Breaks runs into lines (at spaces; a word wider than the line is broken between characters),

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -97,6 +99,7 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "tap": "/GameCanvas"})", "is not a scene path"},
         {R"({"at": 1, "tap": ""})", "is not a scene path"},
         {R"({"at": 1, "tap": [1, 2, 3]})", "\"tap\" takes a scene path or a screen point [x, y]"},
+        {R"({"at": 1, "expect": "on-screen", "text": "x"})", "\"expect\": \"on-screen\" checks the whole screen"},
         {R"({"at": 1, "tap": [-1, 2]})", "\"tap\" takes a scene path or a screen point"},
         {R"({"at": 1, "tap": [true, 2]})", "\"tap\" takes a scene path or a screen point"},
         {R"({"at": 1, "drag": [[1, 2]], "for": 1})", "\"drag\" takes two screen points"},
@@ -536,4 +539,88 @@ TEST(ScriptRunner, AWaitForAUIElementEndsOnlyOnceItIsOnTheScreen) {
     ScriptRunner again = shown.Runner("{\"at\": 0, \"waitFor\": \"Canvas/Button\", \"within\": 0.5}\n");
     EXPECT_TRUE(shown.Play(again)) << again.error();
     EXPECT_NEAR(again.shift(), 0.0, 2 * TestWorld::kDt);
+}
+
+namespace {
+
+// A UI element of the test canvas placed by its bottom-left corner, in pixels up from the bottom left.
+RectTransform& Place(ScriptScene& s, const std::string& name, Rect r, GameObject* parent = nullptr) {
+    auto& o = CreateUIObject(s.world.scene(), name, parent ? parent : s.world.scene().Find("Canvas"));
+    auto& rt = static_cast<RectTransform&>(o.transform());
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta(r.size());
+    rt.SetAnchoredPosition(r.position());
+    return rt;
+}
+
+} // namespace
+
+TEST(ScriptRunner, TheOnScreenCheckNamesWhatLiesOffTheScreenAndEachLabelThatLosesText) {
+    const struct {
+        const char* name;
+        std::function<void(ScriptScene&)> arrange;
+        const char* error;  // "" when the screen passes
+    } cases[] = {
+        {"everything inside", [](ScriptScene&) {}, ""},
+        {"a button past the left edge",
+         [](ScriptScene& s) { Place(s, "Craft", {-60, 300, 200, 60}).gameObject().AddComponent<Image>(); },
+         "t.script:1: 1 on-screen fault: 'Canvas/Craft' lies partly off the screen: [-60, 360, 200, 60] on 1280x720"},
+        {"a box past the top and a label too long for its rect",
+         [](ScriptScene& s) {
+             Place(s, "Box", {500, 680, 100, 60}).gameObject().AddComponent<Image>();
+             auto* name = Place(s, "Name", {100, 500, 60, 30}).gameObject().AddComponent<Text>();
+             name->fontSize = 22;
+             name->SetText("Gustav");
+         },
+         "t.script:1: 2 on-screen faults: 'Canvas/Box' lies partly off the screen: [500, -20, 100, 60] on 1280x720; "
+         "'Canvas/Name' cannot show \"Gustav\" in its 60x30 px: a word is cut"},
+        {"a timer whose last line is left out", [](ScriptScene& s) {
+             auto* timer = Place(s, "Timer", {100, 500, 60, 30}).gameObject().AddComponent<Text>();
+             timer->fontSize = 20;
+             timer->SetText("00:16\n12");
+         },
+         "t.script:1: 1 on-screen fault: 'Canvas/Timer' cannot show \"00:16\n12\" in its 60x30 px: lines are left out"},
+        {"a label that runs past its rect on one line", [](ScriptScene& s) {
+             auto* level = Place(s, "Level", {100, 500, 60, 30}).gameObject().AddComponent<Text>();
+             level->fontSize = 20;
+             level->horizontalOverflow = HorizontalWrapMode::Overflow;
+             level->SetText("Level 1");
+         },
+         "t.script:1: 1 on-screen fault: 'Canvas/Level' cannot show \"Level 1\" in its 60x30 px: it needs 77x24 px"},
+        {"the same label shrinking to fit", [](ScriptScene& s) {
+             auto* level = Place(s, "Level", {100, 500, 60, 30}).gameObject().AddComponent<Text>();
+             level->fontSize = 20;
+             level->bestFit = true;
+             level->SetText("Level 1");
+         },
+         ""},
+        {"a shade larger than the screen, hidden parts and an empty label off the edge", [](ScriptScene& s) {
+             Place(s, "Shade", {-100, -100, 1500, 1000}).gameObject().AddComponent<Image>();
+             auto* faded = Place(s, "Faded", {-50, 0, 100, 100}).gameObject().AddComponent<Image>();
+             faded->SetColor(Color(1, 1, 1, 0));
+             faded->SetRaycastTarget(false);
+             Place(s, "Empty", {1250, 0, 100, 100}).gameObject().AddComponent<Text>();
+             // a scroll list whose rows below its viewport are masked away
+             RectTransform& view = Place(s, "List", {100, 20, 300, 200});
+             view.gameObject().AddComponent<RectMask>();
+             view.gameObject().AddComponent<Image>();
+             Place(s, "Row", {0, -150, 300, 100}, &view.gameObject()).gameObject().AddComponent<Image>();
+             Place(s, "Gone", {0, -400, 300, 100}, &view.gameObject()).gameObject().AddComponent<Image>();
+         },
+         ""},
+        {"an invisible tap catcher past the edge still counts", [](ScriptScene& s) {
+             auto* catcher = Place(s, "Catcher", {1200, 300, 200, 100}).gameObject().AddComponent<Image>();
+             catcher->SetColor(Color(1, 1, 1, 0));
+         },
+         "t.script:1: 1 on-screen fault: 'Canvas/Catcher' lies partly off the screen: [1200, 320, 200, 100] on 1280x720"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptScene s;
+        c.arrange(s);
+        ScriptRunner runner = s.Runner(R"({"at": 0.1, "expect": "on-screen"})");
+        EXPECT_EQ(s.Play(runner), std::string(c.error).empty());
+        EXPECT_EQ(runner.error(), c.error);
+    }
 }
