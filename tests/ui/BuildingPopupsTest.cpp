@@ -253,6 +253,24 @@ TEST(CraftPopup, HoldsTheCameraOnTheBenchAndGivesItBackOnClose) {
     EXPECT_EQ(camp.world.scene().FindFirst<BuildingCraftPopup>(), nullptr);
 }
 
+// In portrait the list would lie under the order strip: the strip goes while the popup is open.
+TEST(CraftPopup, HidesTheOrderStripInPortraitUntilItCloses) {
+    for (auto [w, h, hidden] : {std::tuple{1280, 720, false}, std::tuple{720, 1280, true}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Camp camp(std::nullopt, w, h);
+        engine::GameObject* strip = camp.Object(std::string(uitest::kHud) + "/SafeArea/OrderStrip");
+        ASSERT_NE(strip, nullptr);
+        auto* group = strip->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        BuildingCraftPopup* popup = camp.OpenCraft();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FLOAT_EQ(group->alpha(), hidden ? 0.f : 1.f);
+        popup->OnPressedClosePopup();
+        camp.world.StepSeconds(1.0);
+        EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    }
+}
+
 TEST(UpgradePopup, ShowsTheNextLevelsHeldAndNeededItemsFollowingTheStock) {
     Camp camp(Player(3));
     camp.Give("id-item-wood1", 12);
@@ -271,9 +289,9 @@ TEST(UpgradePopup, ShowsTheNextLevelsHeldAndNeededItemsFollowingTheStock) {
         return shown;
     };
     using Lines = std::vector<std::pair<std::string, bool>>;
-    EXPECT_EQ(lines(), (Lines{{"12\\30", false}, {"0\\20", false}}));
+    EXPECT_EQ(lines(), (Lines{{"12/30", false}, {"0/20", false}}));
     camp.Give("id-item-wood1", 18);
-    EXPECT_EQ(lines(), (Lines{{"30\\30", true}, {"0\\20", false}}));
+    EXPECT_EQ(lines(), (Lines{{"30/30", true}, {"0/20", false}}));
 }
 
 TEST(UpgradePopup, OffersItsButtonsOnlyToAPlayerOfTheLevelTheTableNames) {

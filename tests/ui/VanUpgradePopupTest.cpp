@@ -83,8 +83,8 @@ TEST(VanUpgradePopup, ShowsTheNextLevelTheAreasItBringsAndWhatItTakes) {
     // 5 of 20 wood and none of 10 stone: both short, and coins cannot buy it yet.
     std::vector<engine::Text*> needs = camp.Needs();
     ASSERT_EQ(needs.size(), 2u);
-    EXPECT_EQ(needs[0]->text(), "5\\20");
-    EXPECT_EQ(needs[1]->text(), "0\\10");
+    EXPECT_EQ(needs[0]->text(), "5/20");
+    EXPECT_EQ(needs[1]->text(), "0/10");
     const engine::Color shortColour = needs[0]->color();
     auto* buy = camp.At("Buttons/BuyButton").GetComponent<engine::Button>();
     EXPECT_FALSE(buy->interactable());
@@ -94,7 +94,7 @@ TEST(VanUpgradePopup, ShowsTheNextLevelTheAreasItBringsAndWhatItTakes) {
     camp.Hold("id-item-stone1", 10);
     needs = camp.Needs();
     ASSERT_EQ(needs.size(), 2u);
-    EXPECT_EQ(needs[0]->text(), "20\\20");
+    EXPECT_EQ(needs[0]->text(), "20/20");
     EXPECT_NE(needs[0]->color(), shortColour);
     EXPECT_TRUE(buy->interactable());
 }

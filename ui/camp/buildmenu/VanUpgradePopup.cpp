@@ -152,7 +152,7 @@ void VanUpgradePopup::PopulateRequiredItems() {
         if (auto* icon = line->GetComponentInChildren<engine::Image>(true); icon && profile) icon->SetSprite(profile->IconSprite().path);
         if (auto* text = line->GetComponentInChildren<engine::Text>(true)) {
             const int held = profile ? stock.GetItemAmount(profile->Id()) : 0;
-            text->SetText(std::to_string(held) + "\\" + std::to_string(item->Amount()));
+            text->SetText(std::to_string(held) + "/" + std::to_string(item->Amount()));
             text->SetColor(held < item->Amount() ? _notEnoughColor : _enoughColor);
         }
         _requiredItems.emplace_back(line);

@@ -204,7 +204,7 @@ void BuildingUpgradePopup::PopulateRequiredItems() {
             icon->SetEnabled(!profile->IconSprite().empty());
         }
         if (auto* text = line->GetComponentInChildren<engine::Text>(true)) {
-            text->SetText(std::to_string(have) + "\\" + std::to_string(need));
+            text->SetText(std::to_string(have) + "/" + std::to_string(need));
             text->SetColor(have < need ? _notEnoughColor : _enoughColor);
         }
         _requiredItems.emplace_back(line);
