@@ -220,7 +220,12 @@ std::unique_ptr<Order2Base> Order2Scheduler::CreateOrderFromClass(std::string_vi
 // --- time -------------------------------------------------------------------------------------
 
 void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
-    if (_entries.empty() || _pausedNow) return;
+    if (_entries.empty()) return;
+    if (_pausedNow) {
+        // The camp's ticks that fall into a refresh are owed to the orders, not dropped.
+        if (!isSetupProcess) _heldBackSeconds += std::max(timeInterval, 0.0);
+        return;
+    }
     _isSetupProcess = isSetupProcess;
     int steps = 0;
     while (timeInterval > 0.0) {
@@ -234,6 +239,10 @@ void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
             if (o->State() == Order2State::InAction) running.push_back(o);
         }
         if (running.empty()) break;
+        // A stage saved or reached with no time left is finished before the step is worked out:
+        // stepped with the interval it would swallow the whole of it as its overshoot, and the
+        // stages after it would lose that time. Anything that moved on may free a character.
+        if (FinishStagesWithNoTimeLeft(running)) continue;
         // Only a stage that is counting down can end a step; one that sits at 0 waiting for its
         // character, or was never started, would otherwise cut the time into endless slivers.
         double m = 0.0;
@@ -255,6 +264,29 @@ void Order2Scheduler::UpdateOrders(double timeInterval, bool isSetupProcess) {
         timeInterval -= step;
     }
     _isSetupProcess = false;
+}
+
+bool Order2Scheduler::FinishStagesWithNoTimeLeft(const std::vector<IOrder2*>& running) {
+    bool movedOn = false;
+    for (IOrder2* o : running) {
+        IOrder2Stage* stage = o->CurrentStage();
+        if (!stage || !stage->IsStarted() || stage->LastActionTime() > 0.f) continue;
+        bool listed = IsListed(o);
+        for (const auto& r : _retired) listed = listed || r.get() == o;
+        if (!listed) continue;
+        o->Update(0.f);
+        // A stage that waits for its camp character to arrive stays; time passes over it.
+        if (o->CurrentStage() != stage || o->State() != Order2State::InAction) movedOn = true;
+    }
+    return movedOn;
+}
+
+void Order2Scheduler::SetPaused(bool paused) {
+    _pausedNow = paused;
+    if (paused || _heldBackSeconds <= 0.0) return;
+    const double owed = _heldBackSeconds;
+    _heldBackSeconds = 0.0;
+    UpdateOrders(owed, false);
 }
 
 // --- binding ----------------------------------------------------------------------------------

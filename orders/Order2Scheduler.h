@@ -49,7 +49,8 @@ public:
     void UpdateOrders(double timeInterval, bool isSetupProcess) override;
     // While the camp is rebuilt after a pause the one-second tick must not step orders whose
     // characters are being replaced.
-    void SetPaused(bool paused) override { _pausedNow = paused; }
+    // Lifting the pause steps the orders by the ticks that fell into it.
+    void SetPaused(bool paused) override;
     bool IsPaused() const override { return _pausedNow; }
     // The start of a pause's catch-up: every order's pause hook, then every order re-binds to
     // the camp as it is now (a mining order whose resource is gone moves to a like one or is
@@ -103,6 +104,8 @@ private:
     CharacterData* CharacterOf(const IOrder2Actor& actor) const;
     // Whether the order is still the scheduler's (some handler may have dropped it meanwhile).
     bool IsListed(const IOrder2* order) const;
+    // Gives every running order whose stage has no time left a step of no length; true when one moved on.
+    bool FinishStagesWithNoTimeLeft(const std::vector<IOrder2*>& running);
 
     IOrderData& _data;
     IOrderSchedulerHost& _host;
@@ -113,6 +116,7 @@ private:
     std::vector<IOrder2*> _setupCompletedOrders;
     bool _isSetupProcess = false;
     bool _pausedNow = false;
+    double _heldBackSeconds = 0.0;
 };
 
 } // namespace game

@@ -126,16 +126,19 @@ TEST(CampOrderFlows, OrdersFinishedWhileAwayAreListedOnceInTheWelcomeBackPopup) 
 }
 
 // Back in the game after a while in another app: more than 30 s away replays the time on the
-// orders (an hour finishes the branch at once, with no welcome-back popup); 20 s replays nothing.
+// orders (an hour finishes the branch at once, with no welcome-back popup); 30 s replays nothing.
 TEST(CampOrderFlows, AFocusRegainedAfterMoreThanHalfAMinuteCatchesTheOrdersUp) {
     struct Case {
         const char* what;
         double away;
         size_t ordersLeft;
+        bool caughtUp;
     };
     const Case cases[] = {
-        {"an hour in another app", 3600.0, 0},
-        {"twenty seconds", 20.0, 1},
+        {"an hour in another app", 3600.0, 0, true},
+        {"twenty seconds", 20.0, 1, false},
+        {"half a minute", 30.0, 1, false},
+        {"a second more", 31.0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,11 +147,17 @@ TEST(CampOrderFlows, AFocusRegainedAfterMoreThanHalfAMinuteCatchesTheOrdersUp) {
         ASSERT_NE(OrderBranch(camp, "Branch_04"), nullptr);
         camp.world.StepSeconds(1.0);
         const int wood = logic->Inventory().GetItemAmount(kWood);
+        const float leftBefore = logic->Orders()[0]->TotalLastActionTime();
         logic->OnAppFocus(false);
         camp.world.AdvanceClock(c.away);
         logic->OnAppFocus(true);
         camp.world.Step(30);
-        EXPECT_EQ(logic->Orders().size(), c.ordersLeft);
+        ASSERT_EQ(logic->Orders().size(), c.ordersLeft);
+        if (c.ordersLeft) {
+            // Half a second of play besides: at most one tick.
+            const float spent = leftBefore - logic->Orders()[0]->TotalLastActionTime();
+            EXPECT_EQ(spent >= c.away, c.caughtUp) << spent << " s of the order's time spent";
+        }
         EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), wood + (c.ordersLeft ? 0 : 1));
         EXPECT_EQ(ReturnPopupLines(camp), 0u);
     }

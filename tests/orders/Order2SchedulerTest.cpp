@@ -260,7 +260,7 @@ TEST(Order2Scheduler, ACharacterAtWorkIsNotOfferedAgainWhenTheStandInsAreMadeAfr
     EXPECT_EQ(second->MyActor()->ActorId(), "id-character-a");
 }
 
-TEST(Order2Scheduler, TheCampsCharactersTakeOverFromTheStandInsAndAPauseStopsTheClock) {
+TEST(Order2Scheduler, TheCampsCharactersTakeOverFromTheStandInsAndAPauseHoldsTheClockBack) {
     Schedule s;
     CharacterData& a = s.camp.Character("id-character-a");
     CharacterData& b = s.camp.Character("id-character-b");
@@ -282,12 +282,17 @@ TEST(Order2Scheduler, TheCampsCharactersTakeOverFromTheStandInsAndAPauseStopsThe
         EXPECT_TRUE(actor->StageStarted());   // it carries on the walk it took over
     }
 
+    // The ticks that fall into a pause step nothing while it lasts and are owed after it; the
+    // replay of the time away (a setup step) is no tick.
     s.scheduler.SetPaused(true);
     s.scheduler.UpdateOrders(1.0, false);
+    s.scheduler.UpdateOrders(1.0, false);
+    s.scheduler.UpdateOrders(500.0, true);
     EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left);
     s.scheduler.SetPaused(false);
+    EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left - 2.f);
     s.scheduler.UpdateOrders(1.0, false);
-    EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left - 1.f);
+    EXPECT_FLOAT_EQ(two->CurStageLastActionTime(), left - 3.f);
 }
 
 // A profile read again (the debug tools reset it, a refresh reloads it) brings its own orders: the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -308,6 +309,137 @@ TEST_F(PlayerOrdersCampTest, TimeAwayReplayedAtOnceEndsAsOneSecondTicksWould) {
     month->UpdateOrders(30.0 * 24 * 3600, true);
     EXPECT_EQ(Facts::Diff(Facts::Of(*month), ticked.back()), "");
     EXPECT_EQ(month->SetupCompletedOrders().size(), tickedOrder.size() - 1);   // the van's repair is not listed
+}
+
+namespace {
+
+// The record of one saved order set to its stage `index`, that stage with `fraction` of its time
+// left, the stages before it done and those after it not begun; how long it has left then.
+float SetSavedStage(ServerPlayerOrder2& order, size_t index, float fraction) {
+    order.StageIndex = static_cast<int>(index);
+    float left = 0.f;
+    for (size_t i = 0; i < order.Stages.size(); ++i) {
+        ServerPlayerOrderStage2& stage = order.Stages[i];
+        stage.Started = i <= index;
+        stage.Completed = i < index;
+        stage.LastActionTime = i < index ? 0.f : i == index ? stage.TotalActionTime * fraction : stage.TotalActionTime;
+        if (i >= index) left += stage.LastActionTime;
+    }
+    if (order.Actor) order.Actor->Started = true;
+    return left;
+}
+
+std::map<std::string, int> StockOf(PlayerLogic& l) {
+    std::map<std::string, int> stock;
+    for (const ItemPtr& item : l.Inventory().Items()) stock[item->ItemProfile()->Id()] += item->Amount();
+    return stock;
+}
+
+} // namespace
+
+// A saved order of each kind, brought back at each of its stages with that stage's time whole,
+// in part or all spent, is done exactly when the time its stages had left has passed: not a
+// moment before, and by an hour or a month away for sure, with what the design data says it brings.
+TEST_F(PlayerOrdersCampTest, ASavedOrderAtAnyStageIsDoneOnceTheTimeItsStagesHadLeftHasPassed) {
+    struct Kind {
+        const char* name;
+        std::function<IOrder2*()> give;
+        std::map<std::string, int> gains;   // the stock's change once it is done
+        size_t buildings;                  // the profile's buildings once it is done
+    };
+    const size_t buildingsBefore = logic->Buildings().size();
+    const Kind kinds[] = {
+        {"felling a tree with the axe", [&] { return Mine(trees[0]); }, {{"id-item-wood1", 2}}, buildingsBefore},
+        {"crafting an axe",
+         [&] {
+             return logic->CreateOrder(Order2Type::Crafting, {static_cast<ICraftBuildingView*>(workbench),
+                                                              gameData->GetCraftRecipe("id-recipe-tool-axe1")});
+         },
+         {{"id-item-tool-axe1", 1}},
+         buildingsBefore},
+        {"putting up the hut",
+         [&] {
+             const std::vector<ItemPtr> price = {Stack("id-item-wood1", 5), Stack("id-item-stone1", 5)};
+             return logic->CreateOrder(Order2Type::Building, {static_cast<IBuildingOrderView*>(hut), price});
+         },
+         {},
+         buildingsBefore + 1},
+        {"repairing the van", [&] { return logic->CreateOrder(Order2Type::CustomAnimation, {static_cast<ICustomObjectView*>(van), &repair}); },
+         {{"id-item-stone1", 1}},
+         buildingsBefore},
+    };
+    Wear(kGustav, "id-item-tool-axe1");
+    Wear(kGustav, "id-item-tool-hammer1");
+    Store("id-item-wood1", 20);
+    Store("id-item-stone1", 10);
+    StartCamp();
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        IOrder2* order = kind.give();
+        ASSERT_NE(order, nullptr);
+        ASSERT_EQ(order->State(), Order2State::InAction);
+        logic->OnAppQuit();
+        const ServerPlayer saved = recording.saved.back();
+        ASSERT_TRUE(order->CancelNow());   // the camp is free for the next kind
+        world.Step(5);
+        ASSERT_EQ(saved.Orders.size(), 1u);
+
+        for (size_t stage = 0; stage < saved.Orders[0].Stages.size(); ++stage) {
+            for (float fraction : {1.f, 0.4f, 0.f}) {
+                ServerPlayer record = saved;
+                const float left = SetSavedStage(record.Orders[0], stage, fraction);
+                for (double away : {static_cast<double>(left) - 0.5, 3600.0, 30.0 * 24 * 3600}) {
+                    if (away <= 0.0) continue;
+                    SCOPED_TRACE(testing::Message() << "stage " << stage << ", " << fraction << " of it left, " << away << " s away");
+                    PlayerLogic* service = Restarted(record);
+                    std::map<std::string, int> done = StockOf(*service);
+                    for (const auto& [id, amount] : kind.gains) done[id] += amount;
+                    service->UpdateOrders(away, true);
+                    const bool finished = away >= left;
+                    EXPECT_EQ(service->Orders().size(), finished ? 0u : 1u);
+                    if (finished) {
+                        EXPECT_EQ(StockOf(*service), done);
+                        EXPECT_EQ(service->Buildings().size(), kind.buildings);
+                        EXPECT_EQ(service->CompletedOrdersCount(), saved.CompletedOrdersCount + 1);
+                    }
+                    Quit(service);
+                }
+            }
+        }
+    }
+}
+
+// Two characters at work when the game closed: the one whose order had less time left is done
+// first, even when its stage had none left at all.
+TEST_F(PlayerOrdersCampTest, SavedOrdersAreDoneInTheOrderOfTheTimeTheyHadLeft) {
+    Wear(kGustav, "id-item-tool-axe1");
+    Store("id-item-wood1", 20);
+    Store("id-item-stone1", 10);
+    StartCamp();
+    IOrder2* tree = Mine(trees[0]);
+    IOrder2* repairing = logic->CreateOrder(Order2Type::CustomAnimation, {static_cast<ICustomObjectView*>(van), &repair});
+    ASSERT_TRUE(tree && repairing);
+    ASSERT_EQ(repairing->State(), Order2State::InAction);
+    const std::vector<std::string> ids = {tree->Id(), repairing->Id()};
+    logic->OnAppQuit();
+    ServerPlayer record = recording.saved.back();
+    Quit(logic);
+    ASSERT_EQ(record.Orders.size(), 2u);
+    ASSERT_EQ(record.Orders[0].Id, ids[0]);
+    // The walk to the tree is over, the repair is at its last stage with all its time to go.
+    const float treeLeft = SetSavedStage(record.Orders[0], 0, 0.f);
+    const float repairLeft = SetSavedStage(record.Orders[1], record.Orders[1].Stages.size() - 1, 1.f);
+    ASSERT_LT(treeLeft, repairLeft) << "the fixture needs the tree to be done first";
+
+    for (double away : {static_cast<double>(repairLeft) + 1.0, 3600.0, 30.0 * 24 * 3600}) {
+        SCOPED_TRACE(away);
+        PlayerLogic* service = Restarted(record);
+        std::vector<std::string> finished;
+        auto sub = service->OnCompleteOrder().Subscribe([&](IOrder2* o) { finished.push_back(o->Id()); });
+        service->UpdateOrders(away, true);
+        EXPECT_EQ(finished, ids);
+        Quit(service);
+    }
 }
 
 TEST_F(PlayerOrdersCampTest, ARefreshWithoutOrdersAnswersAtOnceAndChangesNothing) {
