@@ -5,6 +5,7 @@
 #include "core/IBuildingView.h"
 #include "core/IGameFactory.h"
 #include "core/popups/BasePopup.h"
+#include "data/camp/IBuilding.h"
 #include "data/items/ItemEnums.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -21,7 +22,10 @@ void CharacterStateUpgradeBuilding::OnStartState(IStateMachine* machine, const S
     if (building) {
         building->SetBuildingProcessView(true, false);
         building->SetBuildingProcessVfxVisible(true);
-        building->Upgrade(false);
+        // Taken up again (after a pause or a restart) the building may show that level already.
+        const int upgradedLevel = Arg<int>(args, 2);
+        const auto* shown = dynamic_cast<const IBuilding*>(building);
+        if (!shown || upgradedLevel <= 0 || shown->Level() < upgradedLevel) building->Upgrade(false);
     }
     StartWork(_durationLast);
     auto* component = dynamic_cast<engine::Component*>(building);

@@ -7,7 +7,7 @@ namespace game {
 // the state keeps its own progress bubble over the building while the character works.
 class CharacterStateUpgradeBuilding : public CharacterStateBuildBuilding {
 public:
-    // args: (building view, the stage's remaining seconds)
+    // args: (building view, the stage's remaining seconds, the level it shows while raised)
     void OnStartState(IStateMachine* machine, const StateArgs& args) override;
     void OnEndState() override;
 

@@ -39,6 +39,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "orders/Order2Building.h"
 #include "orders/Order2Crafting.h"
 #include "orders/Order2CustomAnimation.h"
 
@@ -225,9 +226,14 @@ void CharacterView::StartStage(IOrder2* order, IOrder2Stage* stage) {
     case StageType::Building:
         RequestState(CharacterState::BuildBuilding, {CharacterTargetComponent<IBuildingView>(target), time});
         return;
-    case StageType::UpgradeBuilding:
-        RequestState(CharacterState::UpgradeBuilding, {CharacterTargetComponent<IBuildingView>(target), time});
+    case StageType::UpgradeBuilding: {
+        // The level the building shows while it is raised: its record's next one, however often
+        // the work is taken up again.
+        auto* upgrade = dynamic_cast<const Order2Building*>(order);
+        const int upgradedLevel = upgrade && upgrade->Data() ? upgrade->Data()->Level() + 1 : 0;
+        RequestState(CharacterState::UpgradeBuilding, {CharacterTargetComponent<IBuildingView>(target), time, upgradedLevel});
         return;
+    }
     case StageType::Crafting: {
         auto* crafting = dynamic_cast<Order2StageCrafting*>(stage);
         const CraftRecipe* recipe = crafting ? crafting->GetCraftRecipe() : nullptr;

@@ -180,7 +180,10 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     if (!doNotRefreshCharacters) self->CreateCharacterObjects(nullptr);  // where they stand; the camera stays
     co_await engine::DelayFrames(1);
     if (!self) co_return R::Fail("The player service is gone");
-    // (The buildings' records rebuild the camp's buildings here, with the camp's own set-up.)
+    // The camp's buildings show their records again: a building being raised shows its saved
+    // level until its character takes the work up again.
+    self->FirstPlayerDataSetupPhase2({self->GetStorageBuilding()});
+    self->RestoreCreatedBuildings(self->Buildings());
     co_await engine::DelayFrames(2);
     if (!self) co_return R::Fail("The player service is gone");
     self->ClearRemovedResources(self->RemovedResourceIds());
