@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "location/BuildingSystem.h"
 #include "location/ResourceView.h"
 
 namespace game {
@@ -106,6 +107,12 @@ void CustomObjectBase::RemoveHintPointer() {
     HintPointer* pointer = _hintPointer.Get();
     _hintPointer = nullptr;
     if (pointer) pointer->Close();
+}
+
+void CustomObjectBase::OnStart() {
+    const engine::Vector3Int size = Size();
+    if (size.x <= 0 || size.z <= 0) return;
+    if (BuildingSystem* grid = BuildingSystem::current()) grid->AddOccupiedCellsForCustomObject(transform(), Offset(), size.x, size.z);
 }
 
 engine::BoxCollider* CustomObjectBase::Box() const { return gameObject().GetComponent<engine::BoxCollider>(); }

@@ -99,6 +99,8 @@ public:
     virtual void OnOrderCompleted(int /*newState*/) {}
 
     // engine
+    // Its footprint is taken on the placement grid: no building may be put where it stands.
+    void OnStart() override;
     void OnDestroyed() override { RemoveHintPointer(); }
     void Reflect(engine::Fields& f) override;
 

@@ -34,6 +34,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "location/BuildingSystem.h"
 #include "location/CustomObjectVan.h"
 #include "location/NeedResourceItem.h"
 #include "location/NeedResourcesForRepairPopup.h"
@@ -121,6 +122,11 @@ TEST(ShippedCustomObjects, ANewProfileFindsTheBrokenVanTheFarmAndTheBridgeAndRec
         for (engine::Collider* c : engine::Physics::OverlapBox(at, {size.x / 2.f, 1.f, size.z / 2.f}, object->transform().rotation())) {
             EXPECT_EQ(c->gameObject().GetComponentInParent<ResourceView>(), nullptr) << c->gameObject().GetPath();
         }
+        // Its ground is taken on the placement grid: no building goes up on it.
+        game::BuildingSystem* grid = game::BuildingSystem::current();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->CellsOf(object->gameObject()).empty());
+        EXPECT_TRUE(grid->IsCellOccupied(grid->Cell(at)));
     }
     CustomObjectVan* van = run.Object("Van");
     EXPECT_EQ(van->Id(), CustomObjectData::VAN_ID);
