@@ -6,6 +6,7 @@
 #include "characters/AnimationActionHandler.h"
 #include "data/items/ItemEnums.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/async/Task.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
@@ -183,6 +184,14 @@ void CharacterAnimationController::StopEating() {
 
 void CharacterAnimationController::PlayCustomAnimation(const std::string& name, bool triggerOff) {
     if (!_animator) return;
+    // Some camp work names a loop of the animator ("Building", "Snipping"), held by a bool until
+    // the work's end clears every animation; the others are one-shot clips started by a trigger.
+    const std::shared_ptr<const engine::AnimatorController>& controller = _animator->controller();
+    const int index = controller ? controller->FindParameter(name) : -1;
+    if (index >= 0 && controller->parameters()[static_cast<size_t>(index)].type == engine::AnimatorParameterType::Bool) {
+        _animator->SetBool(name, true);
+        return;
+    }
     _animator->SetTrigger(name);
     if (triggerOff) {
         CallLater("ResetCustomTrigger", kTriggerOffDelay, [this, name] {

@@ -233,6 +233,24 @@ TEST(CharacterAnimationController, CustomTriggerIsResetWhenAskedAndCollectPicksB
     EXPECT_TRUE(w.animator().IsTriggerSet("PickItem"));
 }
 
+// Camp-object work that names one of the animator's loops (the van's repair hammers, the farm
+// snips) plays it until the work's end clears the animations, and warns of nothing.
+TEST(CharacterAnimationController, CustomWorkNamingALoopPlaysItUntilTheAnimationsAreCleared) {
+    for (const char* loop : {"Building", "Snipping"}) {
+        SCOPED_TRACE(loop);
+        CampCharacterWorld w;
+        LogCapture::Clear();
+        w.animation().PlayCustomAnimation(loop, true);
+        w.world.StepSeconds(1.0);
+        EXPECT_EQ(w.animator().GetCurrentStateInfo(0).name(), loop);
+        EXPECT_TRUE(w.animator().GetBool(loop));
+        EXPECT_EQ(LogCapture::Count(engine::LogLevel::Warning), 0);
+        w.animation().ClearActiveAnimations();
+        w.world.StepSeconds(0.5);
+        EXPECT_EQ(w.animator().GetCurrentStateInfo(0).name(), "Idle");
+    }
+}
+
 TEST(CharacterIdleAnimationState, StandingCharacterFidgetsButAWoundedOneKeepsStill) {
     CampCharacterWorld w;
     std::vector<std::string> extras;

@@ -5,6 +5,7 @@
 # --profile: the run starts from that saved profile instead of a new one.
 # --saved:   after the last run, the saved profile (its blanks taken out) must match this
 #            extended regular expression; may be given more than once.
+# --unlogged: no run may log a line holding this text (a warning, say); may be given more than once.
 # Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
 # its dump camp.json lists the stage's scene part.
 set -eu
@@ -16,10 +17,12 @@ size=$2
 shift 2
 profile=""
 saved=()
+unlogged=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --profile) profile=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --saved) saved+=("$2"); shift 2 ;;
+        --unlogged) unlogged+=("$2"); shift 2 ;;
         *) break ;;
     esac
 done
@@ -46,6 +49,13 @@ for script in "${scripts[@]}"; do
         cat "$dir/log$run" >&2
         exit 1
     fi
+    for text in "${unlogged[@]}"; do
+        if grep -qF -- "$text" "$dir/log$run"; then
+            echo "run $run, $script, logged \"$text\":" >&2
+            cat "$dir/log$run" >&2
+            exit 1
+        fi
+    done
 done
 
 test -s camp.png || { echo "no screenshot camp.png" >&2; exit 1; }
