@@ -132,12 +132,27 @@ void PlayerLogic::FirstPlayerDataSetupPhase2(const std::vector<IBuilding*>& stor
     // The camp's own buildings (the shipped camp stands with more than its storage) join the
     // profile the first time they are seen; a building still being placed or built is recorded
     // by its order when it is done.
-    for (IBuildingRecordView* view : scene().FindAll<IBuildingRecordView>(true)) {
+    const std::vector<IBuildingRecordView*> views = scene().FindAll<IBuildingRecordView>(true);
+    auto standsInScene = [&](const std::string& id) {
+        return std::any_of(views.begin(), views.end(), [&](IBuildingRecordView* v) { return v->RecordedBuilding().Id() == id; });
+    };
+    for (IBuildingRecordView* view : views) {
         const IBuilding& building = view->RecordedBuilding();
         if (building.Id().empty() || !building.BuildingProfile() || !view->IsBuilt() || view->IsInPlacingProcess()) continue;
         const bool known = std::any_of(_buildings.begin(), _buildings.end(),
                                        [&](const std::shared_ptr<BuildingData>& b) { return b->Id() == building.Id(); });
         if (known) continue;
+        // A saved building of the same kind that matches nothing in the scene is this one under
+        // the id an earlier version (or the server) gave it: the saved record holds, and the
+        // camp's building takes it over instead of standing beside a second one.
+        const std::string& kind = building.BuildingProfile()->Id();
+        auto saved = std::find_if(_buildings.begin(), _buildings.end(), [&](const std::shared_ptr<BuildingData>& b) {
+            return b->TypeId() == kind && b->ViewMode() == BuildingViewMode::Normal && !b->Id().empty() && !standsInScene(b->Id());
+        });
+        if (saved != _buildings.end()) {
+            view->SetupFromData(**saved);
+            continue;
+        }
         _buildings.push_back(std::make_shared<BuildingData>(&building, BuildingViewMode::Normal));
         changed = true;
     }

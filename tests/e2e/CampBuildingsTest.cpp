@@ -2,13 +2,19 @@
 // the placement grid.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "ShippedCamp.h"
 #include "StoryOpening.h"
 #include "TestWorld.h"
 #include "data/items/BuildingProfile.h"
 #include "data/records/BuildingData.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/SaveJson.h"
+#include "engine/platform/Files.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/scene/Scene.h"
@@ -61,4 +67,42 @@ TEST(CampBuildings, ANewProfileShowsTheShippedBuildingsWhereItsRecordsSay) {
     EXPECT_TRUE(grid->IsCellOccupied({0, 1}));
     EXPECT_TRUE(grid->IsCellOccupied({-5, 0}));
     engine::Assets::ClearCache();
+}
+
+// A profile of an earlier version (or one the server wrote) names the camp's buildings by other
+// ids: after a restart on it the camp still has one building of each kind, the saved one.
+TEST(CampBuildings, BuildingsSavedUnderOtherIdsAreTheCampsOwnAndGetNoTwin) {
+    const char* kinds[] = {"id-building-storage", "id-building-workbench", "id-building-tent", "id-building-campfire"};
+    testsupport::DataFolder folder;
+    {
+        testsupport::ShippedCamp first(folder.path);
+        first.world.scene().FindFirst<game::PlayerLogic>()->OnAppQuit();
+    }
+    const std::string file = folder.path + "/data/profile.json";
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    game::RecordReadResult<game::ServerPlayer> read = game::ReadProfileJson(text);
+    ASSERT_TRUE(read.success) << read.error;
+    game::ServerPlayer profile = read.record;
+    for (auto& b : profile.Buildings) b.Id = "old-" + b.Id;
+    for (auto& s : profile.Storages) s.Id = "old-" + s.Id;
+    ASSERT_TRUE(engine::WriteFileAtomic(file, game::WriteProfileJson(profile)).ok);
+
+    testsupport::ShippedCamp second(folder.path);
+    second.world.StepSeconds(1.0);
+    auto* logic = second.world.scene().FindFirst<game::PlayerLogic>();
+    ASSERT_NE(logic, nullptr);
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        std::vector<std::string> recorded, standing;
+        for (const game::BuildingData* b : logic->Buildings()) {
+            if (b->TypeId() == kind) recorded.push_back(b->Id());
+        }
+        for (const game::BuildingView* view : second.world.scene().FindAll<game::BuildingView>(false)) {
+            if (view->BuildingProfile() && view->BuildingProfile()->Id() == kind) standing.push_back(view->Id());
+        }
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded[0].rfind("old-", 0), 0u) << recorded[0];
+        EXPECT_EQ(standing, recorded);
+    }
 }
