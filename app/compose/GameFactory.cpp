@@ -282,11 +282,17 @@ IVanInteractionPopup* GameFactory::CreateVanInteractionPopup(ICustomObjectView& 
 }
 
 engine::GameObject* GameFactory::CreateBuildingDynamicTitle(engine::Transform& targetTr) {
-    engine::GameObject& anchor = scene().CreateGameObject("Building Title", &targetTr.gameObject());
+    // One anchor a building, however often its title is made again; none left by a title that
+    // could not be made.
+    engine::Transform* kept = targetTr.Find(kBuildingTitleAnchorName);
+    engine::GameObject& anchor = kept ? kept->gameObject() : scene().CreateGameObject(std::string(kBuildingTitleAnchorName), &targetTr.gameObject());
     anchor.transform().SetPosition(targetTr.position());
     engine::Transform* layer = uiSystem ? uiSystem->GetLayerTransform(UISystemLayer::Layer1) : nullptr;
     engine::GameObject* title = engine::Instantiate(buildingDynTitleTemplate.Load(), layer);
-    if (!title) return nullptr;
+    if (!title) {
+        if (!kept) scene().DestroyNow(anchor);
+        return nullptr;
+    }
     Follow(*title, targetTr, kTitleOffset);
     return title;
 }

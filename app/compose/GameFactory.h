@@ -25,6 +25,7 @@ public:
     static constexpr std::string_view kCampPartPath = "Location_3d/Camp";
     // Screen offsets of the labels over their node.
     static constexpr engine::Vector2 kTitleOffset{0.f, 130.f};
+    static constexpr std::string_view kBuildingTitleAnchorName = "Building Title";
     static constexpr engine::Vector2 kLandscapeBubbleOffset{0.f, -20.f};
     static constexpr engine::Vector2 kOrderIconOffset{0.f, 130.f};
     static constexpr engine::Vector2 kOrderProgressOffset{0.f, 350.f};

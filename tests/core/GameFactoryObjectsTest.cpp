@@ -131,9 +131,9 @@ protected:
         WriteTemplate(std::string(Constants::CHARACTER_POPUP), R"({"rect": {}, "components": {"BasePopup": {}}})");
     }
 
-    bool LoadCamp() {
+    bool LoadCamp(const std::string& moreFactoryFields = "") {
         shelltest::SceneOptions o;
-        o.factoryFields = R"(, "cinematicTrunkTemplate": "Objects/Trunk", "_resourceCollectedTemplate": "Objects/Icon")";
+        o.factoryFields = R"(, "cinematicTrunkTemplate": "Objects/Trunk", "_resourceCollectedTemplate": "Objects/Icon")" + moreFactoryFields;
         o.leadingRoots = R"({"name": "Camp", "children": [{"name": "Characters"}, {"name": "Buildings"}]},
             {"name": "CommonResources", "children": [{"name": "OtherObjects"}]},
             {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 10, -10]}, "components": {"Camera": {}}},)";
@@ -425,4 +425,23 @@ TEST_F(FactoryObjects, AnInteractionBubbleIsSetUpOverItsObjectAndRunsTheCallback
     world.scene().Destroy(well);
     world.Step(2);
     EXPECT_FALSE(bubbleObject);
+}
+
+// A building's title hangs from one anchor under the building however often it is made again; a
+// title that cannot be made (a factory without its template) leaves no anchor behind.
+TEST_F(FactoryObjects, ABuildingTitleKeepsOneAnchorAndOneThatCannotBeMadeLeavesNone) {
+    WriteTemplate("Widgets/Title", R"({"rect": {}, "components": {}})");
+    ASSERT_TRUE(LoadCamp(R"(, "buildingDynTitleTemplate": "Widgets/Title")"));
+    GameFactory& bare = world.CreateWith<GameFactory>("BareFactory");
+    for (GameFactory* maker : {factory, &bare}) {
+        const bool withTemplate = maker == factory;
+        SCOPED_TRACE(withTemplate ? "with its template" : "without a template");
+        if (!withTemplate) LogCapture::ExpectError("template");
+        engine::GameObject& hut = world.Create("Hut");
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(maker->CreateBuildingDynamicTitle(hut.transform()) != nullptr, withTemplate);
+        int anchors = 0;
+        for (size_t i = 0; i < hut.transform().childCount(); ++i)
+            anchors += hut.transform().GetChild(i)->gameObject().GetName() == "Building Title";
+        EXPECT_EQ(anchors, withTemplate ? 1 : 0);
+    }
 }
