@@ -335,9 +335,6 @@ public:
     void UpdatePvPData() override;
     engine::Task<std::shared_ptr<PvPRatingsData>> LoadPvPRatingsTable() override;
     std::shared_ptr<PvPRatingsData> FillFakeRatingsData() override;
-    // Whether some order actor is free to carry loot home; the orders answer it once they are in
-    // the scene (none yet: the question is not asked).
-    void SetAnyFreeOrderActorQuery(std::function<bool()> query) { _anyFreeOrderActor = std::move(query); }
 
     // engine
     void Reflect(engine::Fields& /*f*/) override {}
@@ -395,7 +392,6 @@ private:
     std::optional<int> tomorrowNotifId;
     std::optional<int> freeItemUnlockedId;
     engine::Event<> _onBattleEnded;
-    std::function<bool()> _anyFreeOrderActor;
     bool _setupProcess = false;   // true while Setup runs
     bool anyHealingNow = false;
     int lostFocusTime = 0;                   // game clock at the last focus loss

@@ -6,6 +6,8 @@
 #include "data/items/IGameData.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Scheduler.h"
 #include "data/records/GDM_PvP.h"
 #include "data/saves/PlayerLogic.h"
 #include "data/saves/PvPData.h"
@@ -34,7 +36,10 @@ void PlayerLogic::RemovePvPPoint(const PvPDataOpponent* pvpOppData, bool win) {
     }
     if (const IGameData* design = _gameData.Get()) _pvpData->UpdateBattleRating(win, *design);
     _pvpData->RemovePvPOpponent(pvpOppData->POIId());
-    if (win && _anyFreeOrderActor && !_anyFreeOrderActor()) {
+    // The loot is carried home by a character with nothing else to do.
+    bool anyFree = false;
+    for (const IOrder2Actor* actor : OrderScheduler().Actors()) anyFree = anyFree || (actor && actor->StatusActor() == Order2ActorStatus::Free);
+    if (win && !anyFree) {
         engine::Log::Error("Cannot find free actor for taking pvp battle reward items.");
     }
     StartSave();

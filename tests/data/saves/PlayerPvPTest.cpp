@@ -7,6 +7,8 @@
 #include "core/MessageBase.h"
 #include "data/items/Item.h"
 #include "data/items/ItemInventory.h"
+#include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Scheduler.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/PvPData.h"
 #include "data/saves/PvPRatingsData.h"
@@ -86,7 +88,11 @@ TEST(PlayerPvPTest, FoughtOpponentLeavesWithTheRatingChanged) {
     w.LoadState(record);
     const auto camp = w.Pvp().GetActiveOpponents()[1];
 
-    w.logic->SetAnyFreeOrderActorQuery([] { return false; });
+    // Every character is at work: nobody is free to carry the loot home.
+    game::IOrder2Scheduler& orders = w.logic->OrderScheduler();
+    orders.CreateDefaultActorsFromCharacters();
+    ASSERT_FALSE(orders.Actors().empty());
+    for (game::IOrder2Actor* actor : orders.Actors()) actor->SetStatus(game::Order2ActorStatus::InAction, nullptr);
     testsupport::LogCapture::ExpectError("Cannot find free actor for taking pvp battle reward items.");
     w.logic->RemovePvPPoint(camp.get(), true);
     EXPECT_EQ(w.Pvp().BattleRating(), 30);
