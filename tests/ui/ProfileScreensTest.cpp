@@ -189,6 +189,8 @@ TEST(ProfilePopup, AResetAsksFirstAndOnlyAConfirmedOneStartsTheGameAsNew) {
     EXPECT_TRUE(engine::FileExists(file));
     EXPECT_EQ(run.camp.player->Level().Value(), 3);
 
+    // The player service before the reset, followed by reference: a new one may take its memory.
+    const engine::Ref<PlayerLogic> before(run.camp.player);
     run.Tap("Window/PageSettings/ResetButton");
     run.Tap("Window/ResetConfirm/Confirm");
     EXPECT_TRUE(run.popup->IsResetting());
@@ -196,7 +198,7 @@ TEST(ProfilePopup, AResetAsksFirstAndOnlyAConfirmedOneStartsTheGameAsNew) {
     // The game started over: a new player on a new profile, the stored settings gone.
     auto* player = run.camp.world.scene().FindFirst<PlayerLogic>();
     ASSERT_NE(player, nullptr);
-    EXPECT_NE(player, run.camp.player);
+    EXPECT_FALSE(before) << "the old player service is gone";
     EXPECT_EQ(player->Level().Value(), 1);
     EXPECT_EQ(player->PlayerName().Value(), "New Survivor");
     EXPECT_FALSE(engine::Prefs::HasKey("graphics_quality"));
