@@ -3,7 +3,7 @@
 BRAMBLEHOLT_PACKAGES=(
     g++ cmake ninja-build pkg-config
     nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libfmt-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-color-emoji libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev lld
     xvfb xauth

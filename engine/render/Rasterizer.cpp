@@ -1122,7 +1122,10 @@ bool ImageQuad(const UIDrawItem& item, const Image& image, TextureSource* textur
     c.a *= item.alpha;
     q.greyed = image.greyed();
     q.color = q.greyed ? GreyedColor(c) : c;
-    q.texture = image.sprite().empty() || !textures ? nullptr : textures->Sprite(image.sprite());
+    // Asked at the size it covers on the screen, so a picture drawn per size stays sharp.
+    const float across = std::max((item.corners[3] - item.corners[0]).magnitude(), (item.corners[1] - item.corners[0]).magnitude());
+    const int pixelSize = static_cast<int>(std::ceil(std::min(across, 8192.f)));
+    q.texture = image.sprite().empty() || !textures ? nullptr : textures->SpriteAtSize(image.sprite(), pixelSize);
     if (q.texture && (q.texture->width <= 0 || q.texture->height <= 0)) return false;
     q.fill = image.type == Image::Type::Filled ? &image : nullptr;
     q.clipped = item.clipped;

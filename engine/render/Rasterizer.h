@@ -33,6 +33,13 @@ public:
     virtual ~TextureSource() = default;
     // A sprite by resource path: its image, or a labelled placeholder when it cannot be loaded.
     virtual const Texture* Sprite(std::string_view path) = 0;
+    // The same, for drawing about `pixelSize` screen pixels across. A source that draws a sprite
+    // anew for each size it shows at (a pictogram from a font) answers with that drawing, made
+    // once per size and kept; any other gives its one image.
+    virtual const Texture* SpriteAtSize(std::string_view path, int pixelSize) {
+        (void)pixelSize;
+        return Sprite(path);
+    }
     // A label drawn at a pixel scale. `offsetPixels` is where the image's top-left corner lies
     // from the top-left of the label's rect (x right, y down). Null when there is nothing to draw.
     virtual const Texture* TextImage(const Text& text, float pixelsPerUnit, Vector2& offsetPixels) = 0;
