@@ -99,6 +99,40 @@ std::string ColorText(engine::Color32 c) {
     return text;
 }
 
+// The distinct colours of a picture that are more than blends of two: a flat fill with a word on
+// it shows its fill, the word's colour and the shades between them where the letters' edges are
+// smoothed, all on the line from one to the other. Counted are the colours farther than 24 from
+// that line (the commonest colour to the colour farthest from it).
+int PictureColours(const std::map<uint32_t, int>& counts) {
+    if (counts.empty()) return 0;
+    auto channel = [](uint32_t c, int i) { return static_cast<float>((c >> (16 - 8 * i)) & 0xFF); };
+    const uint32_t fill = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
+    uint32_t far = fill;
+    float farthest = -1.f;
+    for (const auto& [c, n] : counts) {
+        float d = 0.f;
+        for (int i = 0; i < 3; ++i) d += (channel(c, i) - channel(fill, i)) * (channel(c, i) - channel(fill, i));
+        if (d > farthest) farthest = d, far = c;
+    }
+    int own = 0;
+    for (const auto& [c, n] : counts) {
+        float along[3], to[3], dot = 0.f, length = 0.f;
+        for (int i = 0; i < 3; ++i) {
+            along[i] = channel(far, i) - channel(fill, i);
+            to[i] = channel(c, i) - channel(fill, i);
+            dot += along[i] * to[i];
+            length += along[i] * along[i];
+        }
+        const float t = length > 0.f ? std::clamp(dot / length, 0.f, 1.f) : 0.f;
+        float off = 0.f;
+        for (int i = 0; i < 3; ++i) off += (to[i] - t * along[i]) * (to[i] - t * along[i]);
+        if (off > 24.f * 24.f) ++own;
+    }
+    return own;
+}
+
 const char* ActionNamed(std::string_view key) {
     for (const char* action : kActions) {
         if (key == action) return action;
@@ -112,7 +146,7 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     const char* action = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "at" || key == "for" || key == "text" || key == "color" || key == "within") continue;
+        if (key == "at" || key == "for" || key == "text" || key == "color" || key == "colours" || key == "within") continue;
         const char* named = ActionNamed(key);
         if (!named) return "unknown field \"" + key + "\"";
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
@@ -134,7 +168,7 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     } else if (j.contains("for")) {
         return "\"for\" belongs to hold and drag only";
     }
-    for (const char* check : {"text", "color"}) {
+    for (const char* check : {"text", "color", "colours"}) {
         if (j.contains(check) && name != "expect") return "\"" + std::string(check) + "\" belongs to expect only";
     }
     if (name == "waitFor") {
@@ -193,6 +227,12 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
                 return "\"color\" takes a colour \"#RRGGBB\"";
             }
             step.color = color;
+        }
+        if (j.contains("colours")) {
+            if (!j["colours"].is_number_integer() || j["colours"].get<int64_t>() < 2 || j["colours"].get<int64_t>() > 100000) {
+                return "\"colours\" takes how many distinct colours the object must show, from 2 to 100000";
+            }
+            step.colours = static_cast<int>(j["colours"].get<int64_t>());
         }
     }
     return {};
@@ -578,7 +618,7 @@ bool ScriptRunner::Expect(const ScriptStep& step) {
             return Fail(step, "'" + step.path + "' shows \"" + label->text() + "\", not \"" + *step.text + "\"");
         }
     }
-    if (step.color) {
+    if (step.color || step.colours) {
         engine::RenderSystem& renders = _engine.GetSystem<engine::RenderSystem>();
         const engine::Framebuffer* frame = renders.renderer() ? renders.renderer()->framebuffer() : nullptr;
         if (!frame) return Fail(step, "nothing draws this run: no colour can be seen");
@@ -602,6 +642,14 @@ bool ScriptRunner::Expect(const ScriptStep& step) {
             }
         }
         if (counts.empty()) return Fail(step, "'" + step.path + "' covers no pixel of the screen");
+        if (step.colours) {
+            const int seen = PictureColours(counts);
+            if (seen < *step.colours) {
+                return Fail(step, "'" + step.path + "' shows no picture: " + std::to_string(seen) +
+                                      " colours of its own, fewer than " + std::to_string(*step.colours));
+            }
+        }
+        if (!step.color) return true;
         const auto most = std::max_element(counts.begin(), counts.end(),
                                            [](const auto& a, const auto& b) { return a.second < b.second; });
         const engine::Color32 seen{static_cast<uint8_t>(most->first >> 16), static_cast<uint8_t>(most->first >> 8),

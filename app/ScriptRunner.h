@@ -36,6 +36,7 @@ struct ScriptStep {
     // expect: what the object must also show
     std::optional<std::string> text;            // its label's text, exactly
     std::optional<engine::Color32> color;       // the commonest colour of its pixels on the screen
+    std::optional<int> colours;                 // at least this many colours there that are no blend of two: a picture
 
     bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
     // When the pointer is free again, as written (a tap takes no time of its own here).

@@ -114,6 +114,9 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "expect": "Canvas", "text": 12})", "\"text\" takes the text the object's label must show"},
         {R"({"at": 1, "expect": "Canvas", "color": "#12345"})", "\"color\" takes a colour \"#RRGGBB\""},
         {R"({"at": 1, "expect": "Canvas", "color": "#12345G"})", "\"color\" takes a colour"},
+        {R"({"at": 1, "expect": "Canvas", "colours": 1})", "\"colours\" takes how many distinct colours"},
+        {R"({"at": 1, "expect": "Canvas", "colours": "many"})", "\"colours\" takes how many distinct colours"},
+        {R"({"at": 1, "tap": [1, 2], "colours": 20})", "\"colours\" belongs to expect only"},
         {R"({"at": 1, "waitFor": "Canvas/Popup"})", "\"waitFor\" needs \"within\""},
         {R"({"at": 1, "waitFor": "Canvas/Popup", "within": 0})", "\"within\" must be seconds above 0"},
         {R"({"at": 1, "waitFor": "Canvas/Popup", "within": "5"})", "\"within\" must be seconds above 0"},
@@ -395,6 +398,11 @@ TEST(ScriptRunner, AnExpectChecksTheLabelsTextAndTheColourMostOfTheElementShows)
         {R"({"at": 0.1, "expect": "Canvas/Button", "color": "#4E9A4B"})", "t.script:1: 'Canvas/Button' shows #3D7BC8, not #4E9A4B"},
         // a world object: the pixel where it stands (the tree has no shape: the camera's sky)
         {R"({"at": 0.1, "expect": "Camp/Tree", "color": "#304D78"})", ""},
+        // a picture: an icon drawn from the pictogram table shows many colours of its own; a
+        // labelled button only its fill, its letters' white and the blends between them
+        {R"({"at": 0.1, "expect": "Canvas/Wood", "colours": 100})", ""},
+        {R"({"at": 0.1, "expect": "Canvas/Button", "colours": 2})",
+         "t.script:1: 'Canvas/Button' shows no picture: 0 colours of its own, fewer than 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -405,6 +413,13 @@ TEST(ScriptRunner, AnExpectChecksTheLabelsTextAndTheColourMostOfTheElementShows)
         auto& label = CreateUIObject(s.world.scene(), "Label", button);
         static_cast<RectTransform&>(label.transform()).Stretch();
         label.AddComponent<Text>()->SetText("Build");
+        auto& wood = CreateUIObject(s.world.scene(), "Wood", s.world.scene().Find("Canvas"));
+        auto& woodRect = static_cast<RectTransform&>(wood.transform());
+        woodRect.SetAnchors({0, 0}, {0, 0});
+        woodRect.SetPivot({0, 0});
+        woodRect.SetSizeDelta({48, 48});
+        woodRect.SetAnchoredPosition({400.f, 40.f});
+        wood.AddComponent<Image>()->SetSprite("Icons/Items/wood1");
         ScriptRunner runner = s.Runner(c.line);
         EXPECT_EQ(s.Play(runner), std::string(c.error).empty());
         EXPECT_EQ(runner.error(), c.error);
