@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/ObjectSelectorLocation.h"
@@ -681,6 +682,13 @@ TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTh
     };
     SingleCraftBuildingInteractionPopup* bubble = open();
     ASSERT_NE(bubble, nullptr);
+    // Its bubble shows the campfire's icon and its name, as every building's does.
+    engine::Transform* icon = bubble->transform().Find("Bubble/TopPart/Button/Icon");
+    engine::Transform* name = bubble->transform().Find("Bubble/TopPart/NamePlate/Name");
+    ASSERT_TRUE(icon && name);
+    EXPECT_EQ(icon->GetComponent<engine::Image>()->sprite(), "Icons/Buildings/campfire");
+    EXPECT_TRUE(icon->GetComponent<engine::Image>()->enabled());
+    EXPECT_NE(name->GetComponent<engine::Text>()->text().find("Campfire"), std::string::npos);
     EXPECT_TRUE(camp.rig->CanZoom);
     EXPECT_EQ(camp.rig->SavedPlacesCount(), 0u);
     ASSERT_NE(bubble->Recipe(), nullptr);

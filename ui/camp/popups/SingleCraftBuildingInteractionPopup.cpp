@@ -1,10 +1,13 @@
 #include "ui/camp/popups/SingleCraftBuildingInteractionPopup.h"
 
+#include "core/CommonHelper.h"
 #include "core/IGameController.h"
+#include "core/ISelectable.h"
 #include "core/IGameStage.h"
 #include "core/ObjectSelectorBase.h"
 #include "core/worldui/UIFollowToWorldObject.h"
 #include "data/camp/IBuilding.h"
+#include "data/items/BuildingProfile.h"
 #include "data/items/IGameData.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/Log.h"
@@ -28,7 +31,17 @@ void SingleCraftBuildingInteractionPopup::Setup(IBuilding* building, bool /*useN
     }
     ObjectInteractionPopup* bubble = _interactionPopup.Get();
     if (!bubble) return;
-    bubble->Setup(_interactionSize);
+    if (building) {
+        // The bubble shows what it stands over, like every other building's: its icon and its
+        // name with its level.
+        const auto* selectable = dynamic_cast<const ISelectable*>(building);
+        const BuildingProfile* profile = building->BuildingProfile();
+        bubble->Setup(selectable ? selectable->InteractionSprite() : engine::SpriteRef(), _interactionSize,
+                      const_cast<engine::Transform*>(&building->Transform()),
+                      CommonHelper::GetBuildingNameAndLevel(profile ? profile->Name() : std::string(), building->Level()));
+    } else {
+        bubble->Setup(_interactionSize);
+    }
     bubble->OnClicked().Subscribe([this] { OnClicked(); }).AddTo(this);
     if (building) {
         auto* follow = bubble->gameObject().AddComponent<UIFollowToWorldObject>();
