@@ -214,8 +214,8 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
             return "\"expect\" takes a scene path (names between single slashes)";
         }
         step.path = value.get<std::string>();
-        if (step.path == kOnScreen && (j.contains("text") || j.contains("color"))) {
-            return "\"expect\": \"on-screen\" checks the whole screen and takes no \"text\" or \"color\"";
+        if (step.path == kOnScreen && (j.contains("text") || j.contains("color") || j.contains("colours"))) {
+            return "\"expect\": \"on-screen\" checks the whole screen and takes no \"text\", \"color\" or \"colours\"";
         }
         if (j.contains("text")) {
             if (!j["text"].is_string()) return "\"text\" takes the text the object's label must show";
