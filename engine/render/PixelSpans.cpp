@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine::spans {
 namespace {
@@ -130,6 +133,50 @@ void ModulateRow(uint32_t* pixels, int count, uint32_t tint) {
     }
 #endif
     for (; i < count; ++i) pixels[i] = Modulate(pixels[i], tint);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// With AVX2 a byte shuffle does the swap on eight pixels in one step, so the copy runs at about
+// the speed of memory, as a plain copy does. Only this routine uses it, chosen at run time: the
+// build itself targets every x86-64. Returns how many pixels it copied.
+[[gnu::target("avx2")]] int CopySwappingRedBlueAvx2(uint32_t* dst, const uint32_t* src, int count) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8,
+                                           11, 14, 13, 12, 15);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_shuffle_epi8(a, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), _mm256_shuffle_epi8(b, order));
+    }
+    return i;
+}
+#endif
+
+void CopySwappingRedBlue(uint32_t* dst, const uint32_t* src, int count) {
+    constexpr uint32_t kGreenAlpha = 0xFF00FF00u;
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = CopySwappingRedBlueAvx2(dst, src, count);
+#endif
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(kGreenAlpha)), low = _mm_set1_epi32(0xFF);
+    auto swap = [&](__m128i p) {
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(p, low), 16), blue = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        return _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(red, blue));
+    };
+    for (; i + 8 <= count; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), swap(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), swap(b));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = src[i];
+        dst[i] = (p & kGreenAlpha) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+    }
 }
 
 } // namespace engine::spans

@@ -48,6 +48,9 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src);
 void BlendRow(uint32_t* dst, const uint32_t* src, int count);
 // Every pixel of the run times `tint` (Modulate).
 void ModulateRow(uint32_t* pixels, int count, uint32_t tint);
+// src[i] into dst[i] with its first and third bytes swapped: R, G, B, A becomes B, G, R, A, the
+// order of most displays' 32-bit pixels. The buffers do not overlap.
+void CopySwappingRedBlue(uint32_t* dst, const uint32_t* src, int count);
 
 // The routines below work four pixels at a time to the end of the run: they read, and write back
 // unchanged, up to three pixels and depths past it, so the buffers they run in carry that much

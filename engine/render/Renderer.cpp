@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <utility>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -25,8 +27,14 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void RenderSystem::RenderNow() {
-    if (_renderer && engine().HasScene()) _renderer->Render(engine().scene());
+    if (!_renderer || !engine().HasScene()) return;
+    _renderer->Render(engine().scene());
+    const RenderTimes t = _renderer->lastTimes();
+    _frameTimes.draw += t.draw;
+    _frameTimes.present += t.present;
 }
+
+RenderTimes RenderSystem::TakeFrameTimes() { return std::exchange(_frameTimes, RenderTimes{}); }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     if (!_renderer) {

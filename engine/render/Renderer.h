@@ -9,6 +9,12 @@ namespace engine {
 class Framebuffer;
 class Scene;
 
+// Where the last Render's time went, in seconds: drawing the frame, and showing it on a display.
+struct RenderTimes {
+    double draw = 0.0;
+    double present = 0.0;
+};
+
 // A rendering backend: `null` draws nothing (tests), `software` draws into memory and writes PNG
 // screenshots without a display, `window` shows the same pixels in an SDL window. The software
 // and window backends share one CPU rasteriser, so a headless screenshot is what a player sees.
@@ -23,6 +29,8 @@ public:
     virtual const Framebuffer* framebuffer() const { return nullptr; }
     // Writes the last frame as a PNG; false (with a logged error) when it cannot.
     virtual bool SaveScreenshot(const std::string& path);
+    // What the last Render took (zero for a backend that does not measure).
+    virtual RenderTimes lastTimes() const { return {}; }
     // Handles the platform's events (input, resizes); false once the player closed the window.
     virtual bool PumpEvents() { return true; }
 };
@@ -47,6 +55,8 @@ public:
     // Headless runs that only want a final screenshot turn this off and call RenderNow at the end.
     bool renderEveryFrame = true;
     void RenderNow();
+    // What rendering took since the last call (zero for a frame that drew nothing).
+    RenderTimes TakeFrameTimes();
     // Renders the current state and writes it as a PNG.
     bool SaveScreenshot(const std::string& path);
 
@@ -55,6 +65,7 @@ public:
 
 private:
     std::unique_ptr<Renderer> _renderer;
+    RenderTimes _frameTimes;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRenderer.h"
 
+#include <chrono>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SdlTextures.h"
@@ -23,6 +25,7 @@ void SoftwareRenderer::Hook(Engine& engine) {
 }
 
 void SoftwareRenderer::Render(Scene& scene) {
+    const auto start = std::chrono::steady_clock::now();
     Hook(scene.engine());
     _framebuffer.Resize(Screen::width(), Screen::height());
     std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
@@ -42,6 +45,7 @@ void SoftwareRenderer::Render(Scene& scene) {
     WorldToScreenFunction project = MainCameraWorldToScreen();
     _rasterizer.DrawUI(BuildUIDrawList(scene, project ? &project : nullptr), _textures.get());
     _textures->EndFrame();
+    _times.draw = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool SoftwareRenderer::SaveScreenshot(const std::string& path) {

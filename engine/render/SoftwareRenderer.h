@@ -23,6 +23,7 @@ public:
     void Render(Scene& scene) override;
     const Framebuffer* framebuffer() const override { return &_framebuffer; }
     bool SaveScreenshot(const std::string& path) override;
+    RenderTimes lastTimes() const override { return _times; }
 
     SdlTextures& textures() { return *_textures; }
     const Rasterizer& rasterizer() const { return _rasterizer; }
@@ -31,6 +32,7 @@ public:
 
 protected:
     Framebuffer _framebuffer;
+    RenderTimes _times;
 
 private:
     void Hook(Engine& engine);

@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/MousePinch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/PixelSpans.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TouchScreenKeyboard.h"
@@ -18,21 +21,18 @@ namespace engine {
 struct WindowRenderer::Impl {
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0, textureHeight = 0;
+    std::string title;
     int refreshRate = 60;
     bool leftDown = false;
     bool textInput = false;
     bool screenSaverOff = false;
+    bool presentFailed = false;
 
     // The pinch a right-drag or the wheel makes with two fingers of their own.
     MousePinch pinch;
 
     ~Impl() {
         if (textInput) SDL_StopTextInput();
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (sdlStarted) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -57,26 +57,36 @@ struct WindowRenderer::Impl {
         float ddpi = 0.f;
         if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f) Screen::SetDpi(ddpi);
     }
+
+    void PresentFailed(const char* what) {
+        if (!presentFailed) Log::Error(std::string(what) + SDL_GetError());
+        presentFailed = true;
+    }
 };
 
 WindowRenderer::WindowRenderer(std::string title, int width, int height, std::string assetsRoot)
     : SoftwareRenderer(std::move(assetsRoot)), _impl(std::make_unique<Impl>()) {
+    // The frame is drawn on the CPU already, so the window's own pixels are the shortest way to
+    // the screen: a GPU texture in between only adds an upload, and where GL itself runs on the
+    // CPU (a virtual display, a machine without a driver) it costs a third more CPU and about
+    // 100 MB. SDL_FRAMEBUFFER_ACCELERATION in the environment still decides when it is set.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return;
     }
     _impl->sdlStarted = true;
+    _impl->title = title;
     _impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!_impl->window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return;
     }
-    // The picture is drawn on the CPU already; SDL's software renderer only copies it to the
-    // window, which needs no GPU driver (and behaves the same under a virtual display).
-    _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!_impl->renderer) {
+    if (!SDL_GetWindowSurface(_impl->window)) {
         Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        SDL_DestroyWindow(_impl->window);
+        _impl->window = nullptr;
         return;
     }
     int w = width, h = height;
@@ -87,30 +97,63 @@ WindowRenderer::WindowRenderer(std::string title, int width, int height, std::st
 
 WindowRenderer::~WindowRenderer() = default;
 
-bool WindowRenderer::isOpen() const { return _impl->window && _impl->renderer; }
+bool WindowRenderer::isOpen() const { return _impl->window != nullptr; }
 
 int WindowRenderer::refreshRate() const { return _impl->refreshRate; }
 
 void WindowRenderer::Render(Scene& scene) {
     SoftwareRenderer::Render(scene);
     if (!isOpen()) return;
+    const auto start = std::chrono::steady_clock::now();
+    Present();
+    _times.present = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WindowRenderer::Present() {
+    if (!isOpen() || _framebuffer.width() == 0) return;
+    // The window keeps its surface until it is resized: after the first frame this neither
+    // allocates nor converts more than the one copy below.
+    SDL_Surface* surface = SDL_GetWindowSurface(_impl->window);
+    if (!surface) return _impl->PresentFailed("Cannot draw into the window: ");
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return _impl->PresentFailed("Cannot draw into the window: ");
     const Framebuffer& fb = _framebuffer;
-    if (!_impl->texture || _impl->textureWidth != fb.width() || _impl->textureHeight != fb.height()) {
-        if (_impl->texture) SDL_DestroyTexture(_impl->texture);
-        _impl->texture = SDL_CreateTexture(_impl->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                           fb.width(), fb.height());
-        _impl->textureWidth = fb.width();
-        _impl->textureHeight = fb.height();
-        if (!_impl->texture) {
-            Log::Error(std::string("Cannot make the window's texture: ") + SDL_GetError());
-            return;
+    const int width = std::min(fb.width(), surface->w), height = std::min(fb.height(), surface->h);
+    // Between a resize and the next frame drawn at the new size the two differ for a frame;
+    // what the frame does not cover stays black.
+    if (width < surface->w || height < surface->h) SDL_memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * surface->h);
+    const uint32_t format = surface->format->format;
+    // The frame's rows run bottom-up and the window's top-down: the flip is in the row order of
+    // this one copy, never a pass of its own.
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* src = fb.Pixels(fb.height() - 1 - y);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch);
+        if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            spans::CopySwappingRedBlue(dst, src, width);
+        } else if (format == SDL_PIXELFORMAT_XBGR8888 || format == SDL_PIXELFORMAT_ABGR8888) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+        } else if (SDL_ConvertPixels(width, 1, SDL_PIXELFORMAT_RGBA32, src, width * 4, format, dst, surface->pitch) != 0) {
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            return _impl->PresentFailed("Cannot show the frame in the window's pixel format: ");
         }
     }
-    SDL_UpdateTexture(_impl->texture, nullptr, fb.data(), fb.width() * 4);
-    SDL_RenderClear(_impl->renderer);
-    // The framebuffer's rows run bottom-up: the one flip between the game's y-up and SDL's y-down.
-    SDL_RenderCopyEx(_impl->renderer, _impl->texture, nullptr, nullptr, 0.0, nullptr, SDL_FLIP_VERTICAL);
-    SDL_RenderPresent(_impl->renderer);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (SDL_UpdateWindowSurface(_impl->window) != 0) return _impl->PresentFailed("Cannot show the frame: ");
+}
+
+Color32 WindowRenderer::ShownPixel(int x, int y) const {
+    SDL_Surface* surface = isOpen() ? SDL_GetWindowSurface(_impl->window) : nullptr;
+    if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h || surface->format->BytesPerPixel != 4) return {};
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch + x * 4, 4);
+    Color32 c;
+    SDL_GetRGBA(word, surface->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+void WindowRenderer::ShowInTitle(const std::string& text) {
+    if (!isOpen()) return;
+    const std::string title = text.empty() ? _impl->title : _impl->title + " | " + text;
+    SDL_SetWindowTitle(_impl->window, title.c_str());
 }
 
 namespace {

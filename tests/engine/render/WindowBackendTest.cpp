@@ -48,3 +48,41 @@ TEST(WindowBackend, RunLoopShowsFramesInAWindow) {
     EXPECT_EQ(RunWithDisplay(world.engine(), o), 0);
     EXPECT_EQ(world.engine().time().frameCount, 3u);
 }
+
+// The window shows the frame the right way up and in its own colours: the game's rows run
+// bottom-up and its bytes R, G, B, A, the window's usually neither. The odd width leaves a tail
+// after the copy's groups of pixels.
+TEST(WindowBackend, ShowsTheFrameUprightInItsColours) {
+    if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+    testsupport::TestWorld world;
+    auto& canvas = CreateUIObject(world.scene(), "Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& below = CreateUIObject(world.scene(), "Below", &canvas);
+    static_cast<RectTransform&>(below.transform()).Stretch();
+    const Color blue{0.1f, 0.2f, 0.9f, 1.f}, red{0.9f, 0.3f, 0.05f, 1.f};
+    below.AddComponent<Image>()->SetColor(blue);
+    auto& top = CreateUIObject(world.scene(), "TopHalf", &canvas);
+    auto& rt = static_cast<RectTransform&>(top.transform());
+    rt.SetAnchors({0.f, 0.5f}, {1.f, 1.f});
+    rt.SetSizeDelta({0.f, 0.f});
+    rt.SetAnchoredPosition({0.f, 0.f});
+    top.AddComponent<Image>()->SetColor(red);
+
+    WindowRenderer window("window test", 203, 120);
+    ASSERT_TRUE(window.isOpen());
+    world.Step();
+    for (int frame = 0; frame < 2; ++frame) {  // the second reuses what the first set up
+        window.Render(world.scene());
+        struct Case {
+            int x, y;
+            Color expected;
+        };
+        for (const Case& c : {Case{0, 0, red}, Case{202, 0, red}, Case{101, 59, red}, Case{0, 119, blue}, Case{202, 119, blue},
+                              Case{101, 60, blue}}) {
+            const Color32 shown = window.ShownPixel(c.x, c.y), want = Color32::From(c.expected);
+            EXPECT_EQ(shown.r, want.r) << c.x << "," << c.y;
+            EXPECT_EQ(shown.g, want.g) << c.x << "," << c.y;
+            EXPECT_EQ(shown.b, want.b) << c.x << "," << c.y;
+        }
+    }
+}
