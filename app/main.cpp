@@ -39,6 +39,7 @@ constexpr int kMaxScreenSide = 8192;
 struct Options {
     bool headless = false;
     bool window = false;
+    bool stats = false;
     long frames = -1;
     double seconds = -1.0;
     std::string dataDir;
@@ -73,7 +74,9 @@ void PrintHelp() {
         "  --skeleton CLASS    print a template stub for the component class CLASS and exit\n"
         "  --render-template PATH  show one template (like UI/Popups/InfoPopup) instead of the game:\n"
         "                      a UI template on a canvas, anything else in front of a camera;\n"
-        "                      with --screenshot, two frames unless --frames/--seconds say otherwise"
+        "                      with --screenshot, two frames unless --frames/--seconds say otherwise\n"
+        "  --stats             every 2 s, log the frame rate and a frame's milliseconds split into\n"
+        "                      update, draw and present (in a window, its title shows them too)\n"
         "  --help              this text\n"
         "Without --headless or --window the game opens a window when a display is there.");
 }
@@ -115,6 +118,8 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--window") {
             options.window = true;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--frames") {
             if (!needValue()) return 2;
             if (!ParseWhole(value, options.frames) || options.frames < 0) {
@@ -317,6 +322,7 @@ int main(int argc, char** argv) {
     display.width = options.width;
     display.height = options.height;
     display.keepPixels = script.has_value();  // for the script's screenshots
+    display.stats = options.stats;
     display.assetsPath = assets;
     display.frames = options.frames;
     display.seconds = options.seconds;

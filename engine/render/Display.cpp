@@ -1,16 +1,17 @@
 #include "engine/render/Display.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/WindowRenderer.h"
@@ -24,6 +25,10 @@ bool DisplayAvailable() {
 }
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long FrameBudget(const DisplayOptions& o, double dt) {
     if (o.frames >= 0) return o.frames;
@@ -54,27 +59,36 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
             WindowRenderer* w = window.get();
             renders.SetRenderer(std::move(window));
             renders.renderEveryFrame = true;
-            const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
             const long budget = FrameBudget(o, 1.0 / std::max(1, w->refreshRate()));
             const double seconds = o.frames < 0 ? o.seconds : -1.0;
+            FrameStats stats(o.statsSeconds);
             double elapsed = 0.0;
-            uint64_t last = SDL_GetPerformanceCounter();
+            Clock::time_point last = Clock::now(), due = last;
             for (long frame = 0; !engine.quitRequested(); ++frame) {
                 if (budget >= 0 && frame >= budget && seconds < 0.0) break;
                 if (seconds >= 0.0 && elapsed >= seconds) break;
-                const uint64_t start = SDL_GetPerformanceCounter();
+                const Clock::time_point start = Clock::now();
                 if (!w->PumpEvents()) break;
                 // Real time, capped so a stall (a breakpoint, a slow disk) does not jump the game.
-                double dt = frame == 0 ? 1.0 / std::max(1, w->refreshRate()) : static_cast<double>(start - last) / frequency;
+                const double real = Seconds(start - last);
+                double dt = frame == 0 ? 1.0 / std::max(1, w->refreshRate()) : real;
                 dt = std::min(dt, 0.1);
                 last = start;
                 elapsed += dt;
                 if (!runFrame(dt)) break;
-                // The game's target frame rate when it set one, otherwise the display's.
+                if (o.stats && stats.Add(frame == 0 ? 0.0 : real, Seconds(Clock::now() - start), renders.TakeFrameTimes())) {
+                    Log::Info("Frames: " + stats.line());
+                    w->ShowInTitle(stats.line());
+                }
+                // The game's target frame rate when it set one, otherwise the display's. Frames are
+                // due on a steady beat, so the rate holds on average however the sleeps round; a
+                // frame that ran late starts the beat again instead of hurrying the next ones.
                 const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : w->refreshRate();
-                const double frameTime = 1.0 / std::max(1, fps);
-                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-                if (spent < frameTime) SDL_Delay(static_cast<uint32_t>((frameTime - spent) * 1000.0));
+                const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, fps)));
+                due = std::max(due + frameTime, start);
+                const Clock::time_point now = Clock::now();
+                if (now < due) std::this_thread::sleep_until(due);
+                else due = now;
             }
             return WriteScreenshot(renders, o.screenshotPath);
         }
@@ -90,8 +104,16 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
     const double dt = o.headlessDt > 0.0 ? o.headlessDt : 1.0 / 60.0;
     long frames = FrameBudget(o, dt);
     if (frames < 0 && !o.runUntilStopped) frames = static_cast<long>(std::ceil(10.0 / dt - kTimeEpsilon));
+    FrameStats stats(o.statsSeconds);
+    Clock::time_point last = Clock::now();
     for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
         if (!runFrame(dt)) break;
+        // Headless frames follow each other at once: the rate is how fast the machine runs them.
+        const Clock::time_point now = Clock::now();
+        if (o.stats && stats.Add(Seconds(now - last), Seconds(now - last), renders.TakeFrameTimes())) {
+            Log::Info("Frames: " + stats.line());
+        }
+        last = now;
     }
     return WriteScreenshot(renders, o.screenshotPath);
 }

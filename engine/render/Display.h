@@ -27,6 +27,10 @@ struct DisplayOptions {
     // Headless runs draw only for the final screenshot; this keeps a renderer for screenshots
     // taken during the run (a script's) even without one.
     bool keepPixels = false;
+    // Every statsSeconds of real time, the frame rate and the frame's time split into update,
+    // drawing and showing go to the log (and to the window's title).
+    bool stats = false;
+    double statsSeconds = 2.0;
     // Runs one frame with this time step (the session recorder's step); false stops the run.
     // Engine::RunFrame when empty.
     std::function<bool(double dt)> runFrame;
