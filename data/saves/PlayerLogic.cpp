@@ -1,6 +1,7 @@
 #include "data/saves/PlayerLogic.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DateTimeHelper.h"
 
@@ -215,7 +216,22 @@ std::string PlayerLogic::NewPlayerName() const {
     return localization ? localization->GetText(kNewPlayerNameTextId) : std::string();
 }
 
+void PlayerLogic::UpdateOrders(double timeInterval, bool isSetupProcess) {
+    struct HeldSaves {
+        PlayerLogic& logic;
+        explicit HeldSaves(PlayerLogic& l) : logic(l) { ++logic._savesHeld; }
+        ~HeldSaves() {
+            if (--logic._savesHeld == 0 && std::exchange(logic._saveWanted, false)) logic.StartSave();
+        }
+    } held(*this);
+    OrderScheduler().UpdateOrders(timeInterval, isSetupProcess);
+}
+
 void PlayerLogic::StartSave() {
+    if (_savesHeld > 0) {
+        _saveWanted = true;
+        return;
+    }
     // The repository takes the snapshot at the call; nobody needs its answer here.
     engine::Task<engine::Result<void>> pending = Save();
     (void)pending;

@@ -276,8 +276,9 @@ public:
     IOrder2* CreateOrder(Order2Type type, const std::vector<std::any>& prms) override;
     IOrder2* ObjectInOrder(const engine::Transform* tr) const override { return _orders ? _orders->ObjectInOrder(tr) : nullptr; }
     void SendOrderSelectEvent(IOrder2* order) override { OrderScheduler().SendOrderSelectEvent(order); }
-    // Steps the orders (nothing while a refresh rebuilds the camp).
-    void UpdateOrders(double timeInterval, bool isSetupProcess) { OrderScheduler().UpdateOrders(timeInterval, isSetupProcess); }
+    // Steps the orders (nothing while a refresh rebuilds the camp). What the step changes is saved
+    // once, as it ends: a replay of the time away changes the profile at every order's event.
+    void UpdateOrders(double timeInterval, bool isSetupProcess);
     void CompleteAllFullStorageOrders() override { OrderScheduler().CompleteAllFullStorageOrders(); }
     void SetupDamageAfterBattle() override;
     engine::Task<engine::Result<bool>> RefreshOrders(int deltaSeconds, int waitAdditionalFramesBefore,
@@ -343,7 +344,8 @@ public:
 private:
     // The localised name of a player who has not chosen one.
     std::string NewPlayerName() const;
-    // Starts a save without waiting for it (the repository logs a failure).
+    // Starts a save without waiting for it (the repository logs a failure); while saves are held
+    // back, one is started when they are let go.
     void StartSave();
     // Adds to the balance (saturating) or takes from it; false (logged) for a take larger than
     // the balance. Does not save.
@@ -393,6 +395,8 @@ private:
     std::optional<int> freeItemUnlockedId;
     engine::Event<> _onBattleEnded;
     bool _setupProcess = false;   // true while Setup runs
+    int _savesHeld = 0;           // while above 0, StartSave only notes that a save is wanted
+    bool _saveWanted = false;
     bool anyHealingNow = false;
     int lostFocusTime = 0;                   // game clock at the last focus loss
     bool lostFocusActionIsEnabled = true;   // a character was below full health at the last recalculation

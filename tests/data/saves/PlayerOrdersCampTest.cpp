@@ -305,10 +305,16 @@ TEST_F(PlayerOrdersCampTest, TimeAwayReplayedAtOnceEndsAsOneSecondTicksWould) {
         Quit(service);
     }
     // A month away ends as the last second of the ticks: nothing more happens after the work.
+    // Every order's event along the way changes the profile, but only where the replay ends is
+    // saved.
     PlayerLogic* month = Restarted(record);
+    recording.saved.clear();
     month->UpdateOrders(30.0 * 24 * 3600, true);
     EXPECT_EQ(Facts::Diff(Facts::Of(*month), ticked.back()), "");
     EXPECT_EQ(month->SetupCompletedOrders().size(), tickedOrder.size() - 1);   // the van's repair is not listed
+    ASSERT_EQ(recording.saved.size(), 1u);
+    EXPECT_TRUE(recording.saved[0].Orders.empty());
+    EXPECT_EQ(recording.saved[0].CompletedOrdersCount, month->CompletedOrdersCount());
 }
 
 namespace {
