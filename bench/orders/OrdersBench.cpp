@@ -292,6 +292,13 @@ struct Camp {
     }
     ~Camp() { engine::Log::SetSink({}); }
 
+    // What the welcome-back popup and the frames after it do with the orders done while away:
+    // they are let go, so every replay starts from the same state and does the same work.
+    void LetGoOfTheReplay() {
+        replayer->OrderScheduler().ClearSetupCompletedOrders();
+        engine->RunFrames(4, 1.0 / 64.0);
+    }
+
     // The start-up of a game with that profile, that many seconds later.
     void Replay(double seconds) {
         replaying = true;
@@ -306,11 +313,12 @@ void RunReplay(benchmark::State& state, double seconds) {
     camp.Replay(seconds);
     const size_t left = camp.replayer->Orders().size();
     const size_t done = camp.replayer->SetupCompletedOrders().size();
+    camp.LetGoOfTheReplay();
     for (auto _ : state) {
         camp.Replay(seconds);
         benchmark::DoNotOptimize(camp.replayer->CompletedOrdersCount());
         state.PauseTiming();
-        camp.engine->RunFrames(4, 1.0 / 64.0);   // the orders done with are let go
+        camp.LetGoOfTheReplay();
         state.ResumeTiming();
     }
     state.counters["orders"] = static_cast<double>(camp.record.Orders.size());
