@@ -1,8 +1,10 @@
 // Reading the save records from JSON, leniently: whatever a file or a server holds, the reader
 // ends with a whole record and never throws.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -22,21 +24,35 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxNesting = 128;
 constexpr int kLoggedWarnings = 10;
 
-// Deepest bracket nesting outside strings.
+// Deepest bracket nesting outside strings. One pass over the whole text before it is parsed, so
+// most bytes (letters, digits, spaces) are passed over on a table look-up alone.
 int NestingDepth(std::string_view text) {
+    enum : uint8_t { kPlain, kQuote, kBackslash, kOpen, kClose };
+    static constexpr auto kinds = [] {
+        std::array<uint8_t, 256> k{};
+        k['"'] = kQuote;
+        k['\\'] = kBackslash;
+        k['['] = k['{'] = kOpen;
+        k[']'] = k['}'] = kClose;
+        return k;
+    }();
     int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const uint8_t kind = kinds[static_cast<unsigned char>(*p++)];
+        if (kind == kPlain || kind == kBackslash) continue;   // a backslash outside a text is no JSON anyway
+        if (kind == kOpen) {
             deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
+        } else if (kind == kClose) {
             --depth;
+        } else {
+            // A text: to its closing quote, stepping over escaped characters.
+            while (p < end) {
+                const uint8_t inside = kinds[static_cast<unsigned char>(*p++)];
+                if (inside == kQuote) break;
+                if (inside == kBackslash && p < end) ++p;
+            }
         }
     }
     return deepest;
@@ -80,9 +96,15 @@ private:
     };
 
     template <class R> void Fields(const Json& json, R& record) {
+        // The game and its server write the keys in field order: each key is looked for first
+        // just after the one before, so a record reads in one pass over its keys instead of a
+        // search of the object per field. (An object's keys are distinct once parsed.)
+        auto next = json.begin();
         auto visit = [&](const char* key, auto& field) {
-            auto found = json.find(key);
-            if (found == json.end() || found->is_null()) return;
+            auto found = next != json.end() && next.key() == key ? next : json.find(key);
+            if (found == json.end()) return;
+            next = std::next(found);
+            if (found->is_null()) return;
             _path.push_back({key, 0});
             Value(*found, field);
             _path.pop_back();

@@ -90,7 +90,7 @@ std::string Dump(const Json& json, int indent) { return json.dump(indent, ' ', f
 // non-ASCII bytes, records kept as read) are spelt by it.
 class FileTextWriter {
 public:
-    explicit FileTextWriter(int indent) : _indent(indent) {}
+    explicit FileTextWriter(int indent, size_t reserve = 0) : _indent(indent) { _out.reserve(reserve); }
 
     std::string Take() { return std::move(_out); }
 
@@ -219,9 +219,14 @@ private:
 
 template <class T> std::string WriteRecordJson(const T& record, JsonForm form) {
     if (form == JsonForm::File) {
-        FileTextWriter writer(4);
+        // A profile is written again and again at about the same length: room for the last
+        // length and a little more up front spares the copies of a text that grows as it goes.
+        static thread_local size_t lastLength = 0;
+        FileTextWriter writer(4, lastLength + lastLength / 16);
         writer.Record(record);
-        return writer.Take();
+        std::string text = writer.Take();
+        lastLength = text.size();
+        return text;
     }
     Json json = Writer(form).Record(record);
     return Dump(json, -1);
