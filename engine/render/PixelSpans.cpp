@@ -92,6 +92,42 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src) {
     for (; i < count; ++i) dst[i] = BlendPixel(dst[i], src);
 }
 
+void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, float dz, uint32_t src) {
+    int i = 0;
+#if defined(__SSE2__)
+    // As BlendSolid, four pixels at a time, each kept where its depth test fails.
+    const uint32_t a = src >> 24, r = src & 0xFF, g = (src >> 8) & 0xFF, b = (src >> 16) & 0xFF;
+    const auto lane = [](uint32_t v) { return static_cast<short>(v); };
+    const __m128i share = _mm_set_epi16(lane(255 * a + 128), lane(b * a + 128), lane(g * a + 128), lane(r * a + 128),
+                                        lane(255 * a + 128), lane(b * a + 128), lane(g * a + 128), lane(r * a + 128));
+    const __m128i keep = _mm_set1_epi16(lane(255 - a));
+    const __m128i zero = _mm_setzero_si128(), four = _mm_set1_epi32(4);
+    const __m128 start = _mm_set1_ps(z0), step = _mm_set1_ps(dz), near = _mm_setzero_ps();
+    __m128i index = _mm_set_epi32(3, 2, 1, 0);
+    for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, four)) {
+        const __m128 z = _mm_add_ps(start, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
+        const __m128 pass = _mm_and_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depth + i)), _mm_cmpge_ps(z, near));
+        const int mask = _mm_movemask_ps(pass);
+        if (mask == 0) continue;
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), share);
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), share);
+        const __m128i blended = _mm_packus_epi16(Div255Rounded(lo), Div255Rounded(hi));
+        if (mask == 0xF) {
+            _mm_storeu_si128(p, blended);
+            continue;
+        }
+        const __m128i bits = _mm_castps_si128(pass);
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(bits, blended), _mm_andnot_si128(bits, d)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const float z = z0 + dz * static_cast<float>(i);
+        if (z < depth[i] && z >= 0.f) dst[i] = BlendPixel(dst[i], src);
+    }
+}
+
 void BlendRow(uint32_t* dst, const uint32_t* src, int count) {
     int i = 0;
 #if defined(__SSE2__)

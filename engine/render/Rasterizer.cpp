@@ -766,10 +766,7 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
         } else if (!t.translucent) {
             spans::DepthTestedFill(row, depth, count, z0, dz, t.color, t.writeDepth, t.nearCheck);
         } else {
-            for (int i = 0; i < count; ++i) {
-                const float zi = z0 + dz * static_cast<float>(i);
-                if (zi < depth[i] && zi >= 0.f) row[i] = spans::BlendPixel(row[i], t.color);
-            }
+            spans::DepthTestedBlend(row, depth, count, z0, dz, t.color);
         }
     }
 }
@@ -828,30 +825,64 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
         band.x0 = x0;
         band.x1 = x1;
         uint64_t* keptTiles = nullptr;
-        int firstDirty = 0, lastDirty = tiles - 1;
-        if (canKeep) {
-            uint64_t* now = s.tileNow.data();
-            for (int tile = 0; tile < tiles; ++tile) now[tile] = Mixed(b * static_cast<size_t>(tiles) + static_cast<size_t>(tile), 0);
-            for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
-                const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
-                const int from = std::max(0, (t.xFirst - x0) / kTileColumns), to = std::min(tiles - 1, (t.xLast - x0) / kTileColumns);
-                for (int tile = from; tile <= to; ++tile) now[tile] = Mixed(now[tile], t.signature);
-            }
-            keptTiles = s.tileSignatures.data() + b * static_cast<size_t>(tiles);
-            firstDirty = tiles;
-            lastDirty = -1;
-            for (int tile = 0; tile < tiles; ++tile) {
-                now[tile] |= 1;  // never 0, which means "nothing kept"
-                if (now[tile] != keptTiles[tile]) {
-                    firstDirty = std::min(firstDirty, tile);
-                    lastDirty = tile;
+        uint8_t* overdrawn = nullptr;
+        // The columns of tiles fill(fromTile, toTile) draws afresh.
+        auto fill = [&](int fromTile, int toTile) {
+            band.x0 = x0 + fromTile * kTileColumns;
+            band.x1 = std::min(x1, x0 + (toTile + 1) * kTileColumns);
+            const int bx0 = band.x0, bwidth = band.x1 - band.x0;
+            for (int y = band.y0; y < bandEnd; ++y) {
+                if (!view.clear) {
+                    std::copy_n(fb.DepthRow(y) + bx0, bwidth, band.DepthAt(bx0, y));
+                    band.State(y) = Band::kCovered;
+                } else if (s.bandBlends[b]) {
+                    // Blending needs what is behind in place first.
+                    spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
+                    spans::Fill(band.DepthAt(bx0, y), bwidth, 1.f);
+                    band.State(y) = Band::kCovered;
+                } else if (keepDepth) {
+                    band.StartRow(y);
+                } else {
+                    band.State(y) = Band::kUntouched;
                 }
             }
-            // The tiles outside the span to fill come back from the last frame.
-            uint8_t* overdrawn = s.tileOverdrawn.data() + b * static_cast<size_t>(tiles);
-            auto restore = [&](int fromTile, int toTile) {
-                for (int tile = fromTile; tile <= toTile; ++tile) {
-                    if (!overdrawn[tile]) continue;
+            for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
+                const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
+                if (t.xLast < band.x0 || t.xFirst >= band.x1) continue;
+                FillRows(t, std::max(t.yStart, band.y0), std::min(t.yEnd, bandEnd - 1), band);
+            }
+            for (int y = band.y0; y < bandEnd; ++y) {
+                if (band.State(y) == Band::kUntouched) spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
+                else if (band.State(y) == Band::kStarted) spans::FillWhereFar(fb.Pixels(y) + bx0, band.DepthAt(bx0, y), bwidth, background);
+                if (keepDepth) std::copy_n(band.DepthAt(bx0, y), bwidth, fb.DepthRow(y) + bx0);
+            }
+            if (!canKeep) return;
+            for (int y = band.y0; y < bandEnd; ++y) {
+                std::memcpy(kept + static_cast<size_t>(y - band.y0) * width + (bx0 - x0), fb.Pixels(y) + bx0,
+                            sizeof(uint32_t) * static_cast<size_t>(bwidth));
+            }
+            std::fill(overdrawn + fromTile, overdrawn + toTile + 1, 0);
+        };
+        if (!canKeep) {
+            fill(0, tiles - 1);
+            continue;
+        }
+        uint64_t* now = s.tileNow.data();
+        for (int tile = 0; tile < tiles; ++tile) now[tile] = Mixed(b * static_cast<size_t>(tiles) + static_cast<size_t>(tile), 0);
+        for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
+            const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
+            const int from = std::max(0, (t.xFirst - x0) / kTileColumns), to = std::min(tiles - 1, (t.xLast - x0) / kTileColumns);
+            for (int tile = from; tile <= to; ++tile) now[tile] = Mixed(now[tile], t.signature);
+        }
+        keptTiles = s.tileSignatures.data() + b * static_cast<size_t>(tiles);
+        overdrawn = s.tileOverdrawn.data() + b * static_cast<size_t>(tiles);
+        // Each run of tiles whose polygons changed is filled on its own; the tiles between runs
+        // (what stood still between the people walking about) come back from the last frame.
+        bool anyDirty = false;
+        for (int tile = 0; tile < tiles;) {
+            now[tile] |= 1;  // never 0, which means "nothing kept"
+            if (now[tile] == keptTiles[tile]) {
+                if (overdrawn[tile]) {
                     overdrawn[tile] = 0;
                     const int cx0 = tile * kTileColumns, cx1 = std::min(width, (tile + 1) * kTileColumns);
                     for (int y = band.y0; y < bandEnd; ++y) {
@@ -859,52 +890,17 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
                                     sizeof(uint32_t) * static_cast<size_t>(cx1 - cx0));
                     }
                 }
-            };
-            if (firstDirty > lastDirty) {
-                restore(0, tiles - 1);
-                ++bandsReused;
+                ++tile;
                 continue;
             }
-            restore(0, firstDirty - 1);
-            restore(lastDirty + 1, tiles - 1);
-            band.x0 = x0 + firstDirty * kTileColumns;
-            band.x1 = std::min(x1, x0 + (lastDirty + 1) * kTileColumns);
+            int last = tile;
+            while (last + 1 < tiles && ((now[last + 1] |= 1) != keptTiles[last + 1])) ++last;
+            fill(tile, last);
+            anyDirty = true;
+            tile = last + 1;
         }
-        const int bx0 = band.x0, bwidth = band.x1 - band.x0;
-        for (int y = band.y0; y < bandEnd; ++y) {
-            if (!view.clear) {
-                std::copy_n(fb.DepthRow(y) + bx0, bwidth, band.DepthAt(bx0, y));
-                band.State(y) = Band::kCovered;
-            } else if (s.bandBlends[b]) {
-                // Blending needs what is behind in place first.
-                spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
-                spans::Fill(band.DepthAt(bx0, y), bwidth, 1.f);
-                band.State(y) = Band::kCovered;
-            } else if (keepDepth) {
-                band.StartRow(y);
-            } else {
-                band.State(y) = Band::kUntouched;
-            }
-        }
-        for (int i = s.bandStart[b]; i < s.bandStart[b + 1]; ++i) {
-            const RasterPolygon& t = s.polygons[static_cast<size_t>(s.bandPolygons[static_cast<size_t>(i)])];
-            if (t.xLast < band.x0 || t.xFirst >= band.x1) continue;
-            FillRows(t, std::max(t.yStart, band.y0), std::min(t.yEnd, bandEnd - 1), band);
-        }
-        for (int y = band.y0; y < bandEnd; ++y) {
-            if (band.State(y) == Band::kUntouched) spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
-            else if (band.State(y) == Band::kStarted) spans::FillWhereFar(fb.Pixels(y) + bx0, band.DepthAt(bx0, y), bwidth, background);
-            if (keepDepth) std::copy_n(band.DepthAt(bx0, y), bwidth, fb.DepthRow(y) + bx0);
-        }
-        if (canKeep) {
-            for (int y = band.y0; y < bandEnd; ++y) {
-                std::memcpy(kept + static_cast<size_t>(y - band.y0) * width + (bx0 - x0), fb.Pixels(y) + bx0,
-                            sizeof(uint32_t) * static_cast<size_t>(bwidth));
-            }
-            std::copy(s.tileNow.begin(), s.tileNow.begin() + tiles, keptTiles);
-            std::fill(s.tileOverdrawn.begin() + static_cast<std::ptrdiff_t>(b * static_cast<size_t>(tiles)) + firstDirty,
-                      s.tileOverdrawn.begin() + static_cast<std::ptrdiff_t>(b * static_cast<size_t>(tiles)) + lastDirty + 1, 0);
-        }
+        if (!anyDirty) ++bandsReused;
+        std::copy(s.tileNow.begin(), s.tileNow.begin() + tiles, keptTiles);
     }
     return bandsReused;
 }

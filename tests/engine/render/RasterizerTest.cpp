@@ -522,6 +522,13 @@ TEST(Rasterizer, KeptGeometryNeverShowsAStaleFrame) {
              holder.transform().SetPosition({-1, 0, 1});
          }},
         {"hidden", [](WorldScene& s) { s.box->visible = false; }},
+        {"two apart, with what stands between them unchanged",
+         [](WorldScene& s) {
+             s.box->transform().SetPosition({0.5f, 0.5f, 0});
+             auto& other = s.world.Create("FarLeft");
+             other.transform().SetPosition({-9, 0.5f, 0});
+             other.AddComponent<MeshRenderer>()->SetColor(Color(1.f, 0.f, 1.f, 1.f));
+         }},
         {"camera moved", [](WorldScene& s) { s.camera->SetPosition({2, 5, -10}); }},
         {"destroyed and another made", [](WorldScene& s) {
              s.world.scene().Destroy(s.box->gameObject());
