@@ -81,14 +81,15 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
                     w->ShowInTitle(stats.line());
                 }
                 // The game's target frame rate when it set one, otherwise the display's. Frames are
-                // due on a steady beat, so the rate holds on average however the sleeps round; a
-                // frame that ran late starts the beat again instead of hurrying the next ones.
+                // due on a steady beat, so the rate holds on average however the sleeps and wake-ups
+                // fall: a frame a little late is made up by the next starting at once. Only a stall
+                // of more than a frame starts the beat again, instead of hurrying frames after it.
                 const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : w->refreshRate();
                 const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, fps)));
-                due = std::max(due + frameTime, start);
+                due += frameTime;
                 const Clock::time_point now = Clock::now();
                 if (now < due) std::this_thread::sleep_until(due);
-                else due = now;
+                else if (now - due > frameTime) due = now;
             }
             return WriteScreenshot(renders, o.screenshotPath);
         }
