@@ -223,6 +223,7 @@ void BM_CampRender(benchmark::State& state) {
     state.counters["offscreen"] = camp.renderer->rasterizer().renderersCulled;
     state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
     state.counters["bands"] = camp.renderer->rasterizer().bandsReused;
+    state.counters["finished"] = camp.renderer->rasterizer().tilesFinished;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_CampRender)->Unit(benchmark::kMicrosecond);
@@ -296,6 +297,7 @@ void BM_CampFrame(benchmark::State& state) {
     state.counters["triangles"] = camp.renderer->rasterizer().trianglesDrawn;
     state.counters["reused"] = camp.renderer->rasterizer().renderersReused;
     state.counters["bands"] = camp.renderer->rasterizer().bandsReused;
+    state.counters["finished"] = camp.renderer->rasterizer().tilesFinished;
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 // Ten seconds of play: long enough to measure, short enough that the felling is still going on.

@@ -100,6 +100,18 @@ struct StampedGeometry {
     bool valid = false;
 };
 
+// One UI element as the painter draws it: a quad on the screen.
+struct QuadDraw {
+    Vector2 corners[4];
+    Color color;
+    const Texture* texture = nullptr;
+    Vector4 uvRect{0, 0, 1, 1};  // the part of the quad (u0, v0, u1, v1) the texture spans
+    const Image* fill = nullptr;
+    bool clipped = false;
+    Rect clip;
+    bool greyed = false;
+};
+
 struct Rasterizer::Scratch {
     // The world of one view, gathered before it is filled band by band.
     std::vector<RasterPolygon> polygons;
@@ -123,6 +135,14 @@ struct Rasterizer::Scratch {
     // world pixels copied back; elsewhere the framebuffer still holds them.
     std::vector<uint8_t> tileOverdrawn;
     std::array<int, 7> bandsKeptFor{};      // the frame, view rectangle and background they are for
+    // The frame's UI, planned before its world is drawn (PlanUI), and per kept tile the signature
+    // of the UI over it. Where neither the world nor a UI of plain colours changed since the last
+    // frame, the tile is left as the last frame finished it: neither copied back nor painted over.
+    std::vector<QuadDraw> uiQuads;
+    std::vector<uint64_t> uiSignatures;  // the last frame's, per tile; 0: not known
+    std::vector<uint64_t> uiNow;
+    std::vector<uint8_t> uiPlain;        // no texture or fill among the quads over the tile
+    std::vector<uint8_t> tileFinished;   // this frame: the framebuffer holds the finished tile
     std::unordered_map<const RenderComponent*, StampedGeometry> stamped;
     uint64_t frame = 0;
     // UI quads: a row of source pixels and the texture column of each pixel.
@@ -809,9 +829,13 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
     if (!canKeep || keptFor != s.bandsKeptFor || s.tileSignatures.size() != bands * static_cast<size_t>(tiles)) {
         s.tileSignatures.assign(bands * static_cast<size_t>(tiles), 0);
         s.tileOverdrawn.assign(bands * static_cast<size_t>(tiles), 1);
+        s.uiSignatures.assign(bands * static_cast<size_t>(tiles), 0);
+        s.tileFinished.assign(bands * static_cast<size_t>(tiles), 0);
         s.bandPixels.resize(static_cast<size_t>(width) * static_cast<size_t>(y1 - y0));
         s.bandsKeptFor = keptFor;
     }
+    // Only tiles kept on this same grid can be finished already.
+    if (!canKeep || s.tileFinished.size() != s.tileSignatures.size()) s.tileFinished.assign(s.tileSignatures.size(), 0);
     s.bandDepth.resize(static_cast<size_t>(width) * kBandRows + spans::kSlack);
     s.rowStates.resize(kBandRows);
     const uint32_t background = Color32::From(view.background).Packed();
@@ -826,6 +850,7 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
         band.x1 = x1;
         uint64_t* keptTiles = nullptr;
         uint8_t* overdrawn = nullptr;
+        uint8_t* finished = nullptr;
         // The columns of tiles fill(fromTile, toTile) draws afresh.
         auto fill = [&](int fromTile, int toTile) {
             band.x0 = x0 + fromTile * kTileColumns;
@@ -862,6 +887,7 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
                             sizeof(uint32_t) * static_cast<size_t>(bwidth));
             }
             std::fill(overdrawn + fromTile, overdrawn + toTile + 1, 0);
+            std::fill(finished + fromTile, finished + toTile + 1, 0);
         };
         if (!canKeep) {
             fill(0, tiles - 1);
@@ -876,13 +902,15 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
         }
         keptTiles = s.tileSignatures.data() + b * static_cast<size_t>(tiles);
         overdrawn = s.tileOverdrawn.data() + b * static_cast<size_t>(tiles);
+        finished = s.tileFinished.data() + b * static_cast<size_t>(tiles);
         // Each run of tiles whose polygons changed is filled on its own; the tiles between runs
         // (what stood still between the people walking about) come back from the last frame.
         bool anyDirty = false;
         for (int tile = 0; tile < tiles;) {
             now[tile] |= 1;  // never 0, which means "nothing kept"
             if (now[tile] == keptTiles[tile]) {
-                if (overdrawn[tile]) {
+                // Under the same plain UI as last frame the framebuffer holds the finished tile.
+                if (overdrawn[tile] && !finished[tile]) {
                     overdrawn[tile] = 0;
                     const int cx0 = tile * kTileColumns, cx1 = std::min(width, (tile + 1) * kTileColumns);
                     for (int y = band.y0; y < bandEnd; ++y) {
@@ -906,17 +934,6 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
 }
 
 // --- UI ----------------------------------------------------------------------------------------
-
-struct QuadDraw {
-    Vector2 corners[4];
-    Color color;
-    const Texture* texture = nullptr;
-    Vector4 uvRect{0, 0, 1, 1};  // the part of the quad (u0, v0, u1, v1) the texture spans
-    const Image* fill = nullptr;
-    bool clipped = false;
-    Rect clip;
-    bool greyed = false;
-};
 
 // Where along one axis of an upright quad a pixel's centre falls: 0 at the quad's first corner,
 // 1 at the opposite one.
@@ -952,9 +969,72 @@ void CoveredPixels(const Axis& axis, float lo, float hi, bool clipped, float cli
 
 // Draws the UI's quads: upright ones (nearly all) in runs along each row, any other (rotated, or
 // a world-space canvas seen at an angle) pixel by pixel through its projective map.
+// The tiles the world's pixels were last kept in, as the UI sees them.
+struct KeptTileGrid {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, tiles = 0;
+    size_t size = 0;  // tiles in all: 0 when nothing is kept
+
+    static KeptTileGrid Of(const Rasterizer::Scratch& s) {
+        KeptTileGrid g{s.bandsKeptFor[2], s.bandsKeptFor[3], s.bandsKeptFor[4], s.bandsKeptFor[5], 0, 0};
+        if (g.x1 <= g.x0 || g.y1 <= g.y0) return {};
+        g.tiles = (g.x1 - g.x0 + kTileColumns - 1) / kTileColumns;
+        const size_t bands = static_cast<size_t>((g.y1 - g.y0 + kBandRows - 1) / kBandRows);
+        g.size = bands * static_cast<size_t>(g.tiles);
+        if (g.size != s.tileSignatures.size() || g.size != s.tileOverdrawn.size()) return {};
+        return g;
+    }
+    // The bands and tiles a quad may touch, with a pixel of margin (its edge pixels are rounded
+    // on their own); false when it touches none.
+    bool Under(const QuadDraw& q, int& band0, int& band1, int& tile0, int& tile1) const {
+        if (size == 0) return false;
+        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+        for (const Vector2& c : q.corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+        if (!(maxX >= static_cast<float>(x0) && minX < static_cast<float>(x1) && maxY >= static_cast<float>(y0) &&
+              minY < static_cast<float>(y1))) {
+            return false;
+        }
+        const int px0 = std::max(x0, static_cast<int>(std::floor(minX)) - 1), px1 = std::min(x1 - 1, static_cast<int>(std::ceil(maxX)) + 1);
+        const int py0 = std::max(y0, static_cast<int>(std::floor(minY)) - 1), py1 = std::min(y1 - 1, static_cast<int>(std::ceil(maxY)) + 1);
+        band0 = (py0 - y0) / kBandRows;
+        band1 = (py1 - y0) / kBandRows;
+        tile0 = (px0 - x0) / kTileColumns;
+        tile1 = (px1 - x0) / kTileColumns;
+        return true;
+    }
+    // The finished-tile flags of row y, or null when the row lies outside the grid.
+    const uint8_t* Row(const uint8_t* flags, int y) const {
+        if (!flags || size == 0 || y < y0 || y >= y1) return nullptr;
+        return flags + static_cast<size_t>((y - y0) / kBandRows) * static_cast<size_t>(tiles);
+    }
+};
+
+// Everything about a quad that decides its pixels, when it has no texture or fill.
+uint64_t QuadLook(const QuadDraw& q) {
+    SignatureMix m;
+    for (const Vector2& c : q.corners) {
+        m.Add(c.x);
+        m.Add(c.y);
+    }
+    for (float f : {q.color.r, q.color.g, q.color.b, q.color.a, q.clip.x, q.clip.y, q.clip.width, q.clip.height}) m.Add(f);
+    m.Add(static_cast<uint64_t>(q.clipped) | static_cast<uint64_t>(q.greyed) << 1);
+    m.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(q.texture)));
+    m.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(q.fill)));
+    return m.value;
+}
+
 class QuadPainter {
 public:
     QuadPainter(Framebuffer& fb, Rasterizer::Scratch& scratch) : _fb(fb), _row(scratch.row), _columns(scratch.columns) {}
+    // Pixels in tiles flagged in `finished` are left as they are.
+    void LeaveFinished(const KeptTileGrid& grid, const uint8_t* finished) {
+        _grid = grid;
+        _finished = grid.size > 0 ? finished : nullptr;
+    }
 
     void Draw(const QuadDraw& q) {
         if (q.color.a <= 0.004f) return;
@@ -1026,7 +1106,7 @@ private:
                 texRow = std::clamp(static_cast<int>((1.f - tv) * static_cast<float>(t->height)), 0, t->height - 1);
             }
             if (!radial) {
-                Run(dst, 0, count, texRow);
+                RunUnfinished(dst, x0, 0, count, texRow, y);
                 continue;
             }
             // A radial fill: the runs of the row its sweep covers.
@@ -1036,10 +1116,34 @@ private:
                 const bool covered = i < count && q.fill->FillCovers({across.At(x0 + i), v});
                 if (covered && start < 0) start = i;
                 if (!covered && start >= 0) {
-                    Run(dst, start, i - start, texRow);
+                    RunUnfinished(dst, x0, start, i - start, texRow, y);
                     start = -1;
                 }
             }
+        }
+    }
+
+    // Run, over the parts of the run (dst is pixel x0 of row y) outside finished tiles.
+    void RunUnfinished(uint32_t* dst, int x0, int from, int count, int texRow, int y) {
+        const uint8_t* flags = _grid.Row(_finished, y);
+        if (!flags) return Run(dst, from, count, texRow);
+        const int end = from + count;
+        int i = from;
+        while (i < end) {
+            const int x = x0 + i;
+            if (x < _grid.x0 || x >= _grid.x1) {
+                const int stop = x < _grid.x0 ? std::min(end, _grid.x0 - x0) : end;
+                Run(dst, i, stop - i, texRow);
+                i = stop;
+                continue;
+            }
+            // Unfinished tiles next to each other are one run.
+            int tile = (x - _grid.x0) / kTileColumns;
+            const bool leave = flags[tile] != 0;
+            while (tile + 1 < _grid.tiles && (flags[tile + 1] != 0) == leave && _grid.x0 + (tile + 1) * kTileColumns - x0 < end) ++tile;
+            const int stop = std::min(end, std::min(_grid.x1, _grid.x0 + (tile + 1) * kTileColumns) - x0);
+            if (!leave) Run(dst, i, stop - i, texRow);
+            i = stop;
         }
     }
 
@@ -1085,8 +1189,10 @@ private:
         const float du = q.uvRect.z - q.uvRect.x, dv = q.uvRect.w - q.uvRect.y;
         for (int y = y0; y <= y1; ++y) {
             uint32_t* row = _fb.Pixels(y);
+            const uint8_t* flags = _grid.Row(_finished, y);
             float py = static_cast<float>(y) + 0.5f;
             for (int x = x0; x <= x1; ++x) {
+                if (flags && x >= _grid.x0 && x < _grid.x1 && flags[(x - _grid.x0) / kTileColumns]) continue;
                 Vector2 p(static_cast<float>(x) + 0.5f, py), uv;
                 if (q.clipped && !q.clip.Contains(p)) continue;
                 if (!map.ToUV(p, uv)) continue;
@@ -1109,6 +1215,8 @@ private:
     std::vector<int>& _columns;
     const QuadDraw* _q = nullptr;
     uint32_t _tint = 0;
+    KeptTileGrid _grid;
+    const uint8_t* _finished = nullptr;
 };
 
 // False when nothing of the image shows.
@@ -1283,57 +1391,81 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     bandsReused = FillBands(_fb, *_scratch, view, x0, y0, x1, y1, keepDepth);
 }
 
-void Rasterizer::ForgetKeptWorld() { _scratch->tileSignatures.assign(_scratch->tileSignatures.size(), 0); }
-
-void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {
-    QuadPainter painter(_fb, *_scratch);
-    // What the UI covers no longer shows the world: those tiles get their world pixels back first
-    // the next time they are kept.
+void Rasterizer::ForgetKeptWorld() {
     Scratch& s = *_scratch;
-    const int keptX0 = s.bandsKeptFor[2], keptY0 = s.bandsKeptFor[3], keptX1 = s.bandsKeptFor[4], keptY1 = s.bandsKeptFor[5];
-    const int tiles = (keptX1 - keptX0 + kTileColumns - 1) / kTileColumns;
-    auto overdraw = [&](const QuadDraw& q) {
-        if (s.tileOverdrawn.empty() || tiles <= 0) return;
-        float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-        for (const Vector2& c : q.corners) {
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
-        if (!(maxX >= static_cast<float>(keptX0) && minX < static_cast<float>(keptX1) && maxY >= static_cast<float>(keptY0) &&
-              minY < static_cast<float>(keptY1))) {
-            return;
-        }
-        // A pixel of margin: the quad's edge pixels are rounded on their own.
-        const int px0 = std::max(keptX0, static_cast<int>(std::floor(minX)) - 1), px1 = std::min(keptX1 - 1, static_cast<int>(std::ceil(maxX)) + 1);
-        const int py0 = std::max(keptY0, static_cast<int>(std::floor(minY)) - 1), py1 = std::min(keptY1 - 1, static_cast<int>(std::ceil(maxY)) + 1);
-        for (int b = (py0 - keptY0) / kBandRows; b <= (py1 - keptY0) / kBandRows; ++b) {
-            for (int tile = (px0 - keptX0) / kTileColumns; tile <= (px1 - keptX0) / kTileColumns; ++tile) {
-                const size_t at = static_cast<size_t>(b) * static_cast<size_t>(tiles) + static_cast<size_t>(tile);
-                if (at < s.tileOverdrawn.size()) s.tileOverdrawn[at] = 1;
-            }
-        }
-    };
+    s.tileSignatures.assign(s.tileSignatures.size(), 0);
+    s.uiSignatures.assign(s.uiSignatures.size(), 0);
+    s.tileFinished.assign(s.tileFinished.size(), 0);
+}
+
+void Rasterizer::PlanUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {
+    Scratch& s = *_scratch;
+    s.uiQuads.clear();
     for (const UIDrawItem& item : items) {
         if (item.alpha <= 0.f) continue;
         QuadDraw q;
+        bool shown = false;
         switch (item.graphic->drawnAs()) {
-        case Graphic::Drawn::Image:
-            if (ImageQuad(item, static_cast<const Image&>(*item.graphic), textures, q)) {
-                overdraw(q);
-                painter.Draw(q);
-            }
-            break;
-        case Graphic::Drawn::Text:
-            if (TextQuad(item, static_cast<const Text&>(*item.graphic), textures, q)) {
-                overdraw(q);
-                painter.Draw(q);
-            }
-            break;
+        case Graphic::Drawn::Image: shown = ImageQuad(item, static_cast<const Image&>(*item.graphic), textures, q); break;
+        case Graphic::Drawn::Text: shown = TextQuad(item, static_cast<const Text&>(*item.graphic), textures, q); break;
         case Graphic::Drawn::Nothing: break;
         }
+        if (shown) s.uiQuads.push_back(q);
     }
+    // A tile's UI is known by the looks of the quads over it, in their order. Only plain colours
+    // are compared: a texture's pixels may change under the same pointer.
+    const KeptTileGrid grid = KeptTileGrid::Of(s);
+    s.tileFinished.assign(grid.size, 0);
+    if (grid.size == 0 || s.uiSignatures.size() != grid.size) return;
+    s.uiNow.assign(grid.size, 1);
+    s.uiPlain.assign(grid.size, 1);
+    for (const QuadDraw& q : s.uiQuads) {
+        int band0, band1, tile0, tile1;
+        if (!grid.Under(q, band0, band1, tile0, tile1)) continue;
+        const uint64_t look = QuadLook(q);
+        const bool plain = !q.texture && !q.fill;
+        for (int b = band0; b <= band1; ++b) {
+            for (int tile = tile0; tile <= tile1; ++tile) {
+                const size_t at = static_cast<size_t>(b) * static_cast<size_t>(grid.tiles) + static_cast<size_t>(tile);
+                s.uiNow[at] = Mixed(s.uiNow[at], look) | 1;  // never 0, which means "not known"
+                if (!plain) s.uiPlain[at] = 0;
+            }
+        }
+    }
+    for (size_t at = 0; at < grid.size; ++at) {
+        s.tileFinished[at] = s.uiPlain[at] && s.uiSignatures[at] != 0 && s.uiNow[at] == s.uiSignatures[at];
+    }
+    s.uiSignatures.swap(s.uiNow);
+}
+
+void Rasterizer::DrawPlannedUI() {
+    Scratch& s = *_scratch;
+    const KeptTileGrid grid = KeptTileGrid::Of(s);
+    QuadPainter painter(_fb, s);
+    painter.LeaveFinished(grid, s.tileFinished.size() == grid.size ? s.tileFinished.data() : nullptr);
+    for (const QuadDraw& q : s.uiQuads) {
+        // What the UI covers no longer shows the world: those tiles get their world pixels back
+        // first the next time they are kept (unless they are left finished then).
+        int band0, band1, tile0, tile1;
+        if (grid.Under(q, band0, band1, tile0, tile1)) {
+            for (int b = band0; b <= band1; ++b) {
+                for (int tile = tile0; tile <= tile1; ++tile) {
+                    s.tileOverdrawn[static_cast<size_t>(b) * static_cast<size_t>(grid.tiles) + static_cast<size_t>(tile)] = 1;
+                }
+            }
+        }
+        painter.Draw(q);
+    }
+    tilesFinished = static_cast<int>(std::count(s.tileFinished.begin(), s.tileFinished.end(), uint8_t{1}));
+    // Used up: UI drawn without a plan paints every tile.
+    std::fill(s.tileFinished.begin(), s.tileFinished.end(), 0);
+}
+
+void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {
+    PlanUI(items, textures);
+    // Planned after the world was drawn: whatever it left is painted over everywhere.
+    std::fill(_scratch->tileFinished.begin(), _scratch->tileFinished.end(), 0);
+    DrawPlannedUI();
 }
 
 } // namespace engine

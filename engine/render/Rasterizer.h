@@ -70,6 +70,11 @@ public:
     void ForgetKeptWorld();
     void DrawWorld(const Scene& scene, const RenderView& view, TextureSource* textures);
     void DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures);
+    // The same in two steps around the frame's DrawWorld: the UI planned first lets the world
+    // leave the tiles where neither it nor a UI of plain colours changed since the last frame as
+    // they stand (the last frame's finished pixels), and DrawPlannedUI then paints only the rest.
+    void PlanUI(const std::vector<UIDrawItem>& items, TextureSource* textures);
+    void DrawPlannedUI();
 
     // Whether DrawWorld leaves its depths in the framebuffer, for a view drawn over it without
     // clearing. The renderer turns it off when no such view follows, which saves a pass over the
@@ -82,6 +87,7 @@ public:
     int renderersCulled = 0;  // wholly outside the view, never emitted
     int renderersReused = 0;  // drawn with the polygons they gave last frame
     int bandsReused = 0;      // rows of the world copied back from last frame, nothing in them having changed
+    int tilesFinished = 0;    // tiles of world and UI left as the last frame finished them
 
     // What drawing keeps between frames so that, once warm, it allocates nothing.
     struct Scratch;

@@ -29,6 +29,10 @@ void SoftwareRenderer::Render(Scene& scene) {
     Hook(scene.engine());
     _framebuffer.Resize(Screen::width(), Screen::height());
     std::vector<RenderView> views = CollectCameraViews(scene, _framebuffer.width(), _framebuffer.height());
+    // World-space canvases are seen through the main camera, as the hit test sees them. The UI is
+    // planned before the world is drawn, so where neither changed nothing is drawn at all.
+    WorldToScreenFunction project = MainCameraWorldToScreen();
+    _rasterizer.PlanUI(BuildUIDrawList(scene, project ? &project : nullptr), _textures.get());
     // Without a camera nothing is drawn with depths, so only the colour needs clearing.
     if (views.empty()) {
         _framebuffer.Fill(Color32::From(emptyColor));
@@ -40,10 +44,7 @@ void SoftwareRenderer::Render(Scene& scene) {
         _rasterizer.keepDepth = i + 1 < views.size() && !views[i + 1].clear;
         _rasterizer.DrawWorld(scene, views[i], _textures.get());
     }
-
-    // World-space canvases are seen through the main camera, as the hit test sees them.
-    WorldToScreenFunction project = MainCameraWorldToScreen();
-    _rasterizer.DrawUI(BuildUIDrawList(scene, project ? &project : nullptr), _textures.get());
+    _rasterizer.DrawPlannedUI();
     _textures->EndFrame();
     _times.draw = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

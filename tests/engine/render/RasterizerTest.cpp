@@ -591,3 +591,66 @@ TEST(Rasterizer, KeptWorldPixelsComeBackWhereTheUIOrAnyoneElseDrewOverThem) {
     EXPECT_EQ(warm.bandsReused, 0) << "a cleared framebuffer is drawn anew";
     EXPECT_TRUE(same());
 }
+
+// With the UI planned before the world, a tile where neither the world nor the plain UI over it
+// changed is left as the last frame finished it; whatever changes, the frame must come out as one
+// drawn from nothing.
+TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(WorldScene&, Image&, RectTransform&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](WorldScene&, Image&, RectTransform&) {}},
+        {"the box moved", [](WorldScene& s, Image&, RectTransform&) { s.box->transform().SetPosition({1, 0.5f, 0}); }},
+        {"the veil's colour", [](WorldScene&, Image& veil, RectTransform&) { veil.SetColor({0.f, 0.f, 0.3f, 0.5f}); }},
+        {"the bar moved", [](WorldScene&, Image&, RectTransform& bar) { bar.SetAnchoredPosition({30, 100}); }},
+        {"the veil gone", [](WorldScene&, Image& veil, RectTransform&) { veil.gameObject().SetActive(false); }},
+        {"the camera moved", [](WorldScene& s, Image&, RectTransform&) { s.camera->SetPosition({2, 5, -10}); }},
+    };
+    for (const Case& c : cases) {
+        WorldScene s;
+        auto& canvas = engine::CreateUIObject(s.world.scene(), "Canvas");
+        canvas.AddComponent<Canvas>();
+        // A veil over the whole screen, as a cutscene darkens the camp, and a bar across part of it.
+        auto& veilObject = engine::CreateUIObject(s.world.scene(), "Veil", &canvas);
+        static_cast<RectTransform&>(veilObject.transform()).Stretch();
+        Image& veil = *veilObject.AddComponent<Image>();
+        veil.SetColor({0.f, 0.f, 0.f, 0.4f});
+        auto& barObject = engine::CreateUIObject(s.world.scene(), "Bar", &canvas);
+        auto& bar = static_cast<RectTransform&>(barObject.transform());
+        bar.SetAnchors({0, 0}, {0, 0});
+        bar.SetPivot({0, 0});
+        bar.SetSizeDelta({150, 30});
+        bar.SetAnchoredPosition({100, 20});
+        barObject.AddComponent<Image>()->SetColor({1.f, 0.8f, 0.2f, 0.7f});
+        s.world.Step();
+
+        Framebuffer kept;
+        kept.Resize(kW, kH);
+        Rasterizer warm(kept);
+        warm.keepDepth = false;  // one view a frame, as the renderer draws the camp
+        auto frame = [&] {
+            warm.PlanUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
+            warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+            warm.DrawPlannedUI();
+        };
+        auto matchesAFreshFrame = [&] {
+            Framebuffer fresh;
+            fresh.Resize(kW, kH);
+            Rasterizer cold(fresh);
+            cold.keepDepth = false;
+            cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+            cold.DrawUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
+            return std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data());
+        };
+        frame();
+        frame();  // the tiles are left finished from here on
+        c.apply(s, veil, bar);
+        s.world.Step();
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << c.change;
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", a frame later";
+    }
+}
