@@ -3,6 +3,7 @@
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemProfile.h"
 #include "data/items/ItemTool.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/orders/IOrderData.h"
 #include "data/orders/IOrderTargets.h"
 #include "data/records/CharacterData.h"
@@ -117,6 +118,11 @@ void Order2Crafting::RestoreBuilding(const ICraftBuildingView* view) {
     }
     bView = view;
     RestoreActorStateBase();
+}
+
+void Order2Crafting::ResetOrCompleteAfterPause(float pauseInterval) {
+    if (IOrder2Stage* stage = CurrentStage()) stage->RestoreActorState();
+    Order2Base::ResetOrCompleteAfterPause(pauseInterval);
 }
 
 void Order2Crafting::RestoreActorState() {

@@ -46,6 +46,8 @@ public:
     void RestoreBuilding(const ICraftBuildingView* bView);
     // Finds its building in the camp again, then the shared restore.
     void RestoreActorState() override;
+    // The character of the current stage takes up its place and its work again.
+    void ResetOrCompleteAfterPause(float pauseInterval) override;
 
     std::string_view ClassName() const override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/statemachine/IStateMachine.h"
 #include "data/orders/IOrder2.h"
 #include "data/orders/IOrderData.h"
 #include "data/records/CharacterData.h"
@@ -95,6 +96,12 @@ void Order2StageBase::CompleteNow() {
     _lastActionTime = 0.f;
     SendComplete();
     OnEndStage();
+}
+
+void Order2StageBase::RestoreAfterPause(float) {
+    // Without it a character asked for the state it is already in (a walk, now to another
+    // target) would keep walking where the state first sent it.
+    if (auto* machine = dynamic_cast<IStateMachine*>(_myActor)) machine->ResetStateNow();
 }
 
 void Order2StageBase::OnCompletedStageActions(bool) {

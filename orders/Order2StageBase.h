@@ -34,7 +34,8 @@ public:
     void CompleteNow() override;
     void RestoreActorState() override {}
     void SetPauseNow() override {}
-    void RestoreAfterPause(float) override {}
+    // A camp character forgets the state it is in: the one asked for next starts afresh.
+    void RestoreAfterPause(float pauseSeconds) override;
     void CancelNow() override {}
     float DecrementActionTime(float seconds) override;
     void ClearActionTime() override;

@@ -158,3 +158,23 @@ TEST(Order2Crafting, OfflineAFullStorageKeepsTheResultWaitingUntilThereIsRoom) {
     order->CompleteNow();
     EXPECT_EQ(s.camp.inventory.GetItemAmount("id-item-axe"), 1);
 }
+
+// After a pause the character that was crafting (a camp character made again somewhere else)
+// stands at the workbench again, on the work it had left.
+TEST(Order2Crafting, AfterAPauseTheCrafterStandsAtTheBenchAgain) {
+    Crafting s;
+    s.camp.Wear(s.ch, s.hammer);
+    auto order = s.NewOrder();
+    order->SetActor(&s.actor);
+    for (int i = 0; i < 8; ++i) order->Update(1.f);
+    ASSERT_EQ(order->StageIndex(), 1);
+    const float left = order->CurStageLastActionTime();
+    s.actor.SetPosition({-20.f, 0.f, 3.f});
+    int changes = 0;
+    auto sub = order->OnChangeActor().Subscribe([&](IOrder2*) { ++changes; });
+    order->SetPauseNow();
+    order->ResetOrCompleteAfterPause(30.f);
+    EXPECT_EQ(s.actor.Position(), engine::Vector3(9.f, 0.f, 0.f));
+    EXPECT_FLOAT_EQ(order->CurStageLastActionTime(), left);
+    EXPECT_EQ(changes, 1);
+}

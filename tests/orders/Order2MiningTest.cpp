@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "OrderFixture.h"
 #include "TestWorld.h"
+#include "core/statemachine/IStateMachine.h"
 #include "data/orders/IOrderTargets.h"
 #include "data/saves/SaveJson.h"
 #include "orders/Order2Mining.h"
@@ -333,4 +334,31 @@ TEST(Order2Mining, TheOrderShowsTheResourcesPictureAndTheToolsAlsoAfterARestart)
         ASSERT_TRUE(edited.Deserialize(record, &s.camp, {}));
         EXPECT_TRUE(edited.Icon().empty());
     }
+}
+
+// A camp character walking to a tree when the game is paused: after the pause it forgets the
+// walk it was on, so the walk it is sent on again (to a like tree, the first one felled) starts
+// afresh toward the new target.
+TEST(Order2Mining, AfterAPauseTheCampCharacterStartsItsWalkAfresh) {
+    struct CampCharacter : Order2ActorInBackground, IStateMachine {
+        using Order2ActorInBackground::Order2ActorInBackground;
+        int State() const override { return state; }
+        void SetState(int s, StateArgs) override { state = s; }
+        void ResetStateNow() override { state = -1; }
+        IStateMachineState* GetState(int) const override { return nullptr; }
+        engine::Event<int, int>& OnChangeStateEvent() override { return changed; }
+        int state = 2;   // walking
+        engine::Event<int, int> changed;
+    };
+    Mining s(false);
+    s.camp.Wear(s.ch, s.axe);
+    Standing like(s.world, "res-tree-2", {6.f, 0.f, 6.f}, "id-item-axe", "id-item-wood", 5);
+    CampCharacter character(&s.ch, &s.camp.inventory);
+    auto order = s.NewOrder();
+    order->SetActor(&character);
+    s.targets.resources = {&like};
+    order->SetPauseNow();
+    order->ResetOrCompleteAfterPause(30.f);
+    ASSERT_EQ(order->TargetView(), like.tr);
+    EXPECT_EQ(character.State(), -1);
 }
