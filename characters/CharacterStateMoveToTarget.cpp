@@ -2,8 +2,12 @@
 
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterMovement.h"
+#include "characters/CharacterPropActivator.h"
 #include "characters/CharacterView.h"
+#include "characters/IMiningTarget.h"
 #include "data/records/CharacterData.h"
+#include "data/records/CharacterEquipment.h"
+#include "engine/scene/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "orders/Order2StageBase.h"
@@ -15,9 +19,16 @@ void CharacterStateMoveToTarget::OnStartState(IStateMachine* machine, const Stat
     _order = Arg<IOrder2*>(args, 0);
     IOrder2* order = _order.Get();
     contactTr = order ? order->ContactTr() : nullptr;
-    isMovingTarget = false;   // the camp has no animals that walk away from their hunters yet
+    engine::Transform* target = order ? order->TargetView() : nullptr;
+    isMovingTarget = target && target->gameObject().GetComponent<IHuntedAnimal>() != nullptr;
     disp.Dispose();
     CharacterView* character = Character();
+    // A hunter with a spear that still works goes after the animal with it in hand.
+    const CharacterData* record = character ? character->Data() : nullptr;
+    if (isMovingTarget && record && record->Equipment().HasEquipment(EquipmentType::Spear, true)) {
+        if (CharacterAnimationController* animation = Animation()) animation->SetIsCarryingSpear(true);
+        if (CharacterPropActivator* props = Props()) props->ActivateEquipment(static_cast<int>(EquipmentType::Spear));
+    }
     if (CharacterData* data = character ? character->Data() : nullptr) {
         // The current value comes at once and starts the walk.
         disp = data->Energy().Subscribe([this](const float&) { Walk(); });
@@ -36,7 +47,7 @@ void CharacterStateMoveToTarget::Walk() {
     if (!actor) return;   // the stage waits for an actor
     if (CharacterAnimationController* animation = Animation()) movement->SetAnimationController(animation);
     movement->SetMaxSpeed(actor->GetMoveSpeed());
-    movement->SetEndReachedDistance(kEndReachedDistance);
+    movement->SetEndReachedDistance(isMovingTarget ? kAnimalEndReachedDistance : kEndReachedDistance);
     const int run = _run;
     auto arrived = [this, run] {
         if (run != _run) return;

@@ -15,6 +15,8 @@ namespace game {
 class CharacterStateMoveToTarget : public CharacterStateBase {
 public:
     static constexpr float kEndReachedDistance = 0.25f;
+    // A hunter stops this far from the animal it walks after.
+    static constexpr float kAnimalEndReachedDistance = 2.f;
 
     // args: (order)
     void OnStartState(IStateMachine* machine, const StateArgs& args) override;
@@ -29,7 +31,7 @@ private:
     OrderRef _order;
     engine::Disposable disp;                    // the character's energy
     engine::Ref<engine::Transform> contactTr;   // where the order's work is done
-    bool isMovingTarget = false;
+    bool isMovingTarget = false;                // the target is an animal, which may move
 };
 
 } // namespace game

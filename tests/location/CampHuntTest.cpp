@@ -39,8 +39,14 @@ TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
 
     ASSERT_NE(w.Mine(*prey), nullptr);
     bool foughtWhileWorked = true, wasAttacked = false;
+    float reachedAt = -1.f;   // how far from the animal the hunter stopped
     const bool done = w.StepUntil(
         [&] {
+            if (reachedAt < 0.f && gustav.CurrentState() == CharacterState::CollectResource) {
+                engine::Vector3 d = gustav.transform().position() - beastObject.transform().position();
+                d.y = 0.f;
+                reachedAt = d.magnitude();
+            }
             if (gustav.CurrentState() == CharacterState::CollectResource && beast && !beast->IsDead()) {
                 const bool attacked = beast->State() == static_cast<int>(AnimalState::Attacked);
                 wasAttacked |= attacked;
@@ -51,6 +57,9 @@ TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
         },
         60.0);
     ASSERT_TRUE(done);
+    // A hunter keeps a spear's length away; it does not walk into the animal.
+    EXPECT_GT(reachedAt, 1.f);
+    EXPECT_LT(reachedAt, 2.5f);
     EXPECT_TRUE(wasAttacked);
     EXPECT_TRUE(foughtWhileWorked) << "it fights until it falls, never idles in between";
     EXPECT_EQ(died, 1);
