@@ -13,8 +13,12 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/orders/IOrder2.h"
+#include "data/orders/IOrder2Stage.h"
 #include "data/orders/Order2Enums.h"
+#include "data/records/BuildingData.h"
+#include "data/records/CharacterData.h"
 #include "data/saves/PlayerLogic.h"
+#include "location/BuildingView.h"
 #include "location/ResourceView.h"
 #include "ui/camp/LocationStage.h"
 #include "ui/camp/PlayerReturnPopup.h"
@@ -161,4 +165,54 @@ TEST(CampOrderFlows, AFocusRegainedAfterMoreThanHalfAMinuteCatchesTheOrdersUp) {
         EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), wood + (c.ordersLeft ? 0 : 1));
         EXPECT_EQ(ReturnPopupLines(camp), 0u);
     }
+}
+
+// The storage raised by an order while the player spends 40 s in another app (past the half
+// minute that catches the orders up, which rebuilds the characters): it shows the level the work
+// leads to, once, and when the work is done the level its record holds.
+TEST(CampOrderFlows, AStorageRaisedAcrossATimeAwayShowsTheLevelItsRecordLeadsTo) {
+    testsupport::ShippedCamp camp;
+    PlayerLogic* logic = Logic(camp);
+    auto* storage = camp.Object(std::string(testsupport::kCamp) + "/Buildings/Building_Storage")->GetComponent<BuildingView>();
+    ASSERT_NE(storage, nullptr);
+    auto recordLevel = [&] {
+        for (const BuildingData* b : logic->Buildings()) {
+            if (b->Id() == storage->Id()) return b->Level();
+        }
+        return -1;
+    };
+    const int level = recordLevel();
+    ASSERT_GE(level, 0);
+    ASSERT_EQ(storage->Level(), level);
+    const IGameData* design = camp.world.scene().FindFirst<IGameData>(true);
+    auto stock = [&](const char* id, int amount) {
+        ItemPtr item = ItemInventory::CreateStockItem(Item(design->GetItemProfile(id), amount), design);
+        logic->Inventory().AddItem(item);
+        return item;
+    };
+    ASSERT_TRUE(logic->EquipItem(logic->Characters().front()->Id(), stock("id-item-tool-hammer1", 1)));
+    const std::vector<ItemPtr> price = {stock(kWood, 20), stock("id-item-stone1", 10)};
+    IOrder2* order = logic->CreateOrder(Order2Type::UpgradeBuilding, {static_cast<IBuildingOrderView*>(storage), price});
+    ASSERT_NE(order, nullptr);
+    auto raising = [&] {
+        const std::vector<IOrder2*> orders = logic->Orders();
+        return !orders.empty() && orders[0]->CurrentStage() && orders[0]->CurrentStage()->GetStageType() == StageType::UpgradeBuilding;
+    };
+    for (int i = 0; i < 60 * 30 && !raising(); ++i) camp.world.Step();
+    ASSERT_TRUE(raising());
+    camp.world.StepSeconds(1.0);
+    EXPECT_EQ(storage->Level(), level + 1) << "the next level shows while it is raised";
+
+    logic->OnAppFocus(false);
+    camp.world.AdvanceClock(40.0);
+    logic->OnAppFocus(true);
+    camp.world.StepSeconds(2.0);
+    ASSERT_TRUE(raising()) << "a minute's work is not done yet";
+    EXPECT_EQ(storage->Level(), level + 1);
+
+    for (int i = 0; i < 60 * 60 && !logic->Orders().empty(); ++i) camp.world.Step();
+    ASSERT_TRUE(logic->Orders().empty());
+    camp.world.StepSeconds(3.0);
+    EXPECT_EQ(recordLevel(), level + 1);
+    EXPECT_EQ(storage->Level(), recordLevel());
 }

@@ -5,6 +5,8 @@
 # --profile: the run starts from that saved profile instead of a new one.
 # --saved:   after the last run, the saved profile (its blanks taken out) must match this
 #            extended regular expression; may be given more than once.
+# --away:    the game stays closed that many seconds between two runs (the profile's save time is
+#            put that far before the next start).
 # --unlogged: no run may log a line holding this text (a warning, say); may be given more than once.
 # Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
 # its dump camp.json lists the stage's scene part.
@@ -18,11 +20,13 @@ shift 2
 profile=""
 saved=()
 unlogged=()
+away=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --profile) profile=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --saved) saved+=("$2"); shift 2 ;;
         --unlogged) unlogged+=("$2"); shift 2 ;;
+        --away) away=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -39,6 +43,11 @@ run=0
 for script in "${scripts[@]}"; do
     run=$((run + 1))
     rm -f camp.png camp.json
+    if [ -n "$away" ] && [ "$run" -gt 1 ]; then
+        # The game's clock counts seconds from the start of 2020.
+        closed=$(( $(date +%s) - 1577836800 - away ))
+        sed -E -i "s/\"ClientTime\": *-?[0-9]+/\"ClientTime\": $closed/" "$dir/data/profile.json"
+    fi
     "$bin" --headless --data-dir "$dir/data" --size "$size" --script "$script" >"$dir/log$run" 2>&1 || {
         echo "run $run, $script, failed:" >&2
         cat "$dir/log$run" >&2
