@@ -520,3 +520,52 @@ TEST(CharacterLoot, AShareOfAWonCampIsCarriedHomeAtTheFreshPaceAndWaitsForRoomWi
         EXPECT_TRUE(w.StepUntil([&] { return order->MyActor() == &gustav; }, 5.0));
     }
 }
+
+namespace {
+
+// A building being raised: each Upgrade shows the next level.
+class RaisedBuilding : public engine::Component, public IBuildingView, public IBuilding {
+public:
+    // IBuilding
+    const std::string& Id() const override { return id; }
+    int Level() const override { return level; }
+    const game::BuildingProfile* BuildingProfile() const override { return nullptr; }
+    const engine::Transform& Transform() const override { return transform(); }
+    const std::string& BuildingPopupPath() const override { return popup; }
+    bool IsEnabledToMove() const override { return false; }
+    // IBuildingView
+    void SetBuildingProcessPopup(BasePopup*) override {}
+    void Setup(int, bool, const std::string&) override {}
+    BasePopup* BuildingProcessPopup() const override { return nullptr; }
+    void SetBuildingProcessVfxVisible(bool) override {}
+    void SetBuildingProcessView(bool, bool) override {}
+    void SetBuilt(bool) override {}
+    void Upgrade(bool) override { ++level; }
+    game::CraftingType CraftingType() const override { return game::CraftingType::None; }
+    void SetIsEnabledToMove(bool) override {}
+    void SetCraftActionActive(ICharacterView*, bool) override {}
+    IBuildingAction* BuildingCraftAction() override { return nullptr; }
+
+    std::string id = "b-storage", popup;
+    int level = 1;
+};
+
+} // namespace
+
+// The raising of a building taken up again (the camp rebuilt after a pause, a character who took
+// over the work) shows the level the work leads to, not one more each time.
+TEST(CharacterWork, RaisingABuildingAgainShowsTheLevelItLeadsToOnce) {
+    CampWorld w;
+    w.BuildCamp();
+    CharacterView& gustav = w.Character(kGustav);
+    RaisedBuilding& storage = *w.world.Create("Storage").AddComponent<RaisedBuilding>();
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        gustav.SetState(static_cast<int>(CharacterState::UpgradeBuilding), {static_cast<IBuildingView*>(&storage), 30.f, 2});
+        w.world.Step(2);
+        ASSERT_EQ(gustav.CurrentState(), CharacterState::UpgradeBuilding);
+        EXPECT_EQ(storage.level, 2);
+        gustav.SetState(static_cast<int>(CharacterState::Idle), {});
+        w.world.Step(2);
+    }
+}
