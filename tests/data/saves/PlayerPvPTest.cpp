@@ -95,6 +95,7 @@ TEST(PlayerPvPTest, FoughtOpponentLeavesWithTheRatingChanged) {
     for (game::IOrder2Actor* actor : orders.Actors()) actor->SetStatus(game::Order2ActorStatus::InAction, nullptr);
     testsupport::LogCapture::ExpectError("Cannot find free actor for taking pvp battle reward items.");
     w.logic->RemovePvPPoint(camp.get(), true);
+    EXPECT_TRUE(testsupport::LogCapture::Contains("Cannot find free actor for taking pvp battle reward items."));
     EXPECT_EQ(w.Pvp().BattleRating(), 30);
     EXPECT_EQ(w.Pvp().GetActiveOpponents().size(), 1u) << "only the tutorial is left";
     ASSERT_EQ(w.recording.saved.size(), 1u);
