@@ -99,8 +99,8 @@ engine::Task<void> CharacterStateTakePvPLootToStorage::StoreLoot(engine::Ref<Cha
 }
 
 void CharacterStateTakePvPLootToStorage::OnBubbleTapped() {
-    // The storage's popup with its locked slots joins with the camp's screens; the half-second
-    // look notices new room by itself.
+    // The half-second look notices new room by itself.
+    if (CharacterView* character = Character()) character->OpenStorageWithLockedSlot();
 }
 
 void CharacterStateTakePvPLootToStorage::OnEndState() {

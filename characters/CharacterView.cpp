@@ -12,6 +12,8 @@
 #include "core/CharacterStatusType.h"
 #include "core/GameContextRoot.h"
 #include "core/IBuildingView.h"
+#include "core/popups/IStoragePopup.h"
+#include "data/camp/IBuilding.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/IGameFactory.h"
 #include "core/popups/BasePopup.h"
@@ -471,9 +473,17 @@ void CharacterView::UpdateCharacterStatus() {
 }
 
 void CharacterView::PlayFullStorageReaction() {
-    // The storage's own popup (with its locked slots) joins with the camp's screens; the stock's
-    // events already finish the order as soon as room is made.
+    // The stock's own events finish the order as soon as room is made there.
+    OpenStorageWithLockedSlot();
     if (IPlayerLogic* logic = _playerLogic.Get()) logic->CompleteAllFullStorageOrders();
+}
+
+void CharacterView::OpenStorageWithLockedSlot() {
+    IPlayerLogic* logic = _playerLogic.Get();
+    IGameFactory* factory = _gameFactory.Get();
+    IBuilding* storage = logic ? logic->GetStorageBuilding() : nullptr;
+    if (!factory || !storage) return;
+    if (auto* popup = dynamic_cast<IStoragePopup*>(factory->CreatePopupForBuilding(*storage, false))) popup->HighlightFirstLockedSlot();
 }
 
 void CharacterView::PlayNoToolReaction() {

@@ -144,6 +144,8 @@ public:
     IHintSystem* HintSystem() const { return _hintSystem.Get(); }
 
     // bubble taps and screens
+    // The storage building's popup, its first locked slot lit: where more room is bought.
+    void OpenStorageWithLockedSlot();
     void PlayFullStorageReaction();
     void PlayNoToolReaction();
     // The heal hint joins with the character hints; until then the wounded bubble's tap opens

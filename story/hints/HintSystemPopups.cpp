@@ -8,6 +8,7 @@
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
 #include "core/popups/HintPopup.h"
+#include "core/popups/IStoragePopup.h"
 #include "core/popups/InfoPopup.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
@@ -62,7 +63,16 @@ void HintSystem::ShowInfo(const char* textId) {
 }
 
 void HintSystem::ShowStorageIsFull() {
-    CallLater("ShowStorageIsFull", kStorageIsFullDelay, [this] { ShowInfo("text-id-info-storage-is-full"); });
+    // The storage opens at once, so the player sees why; the message follows, the popup then
+    // showing its end, where more room is bought.
+    BasePopup* opened = nullptr;
+    IBuilding* storage = _playerLogic ? _playerLogic->GetStorageBuilding() : nullptr;
+    if (_gameFactory && storage) opened = _gameFactory->CreatePopupForBuilding(*storage, false);
+    engine::Ref<BasePopup> popup(opened);
+    CallLater("ShowStorageIsFull", kStorageIsFullDelay, [this, popup] {
+        ShowInfo("text-id-info-storage-is-full");
+        if (auto* shown = dynamic_cast<IStoragePopup*>(popup.Get())) shown->ScrollToEnd();
+    });
 }
 
 void HintSystem::BuyItem(ItemPtr item, int price, std::function<void(const ItemPtr&)> onBought,

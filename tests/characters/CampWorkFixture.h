@@ -18,6 +18,7 @@
 #include "core/CharacterStatusType.h"
 #include "core/GameContextRoot.h"
 #include "core/IBuildingView.h"
+#include "core/popups/IStoragePopup.h"
 #include "core/ICharacterStatusPopup.h"
 #include "core/IGameFactory.h"
 #include "core/LocalizationManager.h"
@@ -142,6 +143,15 @@ public:
     engine::Event<> clicked;
 };
 
+// The storage building's popup as the full-storage reactions open it.
+class TestStoragePopup : public game::BasePopup, public game::IStoragePopup {
+public:
+    void HighlightFirstLockedSlot() override { ++highlighted; }
+    void ScrollToEnd() override { ++scrolled; }
+    int highlighted = 0;
+    int scrolled = 0;
+};
+
 // The factory as the character sees it: status bubbles (one per character, as the real one
 // keeps them) and the character screen; everything else is out of these tests' camp.
 class TestFactory : public engine::Component, public game::IGameFactory {
@@ -159,7 +169,12 @@ public:
     }
     engine::GameObject* CreateHintPointer(engine::Transform&) override { return nullptr; }
     game::BasePopup* CreateBuildingProcessPopup(engine::GameObject&) override { return nullptr; }
-    game::BasePopup* CreatePopupForBuilding(game::IBuilding&, bool) override { return nullptr; }
+    game::BasePopup* CreatePopupForBuilding(game::IBuilding& building, bool) override {
+        auto* popup = scene().CreateGameObject("StoragePopup").AddComponent<TestStoragePopup>();
+        popupsFor.push_back(building.Id());
+        storagePopups.push_back(popup);
+        return popup;
+    }
     void CreateInfoPopup(const std::string&) override {}
     game::BasePopup* CreateBuildingInteractionPopup(game::IBuilding&, Callback) override { return nullptr; }
     engine::GameObject* CreateOrderTargetIcon(engine::Transform&) override { return nullptr; }
@@ -180,6 +195,8 @@ public:
         return bubble;
     }
     void ClearAllCharacterStatusPopups() override {}
+    std::vector<std::string> popupsFor;              // the buildings whose popup was opened
+    std::vector<TestStoragePopup*> storagePopups;
     game::ICharacterStatusPopup* CreateStatusPopup(engine::Transform&, game::CharacterStatusType, Callback) override {
         return nullptr;
     }

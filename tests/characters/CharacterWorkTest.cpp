@@ -255,6 +255,14 @@ TEST(CharacterWork, AtAFullStorageTheCarrierWaitsWithItsBubbleAndFinishesOnceThe
     EXPECT_EQ(gustav.StatusPopupType(), CharacterStatusType::FullStorage);
     w.world.StepSeconds(3.0);
     EXPECT_EQ(gustav.StatusActor(), Order2ActorStatus::StorageIsFull) << "no tick completes it while there is no room";
+    // A tap on the bubble opens the storage, its first locked slot lit: where more room is bought.
+    auto* bubble = dynamic_cast<TestBubble*>(gustav.StatusPopup());
+    ASSERT_NE(bubble, nullptr);
+    bubble->clicked.Invoke();
+    ASSERT_EQ(w.factory->storagePopups.size(), 1u);
+    EXPECT_EQ(w.factory->popupsFor, std::vector<std::string>{w.logic->GetStorageBuilding()->Id()});
+    EXPECT_EQ(w.factory->storagePopups[0]->highlighted, 1);
+    EXPECT_EQ(gustav.StatusActor(), Order2ActorStatus::StorageIsFull);
 
     // A slot made free: the stock's own change finishes the order, a frame later (so a store in
     // progress is never overtaken).
@@ -502,6 +510,12 @@ TEST(CharacterLoot, AShareOfAWonCampIsCarriedHomeAtTheFreshPaceAndWaitsForRoomWi
 
         if (storageFull) {
             ASSERT_TRUE(w.StepUntil([&] { return gustav.StatusPopupType() == CharacterStatusType::FullStorage; }, 20.0));
+            // Its bubble's tap opens the storage with the first locked slot lit.
+            auto* bubble = dynamic_cast<TestBubble*>(gustav.StatusPopup());
+            ASSERT_NE(bubble, nullptr);
+            bubble->clicked.Invoke();
+            ASSERT_EQ(w.factory->storagePopups.size(), 1u);
+            EXPECT_EQ(w.factory->storagePopups[0]->highlighted, 1);
             w.world.StepSeconds(3.0);
             EXPECT_EQ(gustav.CurrentState(), CharacterState::TakePvPLootToStorage) << "it waits as long as it takes";
             EXPECT_EQ(w.logic->PvPData().TakeItemsByChar().size(), 1u) << "nothing is dropped";

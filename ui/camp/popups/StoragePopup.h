@@ -3,6 +3,7 @@
 
 #include "data/items/IItem.h"
 #include "engine/math/Vector.h"
+#include "core/popups/IStoragePopup.h"
 #include "engine/rx/Event.h"
 #include "ui/camp/popups/BuildingPopup.h"
 
@@ -24,7 +25,7 @@ class StorageSlotView;
 // open slots, then a line of locked slots whose price the unlock button names (a tap on a locked
 // slot buys the line). A filled slot, tapped, can be thrown away whole with the remove button.
 // Buying slots or freeing one lets orders waiting at the full storage finish.
-class StoragePopup : public BuildingPopup {
+class StoragePopup : public BuildingPopup, public IStoragePopup {
 public:
     static constexpr int kSlotsPerLine = 5;
     static constexpr float kUnlockButtonHeight = 40.f;
@@ -41,7 +42,9 @@ public:
     // for the hints and the full-storage reactions
     // The first locked slot, highlighted and scrolled to; null when there is none.
     StorageSlotView* HighlightLockedSlot();
-    void ScrollToEnd();
+    // IStoragePopup
+    void HighlightFirstLockedSlot() override { HighlightLockedSlot(); }
+    void ScrollToEnd() override;
 
     // what it shows
     const std::vector<engine::Ref<StorageSlotView>>& Slots() const { return _slots; }
