@@ -163,6 +163,21 @@ TEST(LocationStageTaps, ATapOpensOneBubbleAndTheSecondTapOnItsObjectActsAsTheBub
     EXPECT_EQ(w.factory->OpenBubbles().size(), 1u);
 }
 
+// A hint pointing at a resource lights the bubble its tap opens, once; the next one is plain.
+TEST(LocationStageTaps, AHintedResourceLightsTheBubbleItsTapOpensOnce) {
+    TapWorld w;
+    ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});
+    tree->SetShowInteractionHint(true);
+    w.stage->OnResourceSelected(tree);
+    ASSERT_EQ(w.factory->OpenBubbles().size(), 1u);
+    EXPECT_TRUE(w.factory->OpenBubbles()[0]->highlighted);
+    EXPECT_FALSE(tree->ShowInteractionHint());
+    w.stage->DeselectAll();
+    w.stage->OnResourceSelected(tree);
+    ASSERT_EQ(w.factory->OpenBubbles().size(), 1u);
+    EXPECT_FALSE(w.factory->OpenBubbles()[0]->highlighted);
+}
+
 TEST(LocationStageTaps, ATapOnAResourceInAnOrderSelectsThatOrderAndOpensNoBubble) {
     TapWorld w;
     ResourceView* tree = w.Resource("Tree_01", {2, 0, 3});

@@ -268,7 +268,11 @@ void LocationStage::OnResourceSelected(ResourceView* resource) {
             if (self && tapped) self->ResourceAction(tapped.Get());
         });
     KeepBubble(bubble, target);
-    if (bubble && resource->ShowInteractionHint()) resource->SetShowInteractionHint(false);
+    // A hint pointing at the resource lights its bubble, once.
+    if (bubble && resource->ShowInteractionHint()) {
+        bubble->SetHighlightActive(true);
+        resource->SetShowInteractionHint(false);
+    }
 }
 
 void LocationStage::ResourceAction(ResourceView* resource) {
@@ -330,7 +334,10 @@ void LocationStage::OnCharacterSelected(ICharacterView* character) {
             if (self && c && self->_gameFactory) self->_gameFactory->CreateCharacterPopup(*c);
         });
     KeepBubble(bubble, *target);
-    if (bubble && view && view->ShowInteractionHint()) view->SetShowInteractionHint(false);
+    if (bubble && view && view->ShowInteractionHint()) {
+        bubble->SetHighlightActive(true);
+        view->SetShowInteractionHint(false);
+    }
     CommonEvent::SendEvent("ObjectTap", {"object_type", "unit", "object_name", character->Id()});
 }
 
