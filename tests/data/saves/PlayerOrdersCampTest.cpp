@@ -493,3 +493,16 @@ TEST_F(PlayerOrdersCampTest, ARefreshMovesAnOrderToALikeTreeAndCatchesUpThePause
     EXPECT_EQ(Amount("id-item-wood1"), 2);
     EXPECT_EQ(logic->RemovedResourceIds(), std::vector<std::string>{likeId});
 }
+
+// An order done during a refresh's catch-up is the camp's at once: it leaves no line for a
+// welcome-back popup (that popup is for the start of a run).
+TEST_F(PlayerOrdersCampTest, AnOrderDoneInARefreshIsListedForNoWelcomeBack) {
+    Wear(kGustav, "id-item-tool-axe1");
+    StartCamp();
+    ASSERT_NE(Mine(trees[0]), nullptr);
+    engine::Result<bool> result = Wait(logic->RefreshOrders(3600, 0, false));
+    EXPECT_TRUE(result.success);
+    EXPECT_TRUE(logic->Orders().empty());
+    EXPECT_EQ(logic->CompletedOrdersCount(), 1);
+    EXPECT_TRUE(logic->SetupCompletedOrders().empty());
+}
