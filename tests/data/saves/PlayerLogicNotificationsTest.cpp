@@ -154,3 +154,19 @@ TEST_F(PlayerNotifications, ATentHealingAnnouncesItsEndAndAnInstantHealWithdraws
     logic().InstantHealCharacter("id-character-wren");
     EXPECT_TRUE(pending().empty());
 }
+
+// The healing runs out while the game is open: the recalculation that finds nobody healing any
+// more withdraws the notice, which would otherwise come long after.
+TEST_F(PlayerNotifications, AHealingThatRunsOutWithdrawsItsNotice) {
+    logic().ResetPlayerProfile();
+    logic().DoCharacterDamage("id-character-wren", 300.f);
+    logic().StartHealingCharacter("id-character-wren", "id-building-medical-tent");
+    logic().HealingCharactersRecalcHP();
+    ASSERT_EQ(pending().size(), 1u);
+    profile.world.AdvanceClock(10.0);
+    logic().HealingCharactersRecalcHP();
+    EXPECT_EQ(pending().size(), 1u) << "still healing";
+    profile.world.AdvanceClock(60.0);
+    logic().HealingCharactersRecalcHP();
+    EXPECT_TRUE(pending().empty());
+}
