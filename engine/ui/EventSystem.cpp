@@ -102,6 +102,12 @@ void EventSystem::SetInputBlocked(bool blocked) {
         UpdateHover(p, nullptr);
         p.data.pointerCurrentRaycast.Reset();
     }
+    // A handler of a pointer being dispatched (a click that starts the fader) must not free the
+    // pointer under the dispatch: the pointers go once it is over.
+    if (_dispatching > 0) {
+        _clearPending = true;
+        return;
+    }
     _pointers.clear();
 }
 
@@ -204,6 +210,8 @@ void EventSystem::Release(Pointer& p, Vector2 position, bool canceled) {
     d.used = false;
     GameObject* press = d.pointerPress.Get();
     ExecuteEvent<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    // The press is over: a block that the click raises has no press of this pointer left to end.
+    p.pressed = false;
     GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.Get());
     if (!canceled && d.eligibleForClick && press && press == clickTarget) {
         double now = Time::unscaledTime();
@@ -221,6 +229,16 @@ void EventSystem::Release(Pointer& p, Vector2 position, bool canceled) {
 
 void EventSystem::ProcessPointers(const std::vector<PointerSample>& pointers) {
     if (_blocked) return;
+    ++_dispatching;
+    struct Done {
+        EventSystem& self;
+        ~Done() {
+            if (--self._dispatching == 0 && self._clearPending) {
+                self._clearPending = false;
+                self._pointers.clear();
+            }
+        }
+    } done{*this};
     using Phase = PointerSample::Phase;
     for (const PointerSample& s : pointers) {
         Pointer& p = _pointers[s.id];

@@ -83,6 +83,8 @@ private:
     std::map<int, Pointer> _pointers;
     Ref<GameObject> _selected;
     bool _blocked = false;
+    int _dispatching = 0;        // inside ProcessPointers
+    bool _clearPending = false;  // the block came while dispatching
     bool _hoverKnown = false;
     Vector2 _lastHover;
 };

@@ -155,6 +155,26 @@ TEST(EventSystem, GlobalBlockSwallowsEveryPointerEvent) {
     EXPECT_EQ(s.log, (Events{"Surface:Down", "Surface:BeginDrag", "Surface:Drag", "Surface:Up", "Surface:EndDrag"}));
 }
 
+TEST(EventSystem, AClickThatBlocksInputEndsTheTapSafely) {
+    // A button whose click starts a switch behind the fader blocks input from inside the click.
+    struct Blocker : Component, IPointerClickHandler {
+        int clicks = 0;
+        void OnPointerClick(PointerEventData&) override {
+            ++clicks;
+            EventSystem::Get().SetInputBlocked(true);
+        }
+    };
+    EventScene s;
+    auto* blocker = s.front->AddComponent<Blocker>();
+    s.Tap({160, 130});
+    EXPECT_EQ(blocker->clicks, 1);
+    EXPECT_TRUE(s.events.inputBlocked());
+    s.events.SetInputBlocked(false);
+    s.log.clear();
+    EXPECT_EQ(s.Tap({160, 130}), (Events{"Front:Down", "Front:Up", "Front:Click"})) << "nothing stays held";
+    EXPECT_EQ(blocker->clicks, 2);
+}
+
 TEST(EventSystem, CanvasGroupsDecideWhatIsHittable) {
     struct Case {
         const char* name;
