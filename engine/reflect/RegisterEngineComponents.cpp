@@ -19,6 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
+#include "engine/render/VertexColorMesh.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +76,7 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<TileMap>("TileMap");
+    registry.Register<VertexColorMesh>("VertexColorMesh");
     registry.Register<Grid>("Grid");
     // nav
     registry.Register<GridGraphSettings>("GridGraphSettings");

@@ -1,0 +1,64 @@
+#include "engine/render/VertexColorMesh.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/render/GeometrySink.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+void VertexColorMesh::OnCreate() {
+    if (cellsX > 0 && cellsZ > 0 && mesh.vertices.empty()) BuildPlane();
+}
+
+void VertexColorMesh::BuildPlane() {
+    mesh = Mesh{};
+    const int nx = cellsX + 1, nz = cellsZ + 1;
+    mesh.vertices.reserve(static_cast<size_t>(nx * nz));
+    for (int z = 0; z < nz; ++z) {
+        for (int x = 0; x < nx; ++x) {
+            mesh.vertices.push_back({-0.5f * planeSize.x + static_cast<float>(x) * (planeSize.x / static_cast<float>(cellsX)), 0.f,
+                                     -0.5f * planeSize.y + static_cast<float>(z) * (planeSize.y / static_cast<float>(cellsZ))});
+        }
+    }
+    for (int z = 0; z < cellsZ; ++z) {
+        for (int x = 0; x < cellsX; ++x) {
+            const int a = z * nx + x, b = a + 1, c = a + nx, d = c + 1;
+            // clockwise seen from above
+            mesh.triangles.insert(mesh.triangles.end(), {a, c, d, a, d, b});
+        }
+    }
+    mesh.RecalculateNormals();
+    colors.assign(mesh.vertices.size(), Color{0, 0, 0, 0});
+}
+
+void VertexColorMesh::EmitGeometry(GeometrySink& sink) const {
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    const Color tint = EffectiveColor();
+    const auto alphaAt = [this](int i) { return i >= 0 && static_cast<size_t>(i) < colors.size() ? colors[static_cast<size_t>(i)].a : 0.f; };
+    const size_t count = mesh.triangles.size() / 3 * 3;
+    for (size_t t = 0; t < count; t += 3) {
+        const int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
+        const int n = static_cast<int>(mesh.vertices.size());
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+        const float lifted = (alphaAt(i0) + alphaAt(i1) + alphaAt(i2)) / 3.f;
+        if (lifted >= 0.999f) continue;
+        GeometrySink::Vertex a{m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(i0)]), {0, 0}};
+        GeometrySink::Vertex b{m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(i1)]), {0, 1}};
+        GeometrySink::Vertex c{m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(i2)]), {1, 1}};
+        const Vector3 normal = Vector3::Cross(b.position - a.position, c.position - a.position).normalized();
+        GeometrySink::Surface s;
+        s.color = {tint.r, tint.g, tint.b, tint.a * (1.f - lifted)};
+        s.doubleSided = true;
+        s.shaded = false;
+        sink.Triangle(a, b, c, normal, s);
+    }
+}
+
+void VertexColorMesh::Reflect(Fields& f) {
+    RenderComponent::Reflect(f);
+    f("planeSize", planeSize);
+    f("cellsX", cellsX);
+    f("cellsZ", cellsZ);
+}
+
+} // namespace engine
