@@ -33,6 +33,7 @@ class ItemFood;
 class OfferData;
 class PvPDataOpponent;
 class PvPRatingsData;
+class TileMapData;
 struct OfferInfo;
 class EquipmentItemProfile;
 class IBuilding;
@@ -171,9 +172,15 @@ public:
     virtual void SetVanUpgrade() = 0;
 
     // adventure map
+    // The van's place on the map (its rotation as Euler angles in degrees, each put in 0..360) and
+    // the tile records of the camp area around it; saves.
+    virtual void SetMapPlayerPosRot(engine::Vector3 pos, engine::Vector3 eulerDegrees,
+                                    const std::vector<std::shared_ptr<TileMapData>>& tilesAround) = 0;
     virtual void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) = 0;
     virtual void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) = 0;
     virtual void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) = 0;
+    // Several cleared fog points at once: the new ones are kept, with one save when there is any.
+    virtual void AddAdvMapFogOfWarPoints(const std::vector<int>& pointIndexes, int adventureMapIndex) = 0;
     virtual void SetNextAdventureMap() = 0;
     virtual void NextAdventureMapSetupComplete() = 0;
     virtual void IncrementCollectedChestsCount(int addition, int adventureMapIndex) = 0;

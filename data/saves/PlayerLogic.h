@@ -208,11 +208,14 @@ public:
     void SetVanUpgrade() override;
 
     // adventure map
+    void SetMapPlayerPosRot(engine::Vector3 pos, engine::Vector3 eulerDegrees,
+                            const std::vector<std::shared_ptr<TileMapData>>& tilesAround) override;
     void AddAdvMapVisitedPoi(const std::string& poiId, int adventureMapIndex, bool isEnemyPOI) override;
     // Remembers the battle; a boss's remaining hit points (from 0 on) are kept per point.
     void AddBattleInPoi(const std::string& poiId, float bossRemainingHp, int advMapIndex) override;
     // Saves only a point cleared for the first time.
     void AddAdvMapFogOfWarPoint(int pointIndex, int adventureMapIndex) override;
+    void AddAdvMapFogOfWarPoints(const std::vector<int>& pointIndexes, int adventureMapIndex) override;
     void SetNextAdventureMap() override;
     void NextAdventureMapSetupComplete() override;
     void IncrementCollectedChestsCount(int addition, int adventureMapIndex) override;

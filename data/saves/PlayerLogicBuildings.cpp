@@ -1,6 +1,7 @@
 // The camp's buildings, the castle's repair and the van, as the profile keeps them; and the
 // player's progress over the adventure map.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/IBuildingView.h"
@@ -265,6 +266,17 @@ void PlayerLogic::RemovePvPOpponent(std::string_view poiId) { _pvpData->RemovePv
 
 // --- adventure map -------------------------------------------------------------------------------
 
+void PlayerLogic::SetMapPlayerPosRot(engine::Vector3 pos, engine::Vector3 eulerDegrees,
+                                     const std::vector<std::shared_ptr<TileMapData>>& tilesAround) {
+    const auto positive = [](float degrees) {
+        const float wrapped = std::fmod(degrees, 360.f);
+        return wrapped < 0.f ? wrapped + 360.f : wrapped;
+    };
+    _adventureMapsData->SetMapPlayerPosRot(pos, {positive(eulerDegrees.x), positive(eulerDegrees.y), positive(eulerDegrees.z)});
+    _adventureMapsData->SetAroundTilesData(tilesAround);
+    StartSave();
+}
+
 void PlayerLogic::AddAdvMapVisitedPoi(const std::string& poiId, int /*adventureMapIndex*/, bool isEnemyPOI) {
     _adventureMapsData->AddVisitedPoi(poiId, isEnemyPOI);
     StartSave();
@@ -284,6 +296,12 @@ void PlayerLogic::AddBattleInPoi(const std::string& poiId, float bossRemainingHp
 
 void PlayerLogic::AddAdvMapFogOfWarPoint(int pointIndex, int /*adventureMapIndex*/) {
     if (_adventureMapsData->AddClearedFogPoint(pointIndex)) StartSave();
+}
+
+void PlayerLogic::AddAdvMapFogOfWarPoints(const std::vector<int>& pointIndexes, int /*adventureMapIndex*/) {
+    bool added = false;
+    for (int index : pointIndexes) added = _adventureMapsData->AddClearedFogPoint(index) || added;
+    if (added) StartSave();
 }
 
 void PlayerLogic::SetNextAdventureMap() {
