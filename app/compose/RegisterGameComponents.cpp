@@ -164,6 +164,16 @@
 #include "location/generator/BigObjectsCreatorCustomObjects.h"
 #include "location/generator/LocationGenerator2.h"
 #include "location/generator/MapTileDescriptor.h"
+#include "map/AdvMapMovement.h"
+#include "map/AdventureMap.h"
+#include "map/AdventureMapCastle.h"
+#include "map/AdventureMapController.h"
+#include "map/AdventureMapPlayer.h"
+#include "map/ImpossiblePather.h"
+#include "map/MapPath.h"
+#include "map/FogOfWarController.h"
+#include "map/MapPointOfInterestKinds.h"
+#include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
 #include "orders/Order2Scheduler.h"
 #include "shop/StandInOffersController.h"
@@ -226,6 +236,7 @@
 #include "ui/character/ItemsGatherPopup.h"
 #include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
+#include "ui/meta/AdventureMapUI.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/DebugTools.h"
 #include "ui/meta/LevelUpPopup.h"
@@ -435,6 +446,23 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     // object selection
     registry.Register<ObjectSelectorLocation>("ObjectSelectorLocation");
     registry.Register<ObjectSelectorAdventureMap>("ObjectSelectorAdventureMap");
+    registry.Register<AdventureMap>("AdventureMap");
+    registry.Register<MapTile>("MapTile");
+    registry.Register<AdventureMapController>("AdventureMapController");
+    registry.Register<AdventureMapPlayer>("AdventureMapPlayer");
+    registry.Register<AdvMapMovement>("AdvMapMovement");
+    registry.Register<MapPath>("MapPath");
+    registry.Register<ImpossiblePather>("ImpossiblePather");
+    registry.Register<AdventureMapCastle>("AdventureMapCastle");
+    registry.Register<AdventureMapUI>("AdventureMapUI");
+    registry.Register<FogOfWarController>("FogOfWarController");
+    registry.Register<MapPointOfInterestDialogueInfo>("MapPointOfInterestDialogueInfo");
+    registry.Register<MapPointOfInterestResource>("MapPointOfInterestResource");
+    registry.Register<MapPointOfInterestEnemy>("MapPointOfInterestEnemy");
+    registry.Register<MapPointOfInterestDialogue>("MapPointOfInterestDialogue");
+    registry.Register<MapPointOfInterestLocation>("MapPointOfInterestLocation");
+    registry.Register<MapPointOfInterestMapOpener>("MapPointOfInterestMapOpener");
+    registry.Register<MapPointOfInterestSimpleInteract>("MapPointOfInterestSimpleInteract");
     // camp screens: bubbles, order markers, the welcome-back popup
     registry.Register<ObjectInteractionPopup>("ObjectInteractionPopup");
     registry.Register<BuildingInteractionPopup>("BuildingInteractionPopup");

@@ -1,0 +1,127 @@
+#include "ui/meta/AdventureMapUI.h"
+
+#include <string>
+
+#include "core/CommonHelper.h"
+#include "core/IGameController.h"
+#include "core/IGameFactory.h"
+#include "core/IUISystem.h"
+#include "core/LocalizationManager.h"
+#include "core/MessageBase.h"
+#include "core/camera/CameraController2.h"
+#include "data/records/AdventureMapData.h"
+#include "data/saves/IPlayerData.h"
+#include "data/saves/IPlayerLogic.h"
+#include "engine/reflect/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "map/AdventureMap.h"
+#include "map/AdventureMapController.h"
+#include "map/ObjectSelectorAdventureMap.h"
+#include "ui/ScreenHelpers.h"
+
+namespace game {
+
+namespace {
+std::string TextOf(std::string_view id) {
+    const LocalizationManager* texts = LocalizationManager::instance();
+    return texts ? texts->GetText(id) : std::string(id);
+}
+} // namespace
+
+void AdventureMapUI::Setup(CameraController2* camController) {
+    _services.Inject(scene());
+    if (_services.uiSystem) _services.uiSystem->SetupLayersFor(gameObject());
+    _cameraController = camController;
+    if (ObjectSelectorAdventureMap* selector = _objectSelectorMap.Get(); selector && camController) {
+        camController->Setup(selector);
+        selector->Setup(camController);
+    }
+}
+
+void AdventureMapUI::OnActivate() {
+    _services.Inject(scene());
+    if (_services.uiSystem) _services.uiSystem->SetupLayersFor(gameObject());
+    if (CameraController2* camera = _cameraController.Get()) camera->CanMove = true;
+    _disp = CommonHelper::ListenEvent(ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI, [this](const MessageBase&) { UpdateButtonStates(); });
+    CallLater("UpdateButtonStates", 1.0, [this] { UpdateButtonStates(); });
+}
+
+void AdventureMapUI::OnDeactivate() {
+    _disp.Dispose();
+    CancelCalls("UpdateButtonStates");
+}
+
+void AdventureMapUI::UpdateButtonStates() {
+    if (_services.playerLogic) {
+        const auto state = static_cast<int>(_services.playerLogic->GetCastleButtonState());
+        if (state != _prevStatus) {
+            if (engine::GameObject* castle = _castleButton.Get()) {
+                castle->SetActive(state != static_cast<int>(CastleButtonState::Hided));
+                for (engine::Image* image : castle->GetComponentsInChildren<engine::Image>()) {
+                    image->SetMaterial(state == static_cast<int>(CastleButtonState::Enabled) ? engine::UIMaterial::Default
+                                                                                            : engine::UIMaterial::Greyed);
+                }
+            }
+            _prevStatus = state;
+        }
+    }
+    UpdateChests();
+}
+
+void AdventureMapUI::UpdateChests() {
+    if (!_services.playerData || !_services.gameController) return;
+    const int collected = _services.playerData->AdventureMapsData().CollectedChestsCount();
+    int total = 0;
+    if (engine::GameObject* mapObject = _services.gameController->AdventureMapController()) {
+        if (auto* controller = mapObject->GetComponent<AdventureMapController>(); controller && controller->CurrentMap()) {
+            total = controller->CurrentMap()->ChestsTotalCount();
+        }
+    }
+    if (engine::Image* fill = _chestsLineFilled.Get()) fill->SetFillAmount(total > 0 ? static_cast<float>(collected) / static_cast<float>(total) : 0.f);
+    if (engine::Text* text = _chestsText.Get()) text->SetText(std::to_string(collected) + "/" + std::to_string(total));
+}
+
+void AdventureMapUI::SetCampButtonActive(bool active) {
+    engine::Button* button = _campButton.Get();
+    if (!button) return;
+    button->SetInteractable(active);
+    for (engine::Image* image : button->gameObject().GetComponentsInChildren<engine::Image>()) {
+        image->SetMaterial(active ? engine::UIMaterial::Default : engine::UIMaterial::Greyed);
+    }
+}
+
+void AdventureMapUI::OnCampButton() {
+    _onCampButtonPressed.Invoke();
+    screens::SendTap("set_camp_now");
+}
+
+void AdventureMapUI::OnCastleButton() {
+    if (!_services.playerLogic || !_services.gameFactory) return;
+    switch (_services.playerLogic->GetCastleButtonState()) {
+        case CastleButtonState::Hided: _services.gameFactory->CreateInfoPopup(TextOf("text-id-need-free-castle")); return;
+        case CastleButtonState::Disabled:
+            screens::SendTap("show_castle_info");
+            _services.gameFactory->CreateInfoPopup(TextOf("text-id-castle-defeat-the-boss"));
+            return;
+        case CastleButtonState::Enabled:
+            screens::SendTap("show_castle_info");
+            // The castle's repair is not in the game yet.
+            _services.gameFactory->CreateInfoPopup(TextOf("text-id-castle-defeat-the-boss"));
+            return;
+    }
+}
+
+void AdventureMapUI::Reflect(engine::Fields& f) {
+    f("_objectSelectorMap", _objectSelectorMap);
+    f("_campButton", _campButton);
+    f("_castleButton", _castleButton);
+    f("_chestsLineFilled", _chestsLineFilled);
+    f("_chestsText", _chestsText);
+    f.Method("OnCampButton", &AdventureMapUI::OnCampButton);
+    f.Method("OnCastleButton", &AdventureMapUI::OnCastleButton);
+}
+
+} // namespace game

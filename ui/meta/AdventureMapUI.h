@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "map/IAdventureMapUI.h"
+#include "map/MapServices.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+} // namespace engine
+
+namespace game {
+
+class ObjectSelectorAdventureMap;
+
+// The map's head-up display: set the camp where the van stands, the castle, and the count of the
+// map's chests found. The map's controller sets it up each time the map opens and holds the camp
+// button while the van drives.
+class AdventureMapUI : public engine::Component, public IAdventureMapUI {
+public:
+    // IAdventureMapUI
+    void Setup(CameraController2* camController) override;
+    void SetCampButtonActive(bool active) override;
+    void OnCastleButton() override;
+    engine::Event<>& OnCampButtonPressed() override { return _onCampButtonPressed; }
+    engine::Event<>& OnPvPButtonPressed() override { return _onPvPButtonPressed; }
+
+    // buttons
+    void OnCampButton();
+    void UpdateButtonStates();
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void Reflect(engine::Fields& f) override;
+
+private:
+    void UpdateChests();
+
+    MapServices _services;
+    engine::Event<> _onCampButtonPressed;
+    engine::Event<> _onPvPButtonPressed;
+    engine::Ref<ObjectSelectorAdventureMap> _objectSelectorMap;
+    engine::Ref<CameraController2> _cameraController;
+    engine::Ref<engine::Button> _campButton;
+    engine::Ref<engine::GameObject> _castleButton;
+    engine::Ref<engine::Image> _chestsLineFilled;
+    engine::Ref<engine::Text> _chestsText;
+    engine::Disposable _disp;
+    int _prevStatus = 1;  // Disabled: a first Disabled leaves the button as the template has it
+};
+
+} // namespace game
