@@ -71,7 +71,7 @@ TEST(VanUpgradePopup, ShowsTheNextLevelTheAreasItBringsAndWhatItTakes) {
     };
     for (Pair p : {Pair{"Areas/ConstrBefore", "AfterValues/ConstrAfter", "6", "8", true},
                    Pair{"Areas/CampBefore", "AfterValues/CampAfter", "1", "1", false},
-                   Pair{"Areas/ViewBefore", "AfterValues/ViewAfter", "2", "3", true}}) {
+                   Pair{"Areas/ViewBefore", "AfterValues/ViewAfter", "3", "4", true}}) {
         SCOPED_TRACE(p.before);
         EXPECT_EQ(camp.TextAt(p.before).text(), p.from);
         EXPECT_EQ(camp.TextAt(p.after).text(), p.to);
