@@ -105,6 +105,13 @@ void CameraController2::SetCameraPosition(engine::Vector3 pos, bool now) {
     if (now) transform().SetPosition(_newPosition);
 }
 
+void CameraController2::ReturnHome(bool now) {
+    ResetTarget(true);
+    lastZoomValue = ClampZoom(_homeZoom);
+    SetCameraPosition(_homePosition, now);
+    if (now) SetZoom(lastZoomValue);
+}
+
 void CameraController2::SetupMoveBounds(engine::Transform* locationRoot) {
     ICameraBounder* found = locationRoot ? locationRoot->gameObject().GetComponentInChildren<ICameraBounder>() : nullptr;
     _sceneBounder = engine::Ref<ICameraBounder>(found);
@@ -324,6 +331,8 @@ void CameraController2::OnCreate() {
     RangeCameraZoom();
     lastZoomValue = GetCurrentZoom();
     _newPosition = transform().position();
+    _homeZoom = lastZoomValue;
+    _homePosition = _newPosition;
 }
 
 void CameraController2::OnActivate() {

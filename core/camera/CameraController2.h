@@ -79,6 +79,12 @@ public:
     engine::Vector3 TargetPosition() const { return _newPosition; }
     // The bounder of the first active component under locationRoot that is one, else none.
     void SetupMoveBounds(engine::Transform* locationRoot);
+    // The stage's own view: the place and zoom the rig stood at when its stage was made. A
+    // cutscene that flew the camera close in hands the camp back in this view, so what the player
+    // taps next is framed as on any other day in the camp.
+    void ReturnHome(bool now);
+    engine::Vector3 HomePosition() const { return _homePosition; }
+    float HomeZoom() const { return _homeZoom; }
 
     // flights
     void SetFocusOnObject(engine::Transform* target, bool savePrev);
@@ -127,6 +133,8 @@ private:
     float lastUnfocusZoomValue = 0.f;
     engine::Vector3 _dragStartPosition, _dragPosition;
     engine::Vector3 _newPosition;  // where the rig glides
+    engine::Vector3 _homePosition;
+    float _homeZoom = 0.f;
     bool _isMoving = false, _isDragging = false;
     bool focusModeEffectNow = false;
     bool _focusCanMove = true, _focusCanZoom = true;  // as they were when the focus began

@@ -131,7 +131,11 @@ void StepEndCutscene::OnEndStep(IGameScenarioStep& step) {
         if (ObjectSelectorLocation* selector = stage->GetObjectSelectorLocation()) selector->SetEnabled(true);
     }
     if (camp) {
-        if (CameraController2* rig = camp->GetCameraController()) rig->CanMove = true;
+        if (CameraController2* rig = camp->GetCameraController()) {
+            rig->CanMove = true;
+            // The cutscene framed its own shots; the camp goes on in its usual view.
+            rig->ReturnHome(false);
+        }
     }
 }
 

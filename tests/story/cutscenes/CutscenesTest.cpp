@@ -283,6 +283,25 @@ TEST(CutsceneCreateStorage, GoesOnASecondAfterTheFirstArrivalAndEndsWithTheCamer
     }
 }
 
+TEST(CutsceneCreateStorage, HandsTheCampBackInTheCampsOwnZoomAndFraming) {
+    // The intro flies close in (on a wide screen) and the storage's cutscene glides to the
+    // storage; whatever the shots were, the camp goes on in the view it opens with every day.
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        Opening camp(width, height);
+        ASSERT_NE(camp.rig, nullptr);
+        // the rig's place and zoom as the camp's scene sets them
+        const float homeZoom = 34.f;
+        const engine::Vector3 home{0.f, 0.f, 1.5f};
+        camp.PlayOpening();
+        for (double t = 0.0; camp.scenario->CurrentStepId() == "CutsceneCreateStorage" && t < 30.0; t += testsupport::TestWorld::kDt) {
+            camp.world.Step();
+        }
+        camp.world.StepSeconds(2.0);
+        EXPECT_NEAR(camp.rig->CurrentZoom(), homeZoom, 0.05f) << width << "x" << height;
+        EXPECT_LT(engine::Vector3::Distance(camp.rig->transform().position(), home), 0.05f) << width << "x" << height;
+    }
+}
+
 TEST(CutsceneCreateStorage, WithoutItsBuildingItSaysSoFreesTheCameraAndLetsTheStoryGoOn) {
     Opening camp;
     engine::GameObject* storage = camp.Object(kStoragePath);
