@@ -6,7 +6,9 @@
 #include "core/IGameStage.h"
 #include "core/IUISystem.h"
 #include "core/camera/CameraController2.h"
+#include "core/popups/BasePopup.h"
 #include "core/popups/ICampUi.h"
+#include "core/popups/IPopupDialogueWaitsFor.h"
 #include "engine/math/Vector.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"
@@ -58,6 +60,13 @@ void GameScenarioStepDialog::StartDialogAfterSeconds() { (void)TryStartDialog();
 
 bool GameScenarioStepDialog::TryStartDialog() {
     if (_gameController && _gameController->Battle()) return false;
+    // News the player has not closed yet (a level and its rewards, the welcome back) is neither
+    // covered nor closed unseen: the dialogue comes once it is gone.
+    if (_uiSystem) {
+        for (BasePopup* popup : _uiSystem->GetOpenedPopups()) {
+            if (dynamic_cast<IPopupDialogueWaitsFor*>(popup)) return false;
+        }
+    }
     CancelCalls(kStartDialogAfterSeconds);
     if (!dialogueSystem) {
         // Without the dialogue service the story would stop here for good; let it go on.

@@ -3,7 +3,7 @@
 
 #include "core/popups/BasePopup.h"
 #include "data/items/IItem.h"
-#include "core/popups/IPopupMustBeHideForDialog.h"
+#include "core/popups/IPopupDialogueWaitsFor.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -46,7 +46,7 @@ private:
 
 // Opened once at start-up when orders finished while the game was closed: one line per order,
 // in the order they finished. Its arguments are the orders (IOrder2*).
-class PlayerReturnPopup : public BasePopup, public IPopupMustBeHideForDialog {
+class PlayerReturnPopup : public BasePopup, public IPopupDialogueWaitsFor {
 public:
     void Setup(const PopupArgs& args) override;
 

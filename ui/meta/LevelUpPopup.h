@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/popups/BasePopup.h"
+#include "core/popups/IPopupDialogueWaitsFor.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -18,7 +19,7 @@ class RewardItemView;
 // A new level reached: the level and, one cell each, what every level passed on the way grants:
 // the characters who join, the buildings unlocked and the items given. Its arguments: the new
 // level (int) and, when more than one level was passed, the level before the gain (int).
-class LevelUpPopup : public BasePopup {
+class LevelUpPopup : public BasePopup, public IPopupDialogueWaitsFor {
 public:
     static constexpr std::string_view kPath = "UI/Popups/LevelUpPopup";
 
