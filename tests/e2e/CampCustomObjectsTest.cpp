@@ -184,7 +184,7 @@ TEST(ShippedCustomObjects, EachObjectsWorkUsesItsItemsHandsOutItsResultsAndMoves
         const char* parameterValue;
     };
     const std::vector<Case> cases{
-        {"Van", "id-item-tool-hammer1", {{"id-item-wood1", 10}, {"id-item-stone1", 5}}, {}, "Van/Repaired", nullptr, nullptr},
+        {"Van", "id-item-tool-hammer1", {{"id-item-wood1", 5}, {"id-item-stone1", 3}}, {}, "Van/Repaired", nullptr, nullptr},
         {"Farm", "id-item-tool-scissors1", {{"id-item-wood1", 5}}, {{"id-item-fibre1", 6}}, "Farm/NoPeasants",
          "custom_object_farm_state", "1"},
         {"Bridge", "id-item-tool-hammer1", {{"id-item-wood1", 15}, {"id-item-fibre1", 5}}, {}, "Bridge/Restored", nullptr, nullptr},
@@ -239,8 +239,8 @@ TEST(ShippedCustomObjects, TheVansBubbleListsWhatTheRepairNeedsAndWhatTheStockIs
         return row->gameObject().Find("Count")->GetComponent<engine::Text>();
     };
     // Enough wood: just the amount, in the colour of what is there; too little stone: held/needed in red.
-    EXPECT_EQ(countOf(popup->Rows()[0])->text(), "10");
-    EXPECT_EQ(countOf(popup->Rows()[1])->text(), "2/5");
+    EXPECT_EQ(countOf(popup->Rows()[0])->text(), "5");
+    EXPECT_EQ(countOf(popup->Rows()[1])->text(), "2/3");
     EXPECT_GT(countOf(popup->Rows()[1])->color().r, countOf(popup->Rows()[1])->color().g);
     EXPECT_GT(countOf(popup->Rows()[0])->color().g, countOf(popup->Rows()[0])->color().r);
     // Its button goes on to the checks: nobody has a hammer, so the hint says so and no order starts.

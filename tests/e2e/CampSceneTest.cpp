@@ -45,7 +45,7 @@ TEST(ShippedCamp, TheMainCameraLooksDownOnTheGroundWithEveryKindOfResourceInSigh
                                              engine::LayerMask::GetMask({"Ground"})));
         EXPECT_EQ(hit.transform->gameObject().GetPath(), std::string(kCamp) + "/Ground");
     }
-    for (const char* kind : {"Tree", "Rock", "Bush", "Branch"}) {
+    for (const char* kind : {"Tree", "Rock", "Bush", "Branch", "Stones"}) {
         SCOPED_TRACE(kind);
         int inSight = 0;
         for (engine::GameObject* r : camp.Resources(kind)) {
@@ -117,7 +117,7 @@ TEST(ShippedCamp, TapsSelectWhatIsOnTheGroundAndDragsAndPinchesMoveTheCameraInsi
 TEST(ShippedCamp, TheResourcesKeepTheIdsTheProfileRemembersTakenOnesBy) {
     ShippedCamp camp;
     std::map<std::string, std::string> ids;
-    for (const char* kind : {"Tree", "Rock", "Bush", "Branch"}) {
+    for (const char* kind : {"Tree", "Rock", "Bush", "Branch", "Stones"}) {
         for (engine::GameObject* r : camp.Resources(kind)) ids[r->GetName()] = r->GetComponent<game::ResourceView>()->Id();
     }
     // A change to the camp's scene that gives one of these a new id (a rename, a move to another

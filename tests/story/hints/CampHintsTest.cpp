@@ -171,7 +171,7 @@ TEST_F(CampHints, TheNoResourceHintsActionPointsAtWhereTheResourceComesFrom) {
         bool opensBuildMenu = false;
     };
     const Case cases[] = {
-        {"id-item-stone1", CampPath("Resources/Rock_"), false},
+        {"id-item-stone1", CampPath("Resources/Stones_"), false},  // by hand, before anyone has a pick
         {"id-item-tool-axe1", "", true},
         {"id-item-tool-axe1", "", false, "Buildings/Building_Workbench", true},
     };
