@@ -160,8 +160,10 @@ private:
     // The build menu opened by a hint with that building's entry lit; none when it cannot open.
     BuildingMenuPopup* OpenBuildMenuAt(const BuildingProfile& building);
     const BuildingProfile* DesignBuildingThatCrafts(const ItemProfile& item) const;
-    // The action of a no-equipment hint: the first camp character's card, the slot lit.
+    // The action of a no-equipment hint once the tool lies in the storage: the first camp
+    // character's card, the slot lit.
     void ShowEquipmentSlotOfFirstCharacter(const EquipmentItemProfile& item);
+    bool StorageHoldsEquipmentOfType(EquipmentType type) const;
     void MoveCameraTo(engine::Vector3 position);
     void OnEquipHintPopup(CharacterPopup& card);
     void OnSelectHighlightedTab(engine::Button* tabButton);

@@ -108,16 +108,34 @@ void HintSystem::BuyOnePiece(const ItemProfile& profile, std::function<void(cons
     BuyItem(std::move(item), profile.CraftNowPrice(), std::move(onBought), std::move(onShort));
 }
 
+bool HintSystem::StorageHoldsEquipmentOfType(EquipmentType type) const {
+    if (!_gameData || !_playerData) return false;
+    for (const ItemProfile* item : _gameData->Items()) {
+        const auto* equipment = dynamic_cast<const EquipmentItemProfile*>(item);
+        if (equipment && equipment->EquipmentType() == type && _playerData->Inventory().GetItemAmount(equipment->Id()) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void HintSystem::ShowNoEquipmentHint(const EquipmentItemProfile* equipmentItemProfile, ChoiceCallback callback) {
     if (!equipmentItemProfile) return;
     HintPopup* popup = OpenHintPopup();
     if (!popup) return;
-    popup->Setup(equipmentItemProfile->IconSprite().path, Text("text-id-hint-no-equipment"), Text("text-id-hint-equip"),
-                 equipmentItemProfile->CraftNowPrice(), "text-id-hint-buy");
+    // Nobody can put on a tool the camp does not have: the free way then leads to where it is
+    // made, and once it lies in the storage, to a character's slot for it.
+    const bool inStorage = StorageHoldsEquipmentOfType(equipmentItemProfile->EquipmentType());
+    popup->Setup(equipmentItemProfile->IconSprite().path, Text("text-id-hint-no-equipment"),
+                 Text(inStorage ? "text-id-hint-equip" : "text-id-hint-craft"), equipmentItemProfile->CraftNowPrice(),
+                 "text-id-hint-buy");
     engine::Ref<HintSystem> self(this);
     popup->OnAction()
-        .Subscribe([self, equipmentItemProfile, callback] {
-            if (HintSystem* hints = self.Get()) hints->ShowEquipmentSlotOfFirstCharacter(*equipmentItemProfile);
+        .Subscribe([self, equipmentItemProfile, inStorage, callback] {
+            if (HintSystem* hints = self.Get()) {
+                if (inStorage) hints->ShowEquipmentSlotOfFirstCharacter(*equipmentItemProfile);
+                else hints->ShowWhereItemIsMade(*equipmentItemProfile);
+            }
             if (callback) callback(0, true);
         })
         .AddTo(*this);

@@ -342,6 +342,35 @@ TEST_F(CampHints, TheItemHintsActionLeadsToWhereTheItemIsMade) {
     }
 }
 
+// The van's repair asks for a hammer on someone: with none in the camp the hint's free way is the
+// workbench with the hammer's recipe lit; once one lies in the storage, a character's card to put
+// it on.
+TEST(CampNoEquipmentHint, LeadsToTheRecipeFirstAndToACharactersSlotOnceTheToolIsInTheStorage) {
+    for (const bool inStorage : {false, true}) {
+        SCOPED_TRACE(inStorage ? "a hammer in the storage" : "no hammer");
+        ShippedCamp camp;
+        auto* hints = camp.world.scene().FindFirst<game::HintSystem>();
+        auto* logic = camp.world.scene().FindFirst<game::PlayerLogic>();
+        ASSERT_TRUE(hints && logic);
+        const auto* hammer = dynamic_cast<const game::EquipmentItemProfile*>(
+            game::GameContextRoot::Services().Resolve<game::IGameData>()->GetItemProfile("id-item-tool-hammer1"));
+        ASSERT_NE(hammer, nullptr);
+        if (inStorage) logic->AddItems({std::make_shared<const game::Item>(hammer, 1)}, false);
+        std::pair<int, bool> answer{-1, false};
+        hints->ShowNoEquipmentHint(hammer, [&](int choice, bool success) { answer = {choice, success}; });
+        camp.world.StepSeconds(0.2);
+        std::vector<game::HintPopup*> open = camp.world.scene().FindAll<game::HintPopup>(false);
+        ASSERT_EQ(open.size(), 1u);
+        open.front()->OnActionClick();
+        camp.world.StepSeconds(0.5);
+
+        EXPECT_EQ(answer, (std::pair{0, true}));
+        EXPECT_EQ(camp.world.scene().FindFirst<game::BuildingCraftPopup>() != nullptr, !inStorage);
+        EXPECT_EQ(camp.world.scene().FindFirst<game::CharacterPopup>() != nullptr, inStorage);
+        EXPECT_EQ(logic->Coins().Value(), 0) << "the free way costs nothing";
+    }
+}
+
 // The equip hint for a slot on another page of the card: the page's tab lights first (raised above
 // the dim), tapping it moves the light on to the slot; tapping the slot opens the picker with the
 // item raised (whose tap fades the dim out and closes both), or, with none in the storage, the
