@@ -151,9 +151,10 @@ TEST(CraftPopup, ListsTheRecipesOfTheBenchLevelOpenAndThoseTheNextLevelAddsLocke
         EXPECT_EQ(Listed(*popup, false), c.open);
         EXPECT_EQ(Listed(*popup, true), c.locked);
         if (c.locked.empty()) continue;
-        // A locked card names the level it opens at and offers no craft tap.
+        // A locked card names the building's level it opens at (not the player's: this player is
+        // at level 5 already) and offers no craft tap.
         UICraftItem* bucket = camp.Card(*popup, "id-recipe-tool-bucket");
-        EXPECT_EQ(camp.TextAt(*bucket, "Alert"), "Reach level 2 to craft this.");
+        EXPECT_EQ(camp.TextAt(*bucket, "Alert"), "Upgrade the building to level 2 first.");
         EXPECT_FALSE(camp.Part(*bucket, "CraftButton").activeSelf());
         EXPECT_FALSE(camp.Part(*bucket, "Price").activeSelf());
     }
