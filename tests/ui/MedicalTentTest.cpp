@@ -9,6 +9,9 @@
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
 #include "location/BuildingView.h"
+#include "core/popups/HintPopup.h"
+#include "engine/camera/Camera.h"
+#include "ui/character/CharacterPopup.h"
 #include "ui/character/CharacterSelectionPopup.h"
 #include "ui/character/CharacterTentItemView.h"
 #include "ui/character/HealingCharacterProcessPopup.h"
@@ -257,5 +260,39 @@ TEST(MedicalTent, TheSpeedUpButtonHealsThroughTheSpeedUpPopupAndTheTentComesBack
         } else {
             EXPECT_TRUE(tent->gameObject().activeSelf()) << "the tent is back";
         }
+    }
+}
+
+// The tent tapped in the camp opens its screen (a building popup like the others: the camera
+// holds on the tent while it is open).
+TEST(MedicalTent, TappingTheTentInTheCampOpensItsScreen) {
+    TentCamp camp;
+    const engine::Vector3 middle = camp.tent->transform().position() + engine::Vector3{0.f, 1.f, 0.f};
+    const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(middle);
+    camp.Tap({screen.x, screen.y});
+    camp.world.StepSeconds(1.0);
+    MedicalTentPopup* popup = camp.Open<MedicalTentPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Building(), static_cast<IBuilding*>(camp.tent));
+}
+
+// A wounded character's hit-point bar on its card asks the healing hint, which knows the way
+// whether or not the camp has a tent; it never opens the tent by itself.
+TEST(MedicalTent, TheCardsHitPointBarAsksTheHealHint) {
+    for (const bool withTent : {true, false}) {
+        SCOPED_TRACE(withTent ? "a tent in the camp" : "no tent");
+        TentCamp camp;
+        if (!withTent) camp.tent->gameObject().SetActive(false);
+        camp.Wound(kGustav, 400.f);
+        CharacterView* gustav = camp.CharacterViewOf(kGustav);
+        ASSERT_NE(gustav, nullptr);
+        auto* card = dynamic_cast<CharacterPopup*>(camp.factory->CreateCharacterPopup(*gustav));
+        ASSERT_NE(card, nullptr);
+        camp.world.Step();
+        card->OnHpBarClicked();
+        camp.world.StepSeconds(0.5);
+        EXPECT_NE(camp.Open<HintPopup>(), nullptr);
+        EXPECT_EQ(camp.Open<MedicalTentPopup>(), nullptr);
+        EXPECT_EQ(camp.Open<CharacterPopup>(), nullptr) << "the card makes way for the hint";
     }
 }

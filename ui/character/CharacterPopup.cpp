@@ -382,17 +382,11 @@ void CharacterPopup::OnItemFoodSelect(const ItemPtr& item) {
 void CharacterPopup::OnHpBarClicked() {
     if (IsClosing()) return;
     Show(_highlightEnergyBar, false);
+    engine::Ref<CharacterView> view(_characterView.Get());
     OnPressedClosePopup();
-    // Until the hints lead the way to healing, a wounded character's bar opens the camp's
-    // medical tent itself, where the player puts the character to bed.
-    const CharacterData* data = _playerLogic ? _playerLogic->GetCharacter(CharacterId()) : nullptr;
-    if (!data || data->Hp().Value() >= CharacterData::MAX_CHARACTER_HP || !_uiSystem) return;
-    for (BuildingHealing* healing : scene().FindAll<BuildingHealing>(false)) {
-        auto* tent = healing->gameObject().GetComponent<BuildingView>();
-        if (!tent || tent->BuildingPopupPath().empty()) continue;
-        _uiSystem->OpenPopup<MedicalTentPopup>(tent->BuildingPopupPath(), PopupArgs{tent});
-        return;
-    }
+    // The healing hint knows the way: the tent with its add button lit, building one where the
+    // camp has none, or healing at once for coins.
+    if (_hintSystem && view) _hintSystem->ShowCharacterHealHint(view.Get(), nullptr);
 }
 
 void CharacterPopup::OnDestroyed() {

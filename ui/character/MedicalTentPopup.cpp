@@ -46,11 +46,8 @@ using screens::Show;
 } // namespace
 
 void MedicalTentPopup::Inject() {
-    const engine::Container& services = GameContextRoot::Services();
-    if (!_playerData) _playerData = services.Resolve<IPlayerData>();
-    if (!_playerLogic) _playerLogic = services.Resolve<IPlayerLogic>();
-    if (!_uiSystem) _uiSystem = services.Resolve<IUISystem>();
-    if (!_gameController && services.IsBound<IGameController>()) _gameController = services.Resolve<IGameController>();
+    BuildingPopup::Inject();
+    if (!_uiSystem) _uiSystem = GameContextRoot::Services().TryResolve<IUISystem>();
 }
 
 std::string MedicalTentPopup::TentId() const {
@@ -69,8 +66,14 @@ void MedicalTentPopup::Setup(const PopupArgs& args) {
     }
 }
 
-void MedicalTentPopup::Setup(BuildingView* buildingView, bool) {
+void MedicalTentPopup::Setup(BuildingView* buildingView, bool useNewFocus) {
+    Setup(static_cast<IBuilding*>(buildingView), useNewFocus);
+}
+
+void MedicalTentPopup::Setup(IBuilding* building, bool useNewFocus) {
+    BuildingPopup::Setup(building, useNewFocus);
     Inject();
+    auto* buildingView = dynamic_cast<BuildingView*>(building);
     _buildingView = buildingView;
     if (!buildingView) {
         engine::Log::Error("The medical tent's screen was opened without its tent; it is closed");
@@ -320,7 +323,7 @@ void MedicalTentPopup::OnPressedClosePopup() {
         speedupPopup.Reset();
         if (_uiSystem) _uiSystem->ClosePopup(Constants::ORDER_SPEEDUP_POPUP, &popup->gameObject());
     }
-    BasePopup::OnPressedClosePopup();
+    BuildingPopup::OnPressedClosePopup();
 }
 
 void MedicalTentPopup::UseSpeedups(const std::vector<std::pair<ItemPtr, int>>& speedups, int seconds) {
@@ -355,7 +358,7 @@ engine::RectTransform* MedicalTentPopup::SetAddHighlightActive(bool active) {
 void MedicalTentPopup::OnDestroyed() { _disp.Dispose(); }
 
 void MedicalTentPopup::Reflect(engine::Fields& f) {
-    BasePopup::Reflect(f);
+    BuildingPopup::Reflect(f);
     f("_title", _title);
     f("_completeButtonText", _completeButtonText);
     f("_characterTentItemTemplate", _characterTentItemTemplate);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/popups/BasePopup.h"
+#include "ui/camp/popups/BuildingPopup.h"
 #include "data/items/IItem.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Ref.h"
@@ -32,7 +33,7 @@ class IUISystem;
 // coins; and the add button that puts a wounded character into the selected empty bed. Healing
 // itself lives in the profile and goes on with the screen closed. Opened with the tent's
 // building view (as the argument, or through Setup).
-class MedicalTentPopup : public BasePopup {
+class MedicalTentPopup : public BuildingPopup {
 public:
     static constexpr std::string_view CUSTOM_PARAMETER_TOKEN_CUSTOM_SLOTS = "CountSlots";
     static constexpr int kSlotCount = 5;
@@ -40,6 +41,8 @@ public:
 
     // set-up
     void Setup(const PopupArgs& args) override;
+    // The building popup's set-up (the camera held on the tent), then the tent's own.
+    void Setup(IBuilding* building, bool useNewFocus) override;
     void Setup(BuildingView* buildingView, bool useNewFocus);
     // The services the composition root would give; tests hand their own.
     void Inject();
@@ -79,9 +82,6 @@ private:
     void OnSpeedupsChosen();
     void OnSpeedupPopupClosed(OrderSpeedupPopup::ReturnCode code);
 
-    IPlayerData* _playerData = nullptr;
-    IPlayerLogic* _playerLogic = nullptr;
-    IGameController* _gameController = nullptr;
     IUISystem* _uiSystem = nullptr;
 
     engine::Ref<engine::Text> _title;
