@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "data/items/IItem.h"
 #include "engine/reflect/Fields.h"
 #include "engine/rx/Event.h"
 #include "engine/rx/ReactiveProperty.h"
@@ -29,6 +31,24 @@ public:
     virtual bool IsCompleted(const IPlayerData& playerData) = 0;
     virtual void ShowHint() = 0;
     virtual void ShowHintByUser() = 0;
+};
+
+// The quest panel's view of a target made of several task lines.
+class IQuestTargetDoTasks {
+public:
+    virtual ~IQuestTargetDoTasks() = default;
+    virtual std::vector<std::string> TaskNames() = 0;      // localised, one per line
+    virtual std::vector<int> TaskCountsCurrent() = 0;
+    virtual std::vector<int> TaskCountsTotal() = 0;
+};
+
+// The quest panel's view of a target that collects items.
+class IQuestTargetTakeResources {
+public:
+    virtual ~IQuestTargetTakeResources() = default;
+    virtual std::vector<ItemPtr> NeedItems() = 0;
+    virtual std::vector<int> TakedItems() = 0;             // held of each needed item
+    virtual bool ShowListItemsFor1Item() const = 0;
 };
 
 } // namespace game

@@ -24,24 +24,6 @@ class IQuestHints;
 class IUISystem;
 class QuestDataReader;
 
-// The quest panel's view of a target made of several task lines.
-class IQuestTargetDoTasks {
-public:
-    virtual ~IQuestTargetDoTasks() = default;
-    virtual std::vector<std::string> TaskNames() = 0;      // localised, one per line
-    virtual std::vector<int> TaskCountsCurrent() = 0;
-    virtual std::vector<int> TaskCountsTotal() = 0;
-};
-
-// The quest panel's view of a target that collects items.
-class IQuestTargetTakeResources {
-public:
-    virtual ~IQuestTargetTakeResources() = default;
-    virtual std::vector<ItemPtr> NeedItems() = 0;
-    virtual std::vector<int> TakedItems() = 0;             // held of each needed item
-    virtual bool ShowListItemsFor1Item() const = 0;
-};
-
 // What every quest target shares: the services it asks, switching on and off (with the
 // "QuestStart"/"QuestFinish" analytics), the hint again when the player comes back from the
 // adventure map, and the camera glide to the hint on the player's request. Kinds keep their

@@ -172,3 +172,64 @@ TEST(QuestPanel, ATargetAwaitingThePlayerGlowsAfterAQuietSpellUntilAHintCloses) 
     hints->OnHintPointerClosed().Invoke();
     EXPECT_FALSE(glowOf(0));
 }
+
+namespace {
+
+// A target that collects items: what it needs and what the storage holds of each.
+class FakeItemsTarget : public FakeTarget, public IQuestTargetTakeResources {
+public:
+    std::vector<ItemPtr> NeedItems() override { return needed; }
+    std::vector<int> TakedItems() override { return held; }
+    bool ShowListItemsFor1Item() const override { return listOne; }
+    std::vector<ItemPtr> needed;
+    std::vector<int> held;
+    bool listOne = false;
+};
+
+// A target of several tasks.
+class FakeTasksTarget : public FakeTarget, public IQuestTargetDoTasks {
+public:
+    std::vector<std::string> TaskNames() override { return names; }
+    std::vector<int> TaskCountsCurrent() override { return current; }
+    std::vector<int> TaskCountsTotal() override { return total; }
+    std::vector<std::string> names;
+    std::vector<int> current, total;
+};
+
+} // namespace
+
+// The counted parts of a line: one per needed item when a target needs several (or asks for the
+// list), one per task of a task list, else none (the line shows the target's own value).
+TEST(QuestPanel, ListsEachNeededItemOrTaskOnALineOfItsOwn) {
+    ShippedCamp camp;
+    using Count = QuestView::Count;
+    auto same = [](const std::vector<Count>& a, const std::vector<Count>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].name != b[i].name || a[i].current != b[i].current || a[i].total != b[i].total) return false;
+        }
+        return true;
+    };
+    auto& axe = camp.world.CreateWith<FakeItemsTarget>("Axe");  // the axe's wood and stone
+    axe.needed = {camp.Stack("id-item-wood1", 3), camp.Stack("id-item-stone1", 2)};
+    axe.held = {1, 2};
+    EXPECT_TRUE(same(QuestView::PartsOf(axe), {Count{"Wood", 1, 3}, Count{"Stone", 2, 2}}));
+    EXPECT_EQ(QuestView::Compose("Gather", QuestView::PartsOf(axe), 3, 5),
+              "Gather\n    Wood:   1/3\n<color=#30ad30>    Stone:   2/2</color>");
+
+    auto& wood = camp.world.CreateWith<FakeItemsTarget>("Wood");  // one item: the plain count, unless the target asks for the list
+    wood.needed = {camp.Stack("id-item-wood1", 1)};
+    wood.held = {0};
+    EXPECT_TRUE(QuestView::PartsOf(wood).empty());
+    wood.listOne = true;
+    EXPECT_TRUE(same(QuestView::PartsOf(wood), {Count{"Wood", 0, 1}}));
+
+    auto& build = camp.world.CreateWith<FakeTasksTarget>("Build");
+    build.names = {"Workbench", "Campfire"};
+    build.current = {1, 0};
+    build.total = {1, 1};
+    EXPECT_TRUE(same(QuestView::PartsOf(build), {Count{"Workbench", 1, 1}, Count{"Campfire", 0, 1}}));
+
+    auto& plain = camp.world.CreateWith<FakeTarget>("Plain");
+    EXPECT_TRUE(QuestView::PartsOf(plain).empty());
+}

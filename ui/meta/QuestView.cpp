@@ -6,6 +6,7 @@
 #include "core/LocalizeText.h"
 #include "data/hints/IHintSystem.h"
 #include "data/items/IGameData.h"
+#include "data/items/ItemProfile.h"
 #include "data/quests/QuestInfo.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr std::string_view kGlowCall = "ShowActivityGlow";
 constexpr std::string_view kQuestScanCall = "ScanCompletedCurrentQuest";
 constexpr std::string_view kRemoveCall = "RemoveLine";
+constexpr std::string_view kTasksPollCall = "UpdateIfChanged";
 
 std::string Green(const std::string& text) { return QuestView::kMetColorOpen + text + QuestView::kMetColorClose; }
 
@@ -63,6 +65,33 @@ std::string QuestView::Compose(const std::string& title, const std::vector<Count
     return met >= lines ? Green(text) : text;
 }
 
+std::vector<QuestView::Count> QuestView::PartsOf(IQuestTarget& target) {
+    std::vector<Count> parts;
+    if (auto* items = dynamic_cast<IQuestTargetTakeResources*>(&target)) {
+        const std::vector<int> held = items->TakedItems();
+        if (held.size() > 1 || items->ShowListItemsFor1Item()) {
+            const std::vector<ItemPtr> needed = items->NeedItems();
+            const LocalizationManager* texts = LocalizationManager::instance();
+            for (size_t i = 0; i < needed.size(); ++i) {
+                const ItemProfile* profile = needed[i] ? needed[i]->ItemProfile() : nullptr;
+                const std::string nameId = profile ? profile->Name() : std::string();
+                parts.push_back({texts ? texts->GetText(nameId) : nameId, i < held.size() ? held[i] : 0,
+                                 needed[i] ? needed[i]->Amount() : 0});
+            }
+            return parts;
+        }
+    }
+    if (auto* tasks = dynamic_cast<IQuestTargetDoTasks*>(&target)) {
+        const std::vector<std::string> names = tasks->TaskNames();
+        const std::vector<int> current = tasks->TaskCountsCurrent();
+        const std::vector<int> total = tasks->TaskCountsTotal();
+        for (size_t i = 0; i < names.size(); ++i) {
+            parts.push_back({names[i], i < current.size() ? current[i] : 0, i < total.size() ? total[i] : 0});
+        }
+    }
+    return parts;
+}
+
 void QuestView::Setup(IQuestTarget* questTarget) {
     Unbind();
     const engine::Container& services = GameContextRoot::Services();
@@ -71,6 +100,9 @@ void QuestView::Setup(IQuestTarget* questTarget) {
     if (!questTarget) return;
 
     _disp = questTarget->CurrentValue().Subscribe([this](const int&) { UpdateCounts(); });
+    _taskCountsRead = false;
+    CancelCalls(kTasksPollCall);
+    CallRepeating(kTasksPollCall, 1.0, 1.0, [this] { UpdateIfChanged(); });
     questTarget->OnChangeActivity().Add(this, &QuestView::OnChangeActivityHandler);
 
     // The line's background slides in from the right.
@@ -87,12 +119,27 @@ void QuestView::UpdateCounts() {
     IQuestTarget* target = _questTarget.Get();
     if (!target) return;
     if (engine::Text* text = _questDescriptionMultiline.Get()) {
-        LocalizeComposedText::Show(*text, [id = target->TitleId(), current = target->CurrentValue().Value(), total = target->TargetValue()] {
+        // Composed anew in the language of the moment (the item names too), from the target as it
+        // stands then.
+        engine::Ref<IQuestTarget> ref(target);
+        LocalizeComposedText::Show(*text, [ref] {
+            IQuestTarget* t = ref.Get();
+            if (!t) return std::string();
             const LocalizationManager* texts = LocalizationManager::instance();
-            return Compose(texts ? texts->GetText(id) : id, {}, current, total);
+            return Compose(texts ? texts->GetText(t->TitleId()) : t->TitleId(), PartsOf(*t), t->CurrentValue().Value(),
+                           t->TargetValue());
         });
     }
     UpdateShowActivityHintIfNeed();
+}
+
+void QuestView::UpdateIfChanged() {
+    auto* tasks = dynamic_cast<IQuestTargetDoTasks*>(_questTarget.Get());
+    if (!tasks) return;
+    std::vector<int> counts = tasks->TaskCountsCurrent();
+    if (_taskCountsRead && counts != _prevTaskCounts) UpdateCounts();
+    _prevTaskCounts = std::move(counts);
+    _taskCountsRead = true;
 }
 
 void QuestView::UpdateShowActivityHintIfNeed() {
@@ -140,6 +187,7 @@ void QuestView::Unbind() {
     if (_hintSystem) _hintSystem->OnHintPointerClosed().Remove(this, &QuestView::ResetNeedActivityEffect);
     _disp.Dispose();
     CancelCalls(kGlowCall);
+    CancelCalls(kTasksPollCall);
 }
 
 void QuestView::OnDestroyed() {
@@ -181,6 +229,11 @@ void QuestsController::UpdateQuestsList(std::pair<int, int> value) {
         if (!target) continue;
         engine::GameObject* line = engine::Instantiate(lineTemplate->gameObject(), list ? &list->gameObject() : nullptr);
         if (!line) continue;
+        // Named after its target, so a script or a bug report can name the line it means (the
+        // template keeps the plain name).
+        if (auto* targetComponent = dynamic_cast<engine::Component*>(target.Get())) {
+            line->SetName(lineTemplate->gameObject().GetName() + "_" + targetComponent->gameObject().GetName());
+        }
         line->SetActive(true);
         auto* view = line->GetComponent<QuestView>();
         if (!view) continue;

@@ -40,6 +40,9 @@ public:
     // The line's text: the title and its counts, each met count and, when all are met, the whole
     // text in green. Without parts, the target's own value against its goal follows the title.
     static std::string Compose(const std::string& title, const std::vector<Count>& parts, int current, int target);
+    // The counted parts of a target: one per needed item of an item-collecting target (when it
+    // needs more than one, or asks for the list anyway), else one per task of a task list, else none.
+    static std::vector<Count> PartsOf(IQuestTarget& target);
 
     void Setup(IQuestTarget* questTarget);
     // The quest is done: the line slides off to the right and removes itself.
@@ -58,6 +61,8 @@ public:
 
 private:
     void UpdateCounts();
+    // A task list's counts can move without its value: they are compared every second.
+    void UpdateIfChanged();
     void UpdateShowActivityHintIfNeed();
     void ResetNeedActivityEffect();
     void Unbind();
@@ -72,6 +77,8 @@ private:
     engine::Tween _slide;
     bool _needActivityHint = false;
     bool _leaving = false;
+    std::vector<int> _prevTaskCounts;
+    bool _taskCountsRead = false;
 };
 
 // The quest panel of the camp's screen: one line per target of the current quest. It rebuilds
