@@ -23,6 +23,7 @@
 #include "location/BuildingView.h"
 #include "location/ObjectSelectorLocation.h"
 #include "location/Stage3d.h"
+#include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/LocationStage.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/BuildingProcessPopup.h"
@@ -335,7 +336,23 @@ TEST(UpgradePopup, ItsUpgradeButtonStartsTheOrderWhenTheStockHoldsThePriceAndEls
     } cases[] = {{"price held", 30, 1, false}, {"wood short", 29, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Camp camp(Player(3));
+        // A builder needs a hammer in hand.
+        ServerPlayer player = Player(3);
+        ServerPlayerCharacter builder;
+        builder.Id = "id-character-gustav";
+        builder.Energy = 50.f;
+        builder.Hp = 1000.f;
+        builder.Pos = "(1.500, 0.000, -1.500)";
+        builder.Rot = "(0.000, 0.000, 0.000)";
+        ServerPlayerItem hammer;
+        hammer.Class = "Scripts.Data.Items.ItemTool";
+        hammer.Id = "id-item-tool-hammer1";
+        hammer.UniqId = "seed-hammer";
+        hammer.Amount = 1;
+        hammer.Parameters.push_back({"using_value", "100"});
+        builder.Equipments.push_back(hammer);
+        player.Characters.push_back(builder);
+        Camp camp(player);
         camp.Give("id-item-wood1", c.wood);
         camp.Give("id-item-stone1", 20);
         BuildingUpgradePopup* popup = camp.OpenUpgrade();
@@ -345,6 +362,17 @@ TEST(UpgradePopup, ItsUpgradeButtonStartsTheOrderWhenTheStockHoldsThePriceAndEls
         ASSERT_EQ(camp.player->Orders().size(), c.orders);
         if (c.orders) {
             EXPECT_EQ(camp.player->Orders().front()->OrderType(), Order2Type::UpgradeBuilding);
+            // A character walks over and works under a panel that shows progress only: no
+            // placement buttons that would do nothing.
+            BuildingProcessPopup* panel = nullptr;
+            for (int i = 0; i < 60 && !panel; ++i) {
+                camp.world.StepSeconds(0.5);
+                panel = camp.world.scene().FindFirst<BuildingProcessPopup>();
+            }
+            ASSERT_NE(panel, nullptr);
+            auto* buttons = camp.Part(*panel, "Buttons").GetComponent<engine::CanvasGroup>();
+            EXPECT_EQ(buttons->alpha(), 0.f);
+            EXPECT_FALSE(buttons->blocksRaycasts);
         }
         EXPECT_EQ(camp.Held("id-item-wood1"), c.orders ? c.wood - 30 : c.wood);
         EXPECT_EQ(camp.world.scene().FindFirst<BuildingUpgradePopup>() != nullptr, c.open);
@@ -693,6 +721,7 @@ TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTh
     EXPECT_EQ(camp.rig->SavedPlacesCount(), 0u);
     ASSERT_NE(bubble->Recipe(), nullptr);
     EXPECT_EQ(bubble->Recipe()->Id(), "id-recipe-food-stew1");
+    EXPECT_EQ(camp.TextAt(*bubble, "Bubble/TopPart/NamePlate/Name"), "Campfire") << "its plate names the building";
 
     // Nothing in the stock for the stew: the hint, no order, and the bubble is gone.
     bubble->OnClicked();
@@ -707,4 +736,28 @@ TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTh
     static_cast<ObjectSelectorBase*>(camp.stage->GetObjectSelectorLocation())->OnDeselectedSelection.Invoke();
     camp.world.Step();
     EXPECT_EQ(camp.world.scene().FindFirst<SingleCraftBuildingInteractionPopup>(), nullptr);
+}
+
+// A tap reaches the storage where the player sees it, its walls and its roof, and not just above
+// the roof's ridge, where a branch or a tree behind it may stand.
+TEST(BuildingBubble, TheStorageTakesTapsOnItsShapeAndNotAboveItsRoof) {
+    const struct {
+        const char* name;
+        engine::Vector3 above;  // from the storage's foot
+        bool opens;
+    } cases[] = {{"on the wall", {0.f, 0.8f, -1.4f}, true},
+                 {"on the roof", {0.f, 2.6f, 0.f}, true},
+                 {"well above the ridge", {0.f, 4.2f, 0.f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camp camp;
+        engine::GameObject* storage = camp.Object(std::string(uitest::kCamp) + "/Buildings/Building_Storage");
+        ASSERT_NE(storage, nullptr);
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(storage->transform().position() + c.above);
+        camp.Tap(engine::Vector2{p.x, p.y});
+        camp.world.Step(3);
+        auto* bubble = camp.world.scene().FindFirst<BuildingInteractionPopup>();
+        const bool opened = bubble && bubble->MyBuilding() == static_cast<IBuilding*>(storage->GetComponent<BuildingView>());
+        EXPECT_EQ(opened, c.opens);
+    }
 }
