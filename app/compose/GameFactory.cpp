@@ -116,13 +116,13 @@ engine::GameObject* GameFactory::CreateHintPointer(engine::Transform& objectTran
 
 BasePopup* GameFactory::CreateBuildingProcessPopup(engine::GameObject& building) {
     BasePopup* popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(Constants::BUILDING_PROCESS_POPUP) : nullptr;
-    if (popup) Follow(popup->gameObject(), building.transform());
+    if (popup) FollowInside(popup->gameObject(), building.transform());
     return popup;
 }
 
 BasePopup* GameFactory::CreateHealingProcessPopup(engine::GameObject& building, CharacterData& charData) {
     BasePopup* popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(Constants::HEALING_PROCESS_POPUP, PopupArgs{&charData}) : nullptr;
-    if (popup) Follow(popup->gameObject(), building.transform());
+    if (popup) FollowInside(popup->gameObject(), building.transform());
     return popup;
 }
 
