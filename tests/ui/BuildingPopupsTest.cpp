@@ -8,6 +8,8 @@
 #include "core/IPlaceableObject.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/HintPopup.h"
+#include "core/worldui/ScreenPointer.h"
+#include "core/worldui/ScreenPointerController.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/ObjectSelectorLocation.h"
@@ -270,6 +273,31 @@ TEST(CraftPopup, HidesTheOrderStripInPortraitUntilItCloses) {
         popup->OnPressedClosePopup();
         camp.world.StepSeconds(1.0);
         EXPECT_FLOAT_EQ(group->alpha(), 1.f);
+    }
+}
+
+// A hint that points at a recipe scrolls its card into view wherever it lies in the list, on both
+// screen shapes, and the list never scrolls past its end.
+TEST(CraftPopup, TheCardAHintPointsAtIsScrolledIntoView) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        for (const char* item : {"id-item-tool-axe1", "id-item-tool-hammer1"}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + item);
+            Camp camp(Player(3), w, h);
+            BuildingCraftPopup* popup = camp.OpenCraft();
+            ASSERT_NE(popup, nullptr);
+            popup->HighlightCraftItemView(camp.gameData->GetItemProfile(item), false);
+            camp.world.Step(3);
+            UICraftItem* card = nullptr;
+            for (const auto& ref : popup->CraftItems()) {
+                const auto results = ref && ref->Recipe() ? ref->Recipe()->ResultingItems() : std::vector<ItemPtr>{};
+                if (!results.empty() && results.front()->ItemProfile()->Id() == item) card = ref.Get();
+            }
+            ASSERT_NE(card, nullptr);
+            const engine::Rect shown = camp.ScreenRectOf(card->gameObject());
+            const engine::Rect list = camp.ScreenRectOf(camp.Part(*popup, "SafeArea/Window/List"));
+            EXPECT_GE(shown.yMin(), list.yMin() - 0.5f) << "the card's bottom is in the list";
+            EXPECT_LE(shown.yMax(), list.yMax() + 0.5f) << "the card's top is in the list";
+        }
     }
 }
 
@@ -537,12 +565,19 @@ TEST(StoragePopup, RemovingTheSelectedSlotThrowsTheWholeStackAwayAndLetsWaitingO
 TEST(StoragePopup, ALockedSlotAsksBeforeCoinsAreSpentAndClosingTheQuestionSpendsNone) {
     StorageCamp camp;
     camp.player->AddCoins(100);
+    camp.Give("id-item-wood1", 12);
     StoragePopup* popup = camp.Open();
     ASSERT_NE(popup, nullptr);
+    // A slot selected before: the question's shade covers it and its remove button.
+    StorageSlotView* wood = popup->Slots()[0].Get();
+    popup->OnSlotClick(wood);
+    ASSERT_TRUE(wood->IsHighlighted());
     popup->OnSlotClick(popup->Slots().back().Get());
     camp.world.Step();
     auto* question = camp.world.scene().FindFirst<BuyForHardPopup>();
     ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(wood->IsHighlighted());
+    EXPECT_FALSE(camp.Part(*popup, "SafeArea/Window/RemoveButton").activeSelf());
     EXPECT_EQ(camp.TextAt(*question, "Window/Info"), "Five more storage slots for 50 coins?");
     EXPECT_EQ(camp.TextAt(*question, "Window/BuyButton/Label"), "Buy for 50");
     question->OnPressedClosePopup();
@@ -760,4 +795,33 @@ TEST(BuildingBubble, TheStorageTakesTapsOnItsShapeAndNotAboveItsRoof) {
         const bool opened = bubble && bubble->MyBuilding() == static_cast<IBuilding*>(storage->GetComponent<BuildingView>());
         EXPECT_EQ(opened, c.opens);
     }
+}
+
+// A screen-edge pointer draws under a popup's shade: opened over it, the storage popup's shade
+// comes later in the drawing (and first in hit testing) than the pointer's arrow.
+TEST(StoragePopup, ItsShadeCoversTheScreenEdgePointers) {
+    StorageCamp camp;
+    auto* pointers = camp.world.scene().FindFirst<ScreenPointerController>();
+    ASSERT_NE(pointers, nullptr);
+    engine::GameObject& far = camp.world.Create("Far");
+    far.transform().SetPosition({200.f, 0.f, 200.f});
+    ScreenPointer* pointer = pointers->ShowScreenPointer(far.transform());
+    ASSERT_NE(pointer, nullptr);
+    StoragePopup* popup = camp.Open();
+    ASSERT_NE(popup, nullptr);
+    camp.world.StepSeconds(0.5);
+    ASSERT_TRUE(pointer->IsOffscreen());
+    const engine::WorldToScreenFunction project = engine::MainCameraWorldToScreen();
+    const std::vector<engine::UIDrawItem> drawn = engine::BuildUIDrawList(camp.world.scene(), &project);
+    auto at = [&](const engine::GameObject& object) {
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (&drawn[i].graphic->gameObject() == &object) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    const long arrow = at(pointer->gameObject().transform().Find("Arrow")->gameObject());
+    const long shade = at(camp.Part(*popup, "Shade"));
+    ASSERT_GE(arrow, 0);
+    ASSERT_GE(shade, 0);
+    EXPECT_LT(arrow, shade);
 }
