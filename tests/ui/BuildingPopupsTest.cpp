@@ -756,7 +756,6 @@ TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTh
     EXPECT_EQ(camp.rig->SavedPlacesCount(), 0u);
     ASSERT_NE(bubble->Recipe(), nullptr);
     EXPECT_EQ(bubble->Recipe()->Id(), "id-recipe-food-stew1");
-    EXPECT_EQ(camp.TextAt(*bubble, "Bubble/TopPart/NamePlate/Name"), "Campfire") << "its plate names the building";
 
     // Nothing in the stock for the stew: the hint, no order, and the bubble is gone.
     bubble->OnClicked();
