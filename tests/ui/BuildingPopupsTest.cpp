@@ -12,6 +12,7 @@
 #include "core/worldui/ScreenPointerController.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/Storage.h"
 #include "data/items/StorageSlot.h"
 #include "data/orders/IOrder2.h"
