@@ -422,6 +422,10 @@ std::vector<std::string> LayoutFaults(engine::Engine& engine) {
         if (item.clipped) rect = engine::Rect::Intersect(rect, item.clip);
         if (rect.width < 0.5f || rect.height < 0.5f) continue;  // nothing of it shows
         const engine::GameObject& object = graphic.gameObject();
+        // Wholly off the screen is out of the player's sight (a pointer over an object panned
+        // away, whose edge pointer shows instead): only what lies across an edge is cut.
+        const bool offScreen = rect.xMax() <= 0.f || rect.yMax() <= 0.f || rect.xMin() >= width || rect.yMin() >= height;
+        if (offScreen) continue;
         const bool coversScreen = rect.xMin() <= 0.f && rect.yMin() <= 0.f && rect.xMax() >= width && rect.yMax() >= height;
         const bool inside = rect.xMin() >= safe.xMin() - kSlack && rect.yMin() >= safe.yMin() - kSlack &&
                             rect.xMax() <= safe.xMax() + kSlack && rect.yMax() <= safe.yMax() + kSlack;

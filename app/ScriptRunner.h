@@ -91,7 +91,8 @@ ScreenPlace ScreenPlaceOf(const engine::GameObject& object);
 // that shows (or takes taps) and lies partly outside the screen's safe area, and each label whose
 // text does not fit its rect (a word cut, a line left out, text running past the rect). One
 // message a fault, naming the object's path; empty when everything fits. An element that covers
-// the whole screen (a backdrop, a shade) and what a scroll view's mask hides are left out.
+// the whole screen (a backdrop, a shade), one wholly off it and what a scroll view's mask hides
+// are left out.
 std::vector<std::string> LayoutFaults(engine::Engine& engine);
 
 // The active objects of the scene as JSON, in hierarchy order: each object's path, the class

@@ -2,6 +2,7 @@
 
 #include "characters/CharacterAnimationController.h"
 #include "characters/CharacterPropActivator.h"
+#include "core/IBuildingProcessPopup.h"
 #include "core/IBuildingView.h"
 #include "core/IGameFactory.h"
 #include "core/popups/BasePopup.h"
@@ -32,6 +33,10 @@ void CharacterStateUpgradeBuilding::OnStartState(IStateMachine* machine, const S
     IGameFactory* factory = _gameFactory.Get();
     BasePopup* popup = component && factory ? factory->CreateBuildingProcessPopup(component->gameObject()) : nullptr;
     _buildingProcessPopup = popup ? &popup->gameObject() : nullptr;
+    // An upgrade has nothing to confirm or cancel: the panel shows only its progress.
+    if (auto* panel = popup ? popup->gameObject().GetComponent<IBuildingProcessPopup>() : nullptr) {
+        panel->Setup(nullptr, nullptr, nullptr, false);
+    }
     if (CharacterPropActivator* props = Props()) props->ActivateEquipment(static_cast<int>(EquipmentType::Hammer));
 }
 

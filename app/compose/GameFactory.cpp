@@ -88,6 +88,12 @@ void GameFactory::Follow(engine::GameObject& ui, engine::Transform& target, engi
     follow->Setup(engine::Camera::main(), nullptr, &target, offset);
 }
 
+void GameFactory::FollowInside(engine::GameObject& ui, engine::Transform& target, engine::Vector2 offset) {
+    auto* follow = ui.AddComponent<UIFollowToWorldObject>();
+    follow->SetKeepInside(true);
+    follow->Setup(engine::Camera::main(), nullptr, &target, offset);
+}
+
 template <class I> I* GameFactory::OpenPopupAs(std::string_view path, BasePopup*& popup) {
     popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(path) : nullptr;
     if (!popup) return nullptr;  // the popup system has said why
@@ -110,13 +116,13 @@ engine::GameObject* GameFactory::CreateHintPointer(engine::Transform& objectTran
 
 BasePopup* GameFactory::CreateBuildingProcessPopup(engine::GameObject& building) {
     BasePopup* popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(Constants::BUILDING_PROCESS_POPUP) : nullptr;
-    if (popup) Follow(popup->gameObject(), building.transform());
+    if (popup) FollowInside(popup->gameObject(), building.transform());
     return popup;
 }
 
 BasePopup* GameFactory::CreateHealingProcessPopup(engine::GameObject& building, CharacterData& charData) {
     BasePopup* popup = uiSystem ? uiSystem->OpenPopup<BasePopup>(Constants::HEALING_PROCESS_POPUP, PopupArgs{&charData}) : nullptr;
-    if (popup) Follow(popup->gameObject(), building.transform());
+    if (popup) FollowInside(popup->gameObject(), building.transform());
     return popup;
 }
 
@@ -178,7 +184,7 @@ IObjectInteractionPopup* GameFactory::CreateObjectInteractionPopup(engine::Trans
     IObjectInteractionPopup* bubble = OpenPopupAs<IObjectInteractionPopup>(Constants::OBJECT_INTERACTION_POPUP, popup);
     if (!bubble) return nullptr;
     const bool landscape = SystemInfoHelper::IsHorizontalOrientation(engine::Screen::width(), engine::Screen::height());
-    Follow(popup->gameObject(), objectTransform, landscape ? kLandscapeBubbleOffset : engine::Vector2{});
+    FollowInside(popup->gameObject(), objectTransform, landscape ? kLandscapeBubbleOffset : engine::Vector2{});
     bubble->Setup(iconSprite, size, &objectTransform, text);
     if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(popup->gameObject());
     return bubble;
@@ -188,7 +194,7 @@ BasePopup* GameFactory::CreateBuildingInteractionPopup(IBuilding& building, Call
     BuildingInteractionPopup* bubble =
         uiSystem ? uiSystem->OpenPopup<BuildingInteractionPopup>(Constants::BUILDING_INTERACTION_POPUP) : nullptr;
     if (!bubble) return nullptr;  // the popup system has said why
-    Follow(bubble->gameObject(), const_cast<engine::Transform&>(building.Transform()));
+    FollowInside(bubble->gameObject(), const_cast<engine::Transform&>(building.Transform()));
     bubble->Setup(building);
     if (callback) bubble->OnClicked().Subscribe(std::move(callback)).AddTo(bubble->gameObject());
     return bubble;
@@ -266,7 +272,7 @@ ICustomObjectPopup* GameFactory::CreateCustomObjectPopup(const engine::TemplateR
     engine::Transform* layer = uiSystem ? uiSystem->GetLayerTransform(popup->Layer()) : nullptr;
     if (layer && layer != defaultLayer) object->SetParent(&layer->gameObject(), false);
     bubble->SetObjTr(&trObj);
-    Follow(*object, trObj);
+    FollowInside(*object, trObj);
     return bubble;
 }
 
@@ -276,7 +282,7 @@ IVanInteractionPopup* GameFactory::CreateVanInteractionPopup(ICustomObjectView& 
     BasePopup* popup = nullptr;
     IVanInteractionPopup* bubble = OpenPopupAs<IVanInteractionPopup>(Constants::VAN_INTERACTION_POPUP, popup);
     if (!bubble) return nullptr;
-    Follow(popup->gameObject(), *van);
+    FollowInside(popup->gameObject(), *van);
     bubble->Setup();
     return bubble;
 }

@@ -93,6 +93,8 @@ private:
     template <class I> I* OpenPopupAs(std::string_view path, BasePopup*& popup);
     // Keeps a UI element over the node on screen, seen by the main camera.
     static void Follow(engine::GameObject& ui, engine::Transform& target, engine::Vector2 offset = {});
+    // A bubble the player taps: it follows its object but stays wholly on the screen.
+    static void FollowInside(engine::GameObject& ui, engine::Transform& target, engine::Vector2 offset = {});
     // An empty child of the target at its position, and a copy of the label template on the
     // first popup layer that follows the target; null (and no anchor left) when there is no copy.
     engine::GameObject* CreateAnchoredLabel(const engine::TemplateRef& label, engine::Transform& targetTr,

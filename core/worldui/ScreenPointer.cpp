@@ -66,12 +66,26 @@ void ScreenPointer::UpdatePointer(engine::Vector3 worldPosition) {
         SetVisible(true);
         _isOffscreen = true;
     }
-    const float angle = std::atan2(s.y - h / 2.f, s.x - w / 2.f) * engine::Mathf::Rad2Deg;
-    _pointer->SetLocalEulerAngles({0.f, 0.f, angle});
-    const float x = std::clamp(s.x, _paddingLeft, std::max(_paddingLeft, w - _paddingRight));
-    const float y = std::clamp(s.y, _paddingBottom, std::max(_paddingBottom, h - _paddingTop));
-    const float scale = _canvas ? _canvas->scaleFactor() : 1.f;
-    _pointer->SetAnchoredPosition(engine::Vector2{x, y} / (scale > 0.f ? scale : 1.f));
+    const float radians = std::atan2(s.y - h / 2.f, s.x - w / 2.f);
+    _pointer->SetLocalEulerAngles({0.f, 0.f, radians * engine::Mathf::Rad2Deg});
+    float scale = _canvas ? _canvas->scaleFactor() : 1.f;
+    if (scale <= 0.f) scale = 1.f;
+    // How far the turned arrow reaches from its pivot on the screen, each way: the margins never
+    // let any of it leave the screen, whatever the arrow's size and pivot.
+    const engine::Rect local = _pointer->rect();
+    const float c = std::cos(radians), sn = std::sin(radians);
+    engine::Vector2 lo{0.f, 0.f}, hi{0.f, 0.f};
+    for (const engine::Vector2 corner : {local.min(), local.max(), engine::Vector2{local.xMin(), local.yMax()},
+                                         engine::Vector2{local.xMax(), local.yMin()}}) {
+        const engine::Vector2 turned{(corner.x * c - corner.y * sn) * scale, (corner.x * sn + corner.y * c) * scale};
+        lo = engine::Vector2::Min(lo, turned);
+        hi = engine::Vector2::Max(hi, turned);
+    }
+    const float left = std::max(_paddingLeft, -lo.x), right = std::max(_paddingRight, hi.x);
+    const float bottom = std::max(_paddingBottom, -lo.y), top = std::max(_paddingTop, hi.y);
+    const float x = std::clamp(s.x, left, std::max(left, w - right));
+    const float y = std::clamp(s.y, bottom, std::max(bottom, h - top));
+    _pointer->SetAnchoredPosition(engine::Vector2{x, y} / scale);
 }
 
 void ScreenPointer::SetVisible(bool visible) {

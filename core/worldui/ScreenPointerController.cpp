@@ -1,5 +1,7 @@
 #include "core/worldui/ScreenPointerController.h"
 
+#include "core/GameContextRoot.h"
+#include "core/IUISystem.h"
 #include "core/worldui/ScreenPointer.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/platform/Log.h"
@@ -29,12 +31,23 @@ ScreenPointer* ScreenPointerController::AddCustomScreenPointer(const ScreenPoint
 
 ScreenPointer* ScreenPointerController::CreatePointer(const ScreenPointer& screenPointerTemplate,
                                                       engine::Transform& target) {
-    // Every pointer goes where the default template sits, whichever template it is made from.
+    // A pointer draws under the popups, their shades included: first on the popup system's default
+    // layer, under the bubbles and popups that layer and the ones above it hold. Without a popup
+    // system (a tool, a test) it goes where the default template sits.
     engine::GameObject* parent = nullptr;
-    if (_screenPointerTemplate) {
+    bool underPopups = false;
+    GameContextRoot* root = scene().FindFirst<GameContextRoot>(true);
+    if (IUISystem* ui = root && root->container().IsBound<IUISystem>() ? root->container().Resolve<IUISystem>() : nullptr) {
+        if (engine::Transform* layer = ui->GetDefaultLayerTransform()) {
+            parent = &layer->gameObject();
+            underPopups = true;
+        }
+    }
+    if (!parent && _screenPointerTemplate) {
         if (engine::Transform* p = _screenPointerTemplate->transform().parent()) parent = &p->gameObject();
     }
     engine::GameObject* copy = engine::Instantiate(screenPointerTemplate.gameObject(), parent);
+    if (copy && underPopups) copy->transform().SetAsFirstSibling();
     ScreenPointer* pointer = copy ? copy->GetComponent<ScreenPointer>() : nullptr;
     if (!pointer) {
         engine::Log::Error("ScreenPointerController could not copy the pointer template '" +

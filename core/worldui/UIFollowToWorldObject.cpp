@@ -1,11 +1,14 @@
 #include "core/worldui/UIFollowToWorldObject.h"
 
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {
@@ -54,7 +57,51 @@ bool UIFollowToWorldObject::Place() {
         }
     }
     if (myRT) myRT->SetAnchoredPosition({local.x + offset.x, local.y + offset.y - d / kDistancePerUnitDrop});
+    if (_keepInside) PushInside();
     return true;
+}
+
+void UIFollowToWorldObject::SetKeepInside(bool keep) {
+    _keepInside = keep;
+    if (_following && keep) Place();
+}
+
+void UIFollowToWorldObject::PushInside() {
+    engine::RectTransform* mine = myRT.Get();
+    engine::RectTransform* parent = parentRT.Get();
+    if (!mine || !parent) return;
+    // The bounds of what the element shows, in the parent's space, as this frame lays it out.
+    bool any = false;
+    engine::Vector2 min, max;
+    std::vector<engine::Graphic*> graphics;
+    gameObject().GetComponentsInChildren(graphics);
+    for (engine::Graphic* graphic : graphics) {
+        if (!graphic->enabled()) continue;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&graphic->transform());
+        if (!rect) continue;
+        engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        for (const engine::Vector3& corner : corners) {
+            const engine::Vector3 p = parent->InverseTransformPoint(corner);
+            const engine::Vector2 q{p.x, p.y};
+            min = any ? engine::Vector2::Min(min, q) : q;
+            max = any ? engine::Vector2::Max(max, q) : q;
+            any = true;
+        }
+    }
+    if (!any) return;
+    const engine::Rect area = parent->rect();
+    // Too wide or too tall for the screen: its top left stays in, where its name and first
+    // button are.
+    auto shift = [](float lo, float hi, float areaLo, float areaHi, bool keepLow) {
+        if (hi - lo > areaHi - areaLo) return keepLow ? areaLo - lo : areaHi - hi;
+        if (lo < areaLo) return areaLo - lo;
+        if (hi > areaHi) return areaHi - hi;
+        return 0.f;
+    };
+    const engine::Vector2 by{shift(min.x, max.x, area.xMin(), area.xMax(), true),
+                             shift(min.y, max.y, area.yMin(), area.yMax(), false)};
+    if (by.x != 0.f || by.y != 0.f) mine->SetAnchoredPosition(mine->anchoredPosition() + by);
 }
 
 void UIFollowToWorldObject::Reflect(engine::Fields& f) {

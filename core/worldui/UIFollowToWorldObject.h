@@ -23,6 +23,12 @@ public:
     void Setup(engine::Ref<engine::Camera> wCam, engine::Ref<engine::Camera> uiCam, engine::Ref<engine::Transform> trObj,
                engine::Vector2 offset);
 
+    // A bubble the player must tap is kept wholly inside its parent's rect (the screen): pushed
+    // in from an edge rather than following its object out. Off by default: a title or a marker
+    // leaves the screen with its object.
+    void SetKeepInside(bool keep);
+    bool keepsInside() const { return _keepInside; }
+
     // engine
     void OnLateUpdate() override;
     void Reflect(engine::Fields& f) override;
@@ -30,6 +36,8 @@ public:
 private:
     // False when the followed object or the camera is gone (the element is then destroyed).
     bool Place();
+    // Moves the element so that every graphic it shows lies inside the parent's rect.
+    void PushInside();
 
     engine::Ref<engine::Camera> wCam;
     engine::Ref<engine::Camera> uiCam;
@@ -39,6 +47,7 @@ private:
     engine::Ref<engine::RectTransform> myRT;
     bool bordersConsidered = false;  // kept for the scene data; nothing reads it
     bool _following = false;         // set up (or given a target in the data): from then on a lost target ends it
+    bool _keepInside = false;
 };
 
 } // namespace game

@@ -68,10 +68,12 @@ struct TextLayoutResult {
     bool cutWord = false;      // a word wider than the line was broken between characters
     bool droppedLines = false; // lines below the rect were left out (vertical truncation)
 
-    // The whole text shows inside the rect: no word broken, no line left out, nothing beyond
-    // its edges (half a pixel of rounding allowed).
+    // The whole text shows inside the rect: no word broken, no line left out, nothing beyond its
+    // edges. Half a pixel of rounding is allowed, and below the text a fifth of a line: a line's
+    // height includes the gap under its letters.
     bool Fits() const {
-        return !cutWord && !droppedLines && contentSize.x <= pixelSize.x + 0.5f && contentSize.y <= pixelSize.y + 0.5f;
+        const float gap = lines.empty() ? 0.f : lines.back().height * 0.2f;
+        return !cutWord && !droppedLines && contentSize.x <= pixelSize.x + 0.5f && contentSize.y <= pixelSize.y + 0.5f + gap;
     }
 };
 

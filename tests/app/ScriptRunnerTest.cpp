@@ -610,12 +610,14 @@ TEST(ScriptRunner, TheOnScreenCheckNamesWhatLiesOffTheScreenAndEachLabelThatLose
              level->SetText("Level 1");
          },
          ""},
-        {"a shade larger than the screen, hidden parts and an empty label off the edge", [](ScriptScene& s) {
+        {"a shade larger than the screen, hidden parts, an empty label off the edge and an image wholly off it", [](ScriptScene& s) {
              Place(s, "Shade", {-100, -100, 1500, 1000}).gameObject().AddComponent<Image>();
              auto* faded = Place(s, "Faded", {-50, 0, 100, 100}).gameObject().AddComponent<Image>();
              faded->SetColor(Color(1, 1, 1, 0));
              faded->SetRaycastTarget(false);
              Place(s, "Empty", {1250, 0, 100, 100}).gameObject().AddComponent<Text>();
+             // a pointer over something panned out of view
+             Place(s, "Away", {1300, 300, 80, 80}).gameObject().AddComponent<Image>();
              // a scroll list whose rows below its viewport are masked away
              RectTransform& view = Place(s, "List", {100, 20, 300, 200});
              view.gameObject().AddComponent<RectMask>();

@@ -8,8 +8,11 @@
 #include "core/IPlaceableObject.h"
 #include "core/camera/CameraController2.h"
 #include "core/popups/HintPopup.h"
+#include "core/worldui/ScreenPointer.h"
+#include "core/worldui/ScreenPointerController.h"
 #include "data/items/CraftRecipe.h"
 #include "data/items/ItemInventory.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/Storage.h"
 #include "data/items/StorageSlot.h"
 #include "data/orders/IOrder2.h"
@@ -19,10 +22,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIDrawList.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
 #include "location/ObjectSelectorLocation.h"
 #include "location/Stage3d.h"
+#include "ui/camp/BuildingInteractionPopup.h"
 #include "ui/camp/LocationStage.h"
 #include "ui/camp/popups/BuildingCraftPopup.h"
 #include "ui/camp/popups/BuildingProcessPopup.h"
@@ -273,6 +278,31 @@ TEST(CraftPopup, HidesTheOrderStripInPortraitUntilItCloses) {
     }
 }
 
+// A hint that points at a recipe scrolls its card into view wherever it lies in the list, on both
+// screen shapes, and the list never scrolls past its end.
+TEST(CraftPopup, TheCardAHintPointsAtIsScrolledIntoView) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        for (const char* item : {"id-item-tool-axe1", "id-item-tool-hammer1"}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + item);
+            Camp camp(Player(3), w, h);
+            BuildingCraftPopup* popup = camp.OpenCraft();
+            ASSERT_NE(popup, nullptr);
+            popup->HighlightCraftItemView(camp.gameData->GetItemProfile(item), false);
+            camp.world.Step(3);
+            UICraftItem* card = nullptr;
+            for (const auto& ref : popup->CraftItems()) {
+                const auto results = ref && ref->Recipe() ? ref->Recipe()->ResultingItems() : std::vector<ItemPtr>{};
+                if (!results.empty() && results.front()->ItemProfile()->Id() == item) card = ref.Get();
+            }
+            ASSERT_NE(card, nullptr);
+            const engine::Rect shown = camp.ScreenRectOf(card->gameObject());
+            const engine::Rect list = camp.ScreenRectOf(camp.Part(*popup, "SafeArea/Window/List"));
+            EXPECT_GE(shown.yMin(), list.yMin() - 0.5f) << "the card's bottom is in the list";
+            EXPECT_LE(shown.yMax(), list.yMax() + 0.5f) << "the card's top is in the list";
+        }
+    }
+}
+
 TEST(UpgradePopup, ShowsTheNextLevelsHeldAndNeededItemsFollowingTheStock) {
     Camp camp(Player(3));
     camp.Give("id-item-wood1", 12);
@@ -336,7 +366,23 @@ TEST(UpgradePopup, ItsUpgradeButtonStartsTheOrderWhenTheStockHoldsThePriceAndEls
     } cases[] = {{"price held", 30, 1, false}, {"wood short", 29, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Camp camp(Player(3));
+        // A builder needs a hammer in hand.
+        ServerPlayer player = Player(3);
+        ServerPlayerCharacter builder;
+        builder.Id = "id-character-gustav";
+        builder.Energy = 50.f;
+        builder.Hp = 1000.f;
+        builder.Pos = "(1.500, 0.000, -1.500)";
+        builder.Rot = "(0.000, 0.000, 0.000)";
+        ServerPlayerItem hammer;
+        hammer.Class = "Scripts.Data.Items.ItemTool";
+        hammer.Id = "id-item-tool-hammer1";
+        hammer.UniqId = "seed-hammer";
+        hammer.Amount = 1;
+        hammer.Parameters.push_back({"using_value", "100"});
+        builder.Equipments.push_back(hammer);
+        player.Characters.push_back(builder);
+        Camp camp(player);
         camp.Give("id-item-wood1", c.wood);
         camp.Give("id-item-stone1", 20);
         BuildingUpgradePopup* popup = camp.OpenUpgrade();
@@ -346,6 +392,17 @@ TEST(UpgradePopup, ItsUpgradeButtonStartsTheOrderWhenTheStockHoldsThePriceAndEls
         ASSERT_EQ(camp.player->Orders().size(), c.orders);
         if (c.orders) {
             EXPECT_EQ(camp.player->Orders().front()->OrderType(), Order2Type::UpgradeBuilding);
+            // A character walks over and works under a panel that shows progress only: no
+            // placement buttons that would do nothing.
+            BuildingProcessPopup* panel = nullptr;
+            for (int i = 0; i < 60 && !panel; ++i) {
+                camp.world.StepSeconds(0.5);
+                panel = camp.world.scene().FindFirst<BuildingProcessPopup>();
+            }
+            ASSERT_NE(panel, nullptr);
+            auto* buttons = camp.Part(*panel, "Buttons").GetComponent<engine::CanvasGroup>();
+            EXPECT_EQ(buttons->alpha(), 0.f);
+            EXPECT_FALSE(buttons->blocksRaycasts);
         }
         EXPECT_EQ(camp.Held("id-item-wood1"), c.orders ? c.wood - 30 : c.wood);
         EXPECT_EQ(camp.world.scene().FindFirst<BuildingUpgradePopup>() != nullptr, c.open);
@@ -510,12 +567,19 @@ TEST(StoragePopup, RemovingTheSelectedSlotThrowsTheWholeStackAwayAndLetsWaitingO
 TEST(StoragePopup, ALockedSlotAsksBeforeCoinsAreSpentAndClosingTheQuestionSpendsNone) {
     StorageCamp camp;
     camp.player->AddCoins(100);
+    camp.Give("id-item-wood1", 12);
     StoragePopup* popup = camp.Open();
     ASSERT_NE(popup, nullptr);
+    // A slot selected before: the question's shade covers it and its remove button.
+    StorageSlotView* wood = popup->Slots()[0].Get();
+    popup->OnSlotClick(wood);
+    ASSERT_TRUE(wood->IsHighlighted());
     popup->OnSlotClick(popup->Slots().back().Get());
     camp.world.Step();
     auto* question = camp.world.scene().FindFirst<BuyForHardPopup>();
     ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(wood->IsHighlighted());
+    EXPECT_FALSE(camp.Part(*popup, "SafeArea/Window/RemoveButton").activeSelf());
     EXPECT_EQ(camp.TextAt(*question, "Window/Info"), "Five more storage slots for 50 coins?");
     EXPECT_EQ(camp.TextAt(*question, "Window/BuyButton/Label"), "Buy for 50");
     question->OnPressedClosePopup();
@@ -708,4 +772,57 @@ TEST(SingleCraftBubble, ATapReportsTheOneRecipeLeavesTheCameraAloneAndGoesWithTh
     static_cast<ObjectSelectorBase*>(camp.stage->GetObjectSelectorLocation())->OnDeselectedSelection.Invoke();
     camp.world.Step();
     EXPECT_EQ(camp.world.scene().FindFirst<SingleCraftBuildingInteractionPopup>(), nullptr);
+}
+
+// A tap reaches the storage where the player sees it, its walls and its roof, and not just above
+// the roof's ridge, where a branch or a tree behind it may stand.
+TEST(BuildingBubble, TheStorageTakesTapsOnItsShapeAndNotAboveItsRoof) {
+    const struct {
+        const char* name;
+        engine::Vector3 above;  // from the storage's foot
+        bool opens;
+    } cases[] = {{"on the wall", {0.f, 0.8f, -1.4f}, true},
+                 {"on the roof", {0.f, 2.6f, 0.f}, true},
+                 {"well above the ridge", {0.f, 4.2f, 0.f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camp camp;
+        engine::GameObject* storage = camp.Object(std::string(uitest::kCamp) + "/Buildings/Building_Storage");
+        ASSERT_NE(storage, nullptr);
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(storage->transform().position() + c.above);
+        camp.Tap(engine::Vector2{p.x, p.y});
+        camp.world.Step(3);
+        auto* bubble = camp.world.scene().FindFirst<BuildingInteractionPopup>();
+        const bool opened = bubble && bubble->MyBuilding() == static_cast<IBuilding*>(storage->GetComponent<BuildingView>());
+        EXPECT_EQ(opened, c.opens);
+    }
+}
+
+// A screen-edge pointer draws under a popup's shade: opened over it, the storage popup's shade
+// comes later in the drawing (and first in hit testing) than the pointer's arrow.
+TEST(StoragePopup, ItsShadeCoversTheScreenEdgePointers) {
+    StorageCamp camp;
+    auto* pointers = camp.world.scene().FindFirst<ScreenPointerController>();
+    ASSERT_NE(pointers, nullptr);
+    engine::GameObject& far = camp.world.Create("Far");
+    far.transform().SetPosition({200.f, 0.f, 200.f});
+    ScreenPointer* pointer = pointers->ShowScreenPointer(far.transform());
+    ASSERT_NE(pointer, nullptr);
+    StoragePopup* popup = camp.Open();
+    ASSERT_NE(popup, nullptr);
+    camp.world.StepSeconds(0.5);
+    ASSERT_TRUE(pointer->IsOffscreen());
+    const engine::WorldToScreenFunction project = engine::MainCameraWorldToScreen();
+    const std::vector<engine::UIDrawItem> drawn = engine::BuildUIDrawList(camp.world.scene(), &project);
+    auto at = [&](const engine::GameObject& object) {
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (&drawn[i].graphic->gameObject() == &object) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    const long arrow = at(pointer->gameObject().transform().Find("Arrow")->gameObject());
+    const long shade = at(camp.Part(*popup, "Shade"));
+    ASSERT_GE(arrow, 0);
+    ASSERT_GE(shade, 0);
+    EXPECT_LT(arrow, shade);
 }

@@ -153,11 +153,18 @@ TEST(InteractionBubble, ItOpensOverItsObjectAndStaysOverItWhileTheCameraMoves) {
         SCOPED_TRACE(testing::Message() << "pan " << pan.x << "," << pan.z);
         camp.rig->SetPosition(camp.rig->position() + pan);
         camp.world.Step();
-        // A landscape screen hangs the bubble a little lower, and a camera far from the ground too.
+        // A landscape screen hangs the bubble a little lower, and a camera far from the ground too;
+        // where that would put its top above the screen, it is pushed down just inside.
         const engine::Vector2 expected = camp.ScreenPointOf(tree) + engine::Vector2{0.f, -20.f - 34.f / 15.f};
         const engine::Rect at = camp.ScreenRectOf(bubble->gameObject());
+        const engine::Rect top = camp.ScreenRectOf(bubble->transform().Find("TopPart/NamePlate")->gameObject());
         EXPECT_NEAR(at.center().x, expected.x, 1.f);
-        EXPECT_NEAR(at.center().y, expected.y, 1.f);
+        EXPECT_LE(top.yMax(), static_cast<float>(engine::Screen::height()) + 0.5f);
+        if (top.yMax() < static_cast<float>(engine::Screen::height()) - 0.5f) {
+            EXPECT_NEAR(at.center().y, expected.y, 1.f);
+        } else {
+            EXPECT_LT(at.center().y, expected.y) << "pushed down, never up";
+        }
     }
 }
 

@@ -335,3 +335,25 @@ TEST(OrderSpeedup, AWoundedCharactersHealingShowsItsHitPointsAndTimeLeft) {
     EXPECT_EQ(popup->SelectedCount(), 1);
     EXPECT_EQ(popup->SelectedTotalSeconds(), 60);
 }
+
+// The popup dims the camp around its panel: a tap there, where no character stands, puts it away
+// like the back key; a tap on the panel itself keeps it open.
+TEST(OrderActions, ATapBesideThePanelClosesThePopup) {
+    const struct {
+        const char* name;
+        engine::Vector2 at;  // screen pixels, y up
+        bool closes;
+    } cases[] = {{"on the panel", {420.f, 200.f}, false}, {"on the dimmed camp beside it", {120.f, 80.f}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderPopups camp;
+        HandOrder run(40.f);
+        ASSERT_NE(camp.OpenActions(run.order.get()), nullptr);
+        camp.world.StepSeconds(1.0);  // faded in
+        ASSERT_NE(camp.Open<OrderActionsPopup>(), nullptr);
+        camp.Tap(c.at);
+        camp.world.StepSeconds(0.5);
+        EXPECT_EQ(camp.Open<OrderActionsPopup>() == nullptr, c.closes);
+        EXPECT_NE(run.order->State(), Order2State::Completed) << "the order goes on either way";
+    }
+}

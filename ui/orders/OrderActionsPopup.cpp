@@ -372,10 +372,17 @@ void OrderActionsBackTapCharacterCatcher::OnPointerClick(engine::PointerEventDat
     if (!popup || !camera) return;
     const engine::Ray ray = camera->ScreenPointToRay({eventData.position.x, eventData.position.y, 0.f});
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray, hit, kCharacterRayLength, engine::LayerMask::GetMask({"Character"}))) return;
-    engine::Transform* hitTr = hit.transform.Get();
-    CharacterView* view = hitTr ? hitTr->gameObject().GetComponentInParent<CharacterView>() : nullptr;
-    if (view) popup->OnTapToCharacter(*view);
+    CharacterView* view = nullptr;
+    if (engine::Physics::Raycast(ray, hit, kCharacterRayLength, engine::LayerMask::GetMask({"Character"}))) {
+        engine::Transform* hitTr = hit.transform.Get();
+        view = hitTr ? hitTr->gameObject().GetComponentInParent<CharacterView>() : nullptr;
+    }
+    if (view) {
+        popup->OnTapToCharacter(*view);
+    } else {
+        // A tap on the dimmed camp beside the panel puts the popup away, as the back key does.
+        popup->OnPressedClosePopup();
+    }
 }
 
 void OrderActionsBackTapCharacterCatcher::Reflect(engine::Fields& f) { f("targetPopup", targetPopup); }

@@ -139,8 +139,11 @@ TEST_F(Pointers, AFarTargetIsPointedAtFifteenUnitsFromTheGroundAtTheScreenCentre
     ASSERT_TRUE(pointer->IsOffscreen());
     // x follows the point 15 units out (the target itself would sit at 960 + 432 pixels)
     EXPECT_NEAR(Arrow(*pointer).anchoredPosition().x, (960.f + used.x * kPixelsPerUnit) / 2.f, 1e-2f);
-    EXPECT_NEAR(Arrow(*pointer).anchoredPosition().y, 480.f, 1e-2f);
-    EXPECT_NEAR(Arrow(*pointer).localEulerAngles().z, std::atan2(used.z, used.x) * engine::Mathf::Rad2Deg, 1e-2f);
+    // y: at the top margin, less what the turned arrow reaches above its pivot
+    const float radians = std::atan2(used.z, used.x);
+    const float reach = 60.f * (std::sin(radians) + std::cos(radians));  // UI units, its corner pivot
+    EXPECT_NEAR(Arrow(*pointer).anchoredPosition().y, (1080.f - 2.f * reach) / 2.f, 1e-2f);
+    EXPECT_NEAR(Arrow(*pointer).localEulerAngles().z, radians * engine::Mathf::Rad2Deg, 1e-2f);
 }
 
 TEST_F(Pointers, EachTargetHasAtMostOnePointerAndARemovedOneGoes) {
@@ -185,4 +188,27 @@ TEST_F(Pointers, ACustomPointerJoinsTheOthersReportsItsClicksAndOutlivesItsTarge
     ASSERT_TRUE(alive);
     EXPECT_EQ(pointer->Target(), nullptr);
     EXPECT_EQ(Arrow(*pointer).anchoredPosition(), before);
+}
+
+// However the arrow is turned, all of it stays on the screen: at a side, the bottom or a corner,
+// it is held in by its own turned half size where the margins are narrower than that.
+TEST_F(Pointers, TheTurnedArrowLiesWhollyOnTheScreenAtEveryEdge) {
+    engine::Transform& target = Target({});
+    ScreenPointer* pointer = controller->ShowScreenPointer(target);
+    ASSERT_NE(pointer, nullptr);
+    for (const Vector2 pixel : {Vector2{-400.f, 540.f}, Vector2{2400.f, 540.f}, Vector2{960.f, -400.f},
+                                Vector2{-400.f, -300.f}, Vector2{2300.f, 1500.f}, Vector2{-300.f, 1400.f}}) {
+        SCOPED_TRACE(std::to_string(pixel.x) + ", " + std::to_string(pixel.y));
+        target.SetPosition(WorldAtPixel(pixel.x, pixel.y));
+        world.Step();
+        ASSERT_TRUE(pointer->IsOffscreen());
+        engine::Vector3 corners[4];
+        Arrow(*pointer).GetWorldCorners(corners);
+        for (const engine::Vector3& corner : corners) {
+            EXPECT_GE(corner.x, -0.5f);
+            EXPECT_LE(corner.x, 1920.5f);
+            EXPECT_GE(corner.y, -0.5f);
+            EXPECT_LE(corner.y, 1080.5f);
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace game;
@@ -92,4 +93,41 @@ TEST_F(Follower, WaitsForItsSetupWithoutATarget) {
     engine::Ref<engine::GameObject> popupRef(popup);
     world.Step();
     EXPECT_TRUE(popupRef);
+}
+
+// A bubble over an object near an edge is pushed in so that all it shows is on the screen; one
+// too wide for the screen keeps its left edge in; a title (the default) leaves with its object.
+TEST_F(Follower, ABubbleThatKeepsInsideStaysWhollyOnTheScreen) {
+    auto& body = engine::CreateUIObject(world.scene(), "Body", popup);
+    auto* bodyRect = static_cast<engine::RectTransform*>(&body.transform());
+    body.AddComponent<engine::Image>();
+    const struct {
+        const char* name;
+        Vector3 at;   // the object, in the world
+        float width;  // of the bubble's body
+        bool keep;
+        float left, bottom;  // where the body's lower left corner ends on the 800 x 600 screen
+    } cases[] = {
+        {"in the middle", {0.f, 0.f, 0.f}, 200.f, true, 300.f, 250.f},
+        {"at the left edge", {-100.f, 0.f, 0.f}, 200.f, true, 0.f, 250.f},
+        {"above the top", {0.f, 0.f, 100.f}, 200.f, true, 300.f, 500.f},
+        {"wider than the screen", {0.f, 0.f, 0.f}, 900.f, true, 0.f, 250.f},
+        {"a title at the left edge", {-100.f, 0.f, 0.f}, 200.f, false, -1.f, 250.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bodyRect->SetSizeDelta({c.width, 100.f});
+        target->SetPosition(c.at);
+        follower->SetKeepInside(c.keep);
+        follower->Setup(camera, nullptr, target, {});
+        world.Step();
+        engine::Vector3 corners[4];
+        bodyRect->GetWorldCorners(corners);
+        if (c.left >= 0.f) {
+            EXPECT_NEAR(corners[0].x, c.left, 0.5f);
+        } else {
+            EXPECT_LT(corners[0].x, 0.f);  // partly off the screen, with its object
+        }
+        EXPECT_NEAR(corners[0].y, c.bottom, 0.5f);
+    }
 }

@@ -1,5 +1,7 @@
 #include "ui/camp/popups/BuildingCraftPopup.h"
 
+#include <algorithm>
+
 #include "core/IGameController.h"
 #include "core/LocalizationManager.h"
 #include "core/SystemInfoHelper.h"
@@ -181,11 +183,18 @@ void BuildingCraftPopup::SnapTo(engine::RectTransform& target) {
     engine::ScrollRect* scroll = _scrollRect.Get();
     if (!content || !scroll) return;
     engine::Canvas::ForceUpdateCanvases();
-    const engine::Transform& view = scroll->transform();
-    const engine::Vector3 a = view.InverseTransformPoint(content->position());
-    const engine::Vector3 b = view.InverseTransformPoint(target.position());
+    auto* view = dynamic_cast<engine::RectTransform*>(&scroll->transform());
+    if (!view) return;
+    // The card's top edge goes to the top of the visible list (less the list's top inset), by edges
+    // rather than pivots, and the list never scrolls past its end: the card stays in view however
+    // its pivot sits and wherever it is in the list.
+    engine::Vector3 card[4], list[4];
+    target.GetWorldCorners(card);
+    content->GetWorldCorners(list);
+    const float below = view->InverseTransformPoint(list[1]).y - view->InverseTransformPoint(card[1]).y;
     const float top = _layoutGroup ? _layoutGroup->padding.top : 0.f;
-    content->SetAnchoredPosition({a.x - b.x, a.y - b.y - top});
+    const float range = std::max(0.f, content->rect().height - view->rect().height);
+    content->SetAnchoredPosition({content->anchoredPosition().x, std::clamp(below - top, 0.f, range)});
 }
 
 void BuildingCraftPopup::Reflect(engine::Fields& f) {

@@ -45,6 +45,7 @@ void SingleCraftBuildingInteractionPopup::Setup(IBuilding* building, bool /*useN
     bubble->OnClicked().Subscribe([this] { OnClicked(); }).AddTo(this);
     if (building) {
         auto* follow = bubble->gameObject().AddComponent<UIFollowToWorldObject>();
+        follow->SetKeepInside(true);
         follow->Setup(engine::Camera::main(), nullptr, const_cast<engine::Transform*>(&building->Transform()), {0.f, 0.f});
     }
 }

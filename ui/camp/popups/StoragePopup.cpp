@@ -181,6 +181,9 @@ void StoragePopup::OnScroll(engine::Vector2 /*scrollVal*/) {
 }
 
 void StoragePopup::BuySlots() {
+    // The question's shade covers the slots: a selected one must not stay bright and tappable
+    // above it (its highlight draws on a layer of its own), nor its remove button.
+    Deselect();
     if (!_uiSystem || !_playerLogic) return;
     auto* confirm = _uiSystem->OpenPopup<BuyForHardPopup>(kBuyForHardPopupPath);
     if (!confirm) return;  // the popup system has said why
