@@ -12,25 +12,30 @@
 namespace game {
 namespace {
 
-bool g_told = false;
+// Whether this run has told it: kept with the engine, so a new run (or a test's new world) starts
+// untold.
+class SaveFailureNoticeState final : public engine::EngineSystem {
+public:
+    bool told = false;
+};
 
 } // namespace
 
 void SaveFailureNotice::Tell(std::string_view what) {
-    if (g_told) return;
+    engine::Engine& engine = engine::Engine::Current();
+    SaveFailureNoticeState& state = engine.GetSystem<SaveFailureNoticeState>();
+    if (state.told) return;
     // Outside a running game (a tool, a test of one part), or before the screens and texts are
     // up, there is nothing to show it on: a later failure tells it then.
-    if (!GameContextRoot::HasServices()) return;
+    if (!GameContextRoot::HasServices() || !engine.HasScene()) return;
     IGameFactory* factory = GameContextRoot::Services().TryResolve<IGameFactory>();
-    const LocalizationManager* texts = engine::Engine::Current().scene().FindFirst<LocalizationManager>(true);
+    const LocalizationManager* texts = engine.scene().FindFirst<LocalizationManager>(true);
     if (!factory || !texts) return;
-    g_told = true;
+    state.told = true;
     engine::Log::Warning("Telling the player that " + std::string(what) + " is not being saved");
     factory->CreateInfoPopup(texts->GetText(kTextId));
 }
 
-bool SaveFailureNotice::Told() { return g_told; }
-
-void SaveFailureNotice::ResetForTests() { g_told = false; }
+bool SaveFailureNotice::Told() { return engine::Engine::Current().GetSystem<SaveFailureNoticeState>().told; }
 
 } // namespace game

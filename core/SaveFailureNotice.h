@@ -11,9 +11,8 @@ public:
     static constexpr std::string_view kTextId = "text-id-saving-failed";
 
     static void Tell(std::string_view what);
-    // Whether the message was shown in this run (for tests).
+    // Whether the message was shown in this run.
     static bool Told();
-    static void ResetForTests();
 };
 
 } // namespace game
