@@ -143,7 +143,8 @@ void PlayerLogic::AddItems(const DesignItems& items, bool needSave) {
 
 void PlayerLogic::AddOrderSlots(int slotsCount) {
     // A file never holds more than the limit, so no grant goes past it either.
-    _orderSlots.SetValue(static_cast<int>(std::clamp<int64_t>(int64_t{_orderSlots.Value()} + slotsCount, 1,
+    _orderSlots.SetValue(static_cast<int>(std::clamp<int64_t>(int64_t{_orderSlots.Value()} + slotsCount,
+                                                              std::numeric_limits<int>::min(),
                                                               ProfileLimits::kMaxOrderSlots)));
     StartSave();
 }
