@@ -74,6 +74,8 @@ constexpr double kMaxScriptSeconds = 86400.0;
 // the lines after it count their times on from the moment the wait ended. Gestures of the pointer
 // may not overlap: a finger cannot start a tap while it still holds or drags.
 ScriptParse ParseScript(std::string_view text, std::string fileName);
+// How the script's messages write a number of seconds or pixels.
+std::string ScriptNumber(double v);
 ScriptParse LoadScript(const std::string& path);
 
 // Where a scene object shows on the screen (y down): a UI element's rect (the bounds of its

@@ -60,7 +60,7 @@ void PrintHelp() {
         "  --headless          run without a window, at a fixed time step of 1/60 s\n"
         "  --window            open a window even when no display is detected\n"
         "  --frames N          run N frames, then quit\n"
-        "  --seconds S         run S simulated seconds, then quit (default: 10)\n"
+        "  --seconds S         run S simulated seconds (at most a day), then quit (default: 10)\n"
         "  --data-dir DIR      where saves, settings and the cache go\n"
         "                      (default: $XDG_DATA_HOME/brambleholt and $XDG_CACHE_HOME/brambleholt)\n"
         "  --assets DIR        where the game's assets are (default: 'assets' next to the binary)\n"
@@ -128,8 +128,12 @@ int ParseCommandLine(int argc, char** argv, Options& options) {
             }
         } else if (arg == "--seconds") {
             if (!needValue()) return 2;
-            if (!ParseWhole(value, options.seconds) || !std::isfinite(options.seconds) || options.seconds < 0) {
-                std::fprintf(stderr, "--seconds needs a number of seconds, not '%s'\n", value);
+            // A day of simulated play is already hours of headless frames: more is a mistake,
+            // not a run anyone waits for.
+            constexpr double kMaxSeconds = 86400.0;
+            if (!ParseWhole(value, options.seconds) || !std::isfinite(options.seconds) || options.seconds < 0 ||
+                options.seconds > kMaxSeconds) {
+                std::fprintf(stderr, "--seconds needs a number of seconds from 0 to 86400, not '%s'\n", value);
                 return 2;
             }
         } else if (arg == "--data-dir") {

@@ -33,6 +33,10 @@ void GameContextRoot::OnCreate() {
     SetupContainers();
 }
 
+bool GameContextRoot::HasServices() {
+    return engine::Engine::Current().GetSystem<GameContextRegistry>().root.Get() != nullptr;
+}
+
 const engine::Container& GameContextRoot::Services() {
     auto& registry = engine::Engine::Current().GetSystem<GameContextRegistry>();
     if (GameContextRoot* root = registry.root.Get()) return root->_container;

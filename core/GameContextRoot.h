@@ -20,6 +20,8 @@ public:
     // The container of the current engine's composition root, which every Inject() reads. With no
     // root it is an empty container, so each Resolve fails loudly with its key.
     static const engine::Container& Services();
+    // Whether the current engine's scene has a composition root (asking logs nothing).
+    static bool HasServices();
 
     // engine
     void OnCreate() override;

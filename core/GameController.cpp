@@ -52,6 +52,12 @@ engine::Task<> GameController::StartUp() {
         StartUpFailed("the game controller has no loading screen or player service");
         co_return;
     }
+    // A stage that cannot be built stops the start before the profile is read: the time away
+    // is not replayed on it and nothing is saved (a save would rotate the backup for nothing).
+    if (!_gameFactory || !_gameFactory->CanCreateGameStage(_initStageName)) {
+        StartUpFailed("there is no stage '" + _initStageName + "'");
+        co_return;
+    }
     std::shared_ptr<GameLoadingOperation> operation = _loadingManager->LoadProcess(0.5f);
     engine::Result<void> setup = co_await _playerLogic->Setup(operation);
     if (!setup) {

@@ -65,6 +65,9 @@ public:
     // Builds both parts of the stage from the templates `<stageName>_3d` and `<stageName>_2d`;
     // null (and nothing made) when either template is missing.
     virtual IGameStage* CreateGameStage(std::string_view stageName) = 0;
+    // Whether both templates of that stage (and every template they place) read; logs what does
+    // not. The start-up asks before it touches the profile.
+    virtual bool CanCreateGameStage(std::string_view stageName) = 0;
     // A new building from its profile's template under `parent` (the buildings root when none),
     // at the preferred position or else by the storage building; null without a profile.
     virtual IBuildingView* CreateBuilding(const BuildingProfile* buildingProfile, engine::Transform* parent, bool isBuilt,

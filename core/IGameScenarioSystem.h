@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/rx/Event.h"
 
@@ -21,6 +22,9 @@ public:
     // 1 when step1 comes later than step2, -1 when earlier, 0 when they are one step or either id
     // names no step.
     virtual int CompareSteps(std::string_view step1Id, std::string_view step2Id) const = 0;
+    // One message for each quest a step runs that the design data lacks: the start-up asks once
+    // the design data stands, and does not go on with a story that would stall.
+    virtual std::vector<std::string> MissingQuests() = 0;
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data/saves/ProfileRepair.h"
 #include "data/saves/SaveJson.h"
 #include "engine/platform/Log.h"
 
@@ -27,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto network = game::ReadRecordJson<game::ServerPlayer>(game::WriteRecordJson(first.record, game::JsonForm::Network),
                                                             game::JsonForm::Network);
     if (!network.success || game::WriteProfileJson(network.record) != saved) std::abort();
+
+    // Mending leaves a profile that needs no more mending, and that survives its own save.
+    game::ServerPlayer mended = first.record;
+    game::RepairProfileRecord(mended);
+    if (game::RepairProfileRecord(mended) != 0) std::abort();
+    auto mendedBack = game::ReadProfileJson(game::WriteProfileJson(mended));
+    if (!mendedBack.success || game::RepairProfileRecord(mendedBack.record) != 0) std::abort();
 
     // Mining infos travel as texts inside the profile: the same holds for them.
     for (const auto& order : first.record.Orders) {

@@ -58,6 +58,21 @@ void GameFactory::Setup(engine::Ref<IGameController> gameController, engine::Ref
     _playerLogic = playerLogic;
 }
 
+bool GameFactory::CanCreateGameStage(std::string_view stageName) {
+    // Loading parses each template with the ones it places; the stage is then built from the
+    // same parsed copies.
+    bool readable = true;
+    for (std::string_view suffix : {kScenePartSuffix, kUIPartSuffix}) {
+        const std::string path = std::string(stageName) + std::string(suffix);
+        if (engine::Assets::LoadTemplate(path)) continue;
+        engine::Log::Error("Cannot create stage '" + std::string(stageName) + "': " +
+                           (engine::Assets::TemplateExists(path) ? "the template '" + path + "' cannot be read"
+                                                                 : "no template '" + path + "'"));
+        readable = false;
+    }
+    return readable;
+}
+
 IGameStage* GameFactory::CreateGameStage(std::string_view stageName) {
     const std::string scenePath = std::string(stageName) + std::string(kScenePartSuffix);
     const std::string uiPath = std::string(stageName) + std::string(kUIPartSuffix);

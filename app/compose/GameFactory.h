@@ -52,6 +52,7 @@ public:
     void SetRoots(engine::Transform* resRoot, engine::Transform* charRoot, engine::Transform* buildingsRoot) override;
     void Setup(engine::Ref<IGameController> gameController, engine::Ref<IPlayerLogic> playerLogic) override;
     IGameStage* CreateGameStage(std::string_view stageName) override;
+    bool CanCreateGameStage(std::string_view stageName) override;
     IBuildingView* CreateBuilding(const BuildingProfile* buildingProfile, engine::Transform* parent, bool isBuilt, int bLevel,
                                   const std::string& bId, bool showBuildingProcessingPopup) override;
     engine::GameObject* CreateHintPointer(engine::Transform& objectTransform) override;

@@ -1,5 +1,6 @@
 #include "core/notifications/NotificationsController.h"
 
+#include "core/SaveFailureNotice.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -19,13 +20,17 @@ void NotificationsController::OnActivate() {
     if (!notifManager) return;
     notifManager->LocalNotificationDelivered.Add(this, &NotificationsController::OnLocalNotificationDelivered);
     notifManager->LocalNotificationExpired.Add(this, &NotificationsController::OnLocalNotificationExpired);
+    notifManager->SaveFailing.Add(this, &NotificationsController::OnSaveFailing);
 }
 
 void NotificationsController::OnDeactivate() {
     if (!notifManager) return;
     notifManager->LocalNotificationDelivered.Remove(this, &NotificationsController::OnLocalNotificationDelivered);
     notifManager->LocalNotificationExpired.Remove(this, &NotificationsController::OnLocalNotificationExpired);
+    notifManager->SaveFailing.Remove(this, &NotificationsController::OnSaveFailing);
 }
+
+void NotificationsController::OnSaveFailing(const std::string&) { SaveFailureNotice::Tell("the notifications schedule"); }
 
 std::optional<engine::Notification> NotificationsController::SendNotification(
     std::string title, std::string body, std::chrono::system_clock::time_point deliveryTime,

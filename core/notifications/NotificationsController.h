@@ -53,6 +53,7 @@ public:
 private:
     void OnLocalNotificationDelivered(const engine::PendingNotification& pending);
     void OnLocalNotificationExpired(const engine::PendingNotification& pending);
+    void OnSaveFailing(const std::string& reason);
 
     std::vector<ChannelInfo> channels;
     // Kept for the scene files; the start-up clears the schedule whatever it says.

@@ -134,10 +134,12 @@ private:
         if (!_textIds->count(textId)) node.Warning(key, "text id '" + textId + "' has no English text in the localisation table");
     }
 
+    // A template that is there but does not read (cut short, a bad field) fails the start like a
+    // missing one: found later, it would leave the camp without what it makes.
     void CheckTemplate(DesignDataNode& node, std::string_view key, const engine::TemplateRef& ref) {
-        if (!ref.empty() && !engine::Assets::TemplateExists(ref.path)) {
-            node.Error(key, "there is no template '" + ref.path + "'");
-        }
+        if (ref.empty()) return;
+        if (!engine::Assets::TemplateExists(ref.path)) node.Error(key, "there is no template '" + ref.path + "'");
+        else if (!engine::Assets::LoadTemplate(ref.path)) node.Error(key, "the template '" + ref.path + "' cannot be read");
     }
 
     // [{"Id": item id, "Amount": n}, ...] as design items; unknown ids are errors and left out.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
+#include "core/SaveFailureNotice.h"
+#include "data/saves/ProfileRepair.h"
 #include "data/saves/SaveJson.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -11,6 +14,11 @@
 #include "engine/platform/Prefs.h"
 
 namespace game {
+namespace {
+
+engine::Task<RepositorySaveResult> SaveAnsweredAtOnce(RepositorySaveResult result) { co_return result; }
+
+} // namespace
 
 void LocalRepository::Setup() {}
 
@@ -19,6 +27,7 @@ std::string LocalRepository::GetProfileFullPath(std::string_view filename) {
 }
 
 engine::Task<LocalRepository::LoadResult> LocalRepository::Load(std::string) {
+    _resetUntilNextLoad = false;   // the start of a new run: its saves are its own
     Pending pending;
     pending.kind = Kind::Load;
     auto answer = pending.load;
@@ -26,7 +35,15 @@ engine::Task<LocalRepository::LoadResult> LocalRepository::Load(std::string) {
     return Answer(std::move(answer));
 }
 
+LocalRepository::SaveResult LocalRepository::RefuseAfterReset() const {
+    engine::Log::Warning("Not saving the profile: it was reset, and the next start makes a new one");
+    return SaveResult::Fail("The profile was reset");
+}
+
 engine::Task<LocalRepository::SaveResult> LocalRepository::Save(ServerPlayer data) {
+    // The profile in memory is the old one until the game starts again: a save asked for after the
+    // reset (a tick, the quit) would bring it back. Saves asked for before it still run in order.
+    if (_resetUntilNextLoad) return SaveAnsweredAtOnce(RefuseAfterReset());
     Pending pending;
     pending.kind = Kind::Save;
     pending.data = std::move(data);
@@ -65,7 +82,7 @@ void LocalRepository::RunDue(double now) {
         _pending.erase(_pending.begin());
         switch (current.kind) {
         case Kind::Load:
-            current.load.SetResult(DoLoad());
+            current.load.SetResult(LoadGuarded());
             break;
         case Kind::Reset:
             current.reset.SetResult(DoReset());
@@ -89,12 +106,13 @@ void LocalRepository::RunDue(double now) {
 }
 
 LocalRepository::SaveResult LocalRepository::SaveNow(const ServerPlayer& data) {
+    if (_resetUntilNextLoad) return RefuseAfterReset();
     std::vector<engine::CompletionSource<SaveResult>> superseded;
     while (!_pending.empty()) {
         Pending current = std::move(_pending.front());
         _pending.erase(_pending.begin());
         if (current.kind == Kind::Save) superseded.push_back(current.save);
-        else if (current.kind == Kind::Load) current.load.SetResult(DoLoad());
+        else if (current.kind == Kind::Load) current.load.SetResult(LoadGuarded());
         else current.reset.SetResult(DoReset());
     }
     SaveResult result = DoSave(data);
@@ -104,7 +122,7 @@ LocalRepository::SaveResult LocalRepository::SaveNow(const ServerPlayer& data) {
 
 LocalRepository::FileRead LocalRepository::ReadProfile(const std::string& path) const {
     FileRead read;
-    engine::ReadResult file = engine::ReadFile(path);
+    engine::ReadResult file = engine::ReadRegularFile(path, kMaxProfileBytes);
     if (file.missing()) {
         read.state = FileState::Missing;
         return read;
@@ -121,6 +139,12 @@ LocalRepository::FileRead LocalRepository::ReadProfile(const std::string& path) 
     auto parsed = ReadProfileJson(file.bytes);
     if (!parsed.success) {
         read.problem = parsed.error;
+        return read;
+    }
+    // The game never writes a value of the wrong type: such a file was damaged or edited, and
+    // reading around it would drop what that value held (a whole list of characters, a stack).
+    if (parsed.wrongTypes > 0) {
+        read.problem = std::to_string(parsed.wrongTypes) + " value(s) are of the wrong type";
         return read;
     }
     // The game never writes a profile of level 0, so such a file is not a profile of this player.
@@ -145,17 +169,51 @@ void LocalRepository::KeepAside(const std::string& path, const std::string& prob
     }
 }
 
+LocalRepository::LoadResult LocalRepository::LoadGuarded() {
+    try {
+        return DoLoad();
+    } catch (const std::exception& e) {
+        std::string error = std::string(kLoadFailed) + ": " + e.what();
+        engine::Log::Error(error);
+        return {std::nullopt, false, std::move(error)};
+    }
+}
+
+void LocalRepository::Repair(ServerPlayer& record, const std::string& path) const {
+    ServerPlayer mended = record;
+    if (RepairProfileRecord(mended) == 0) return;
+    auto kept = engine::KeepCopyAside(path);
+    if (kept) {
+        engine::Log::Error("The profile file " + path + " held values the game never writes; it is loaded mended and " +
+                           "its bytes are kept as " + kept.keptPath);
+    } else {
+        // Without the copy, mending would lose the original at the next save: throwing here makes
+        // the load fail in itself, and the start-up stops with the file untouched.
+        throw std::runtime_error("the file " + path + " needs mending and no copy of it can be kept (" + kept.error + ")");
+    }
+    record = std::move(mended);
+}
+
 LocalRepository::LoadResult LocalRepository::DoLoad() {
+    if (engine::FileExists(ResetMarkerPath())) {
+        engine::Log::Warning("The last reset of the profile was cut short; it is finished now");
+        DoReset();
+        _resetUntilNextLoad = false;
+    }
     const std::string path = FullPath();
     const std::string backupPath = engine::BackupPath(path);
     FileRead main = ReadProfile(path);
-    if (main.state == FileState::Good) return {std::move(main.record), true, {}};
+    if (main.state == FileState::Good) {
+        Repair(main.record, path);
+        return {std::move(main.record), true, {}};
+    }
     if (main.state == FileState::Unreadable) KeepAside(path, main.problem);
 
     // A save that was cut short where hard links are missing leaves only the backup; a damaged
     // file leaves the backup as the newest good copy.
     FileRead backup = ReadProfile(backupPath);
     if (backup.state == FileState::Good) {
+        Repair(backup.record, backupPath);
         if (main.state == FileState::Missing) {
             engine::Log::Warning("The profile file " + path + " is missing; loading its backup");
         } else {
@@ -176,11 +234,13 @@ LocalRepository::SaveResult LocalRepository::DoSave(const ServerPlayer& data) {
     if (!_writesBlockedBecause.empty()) {
         std::string error = "Not saving the profile: " + _writesBlockedBecause;
         engine::Log::Error(error);
+        SaveFailureNotice::Tell("the profile");
         return SaveResult::Fail(std::move(error));
     }
     auto written = engine::WriteFileAtomic(FullPath(), WriteProfileJson(data));
     if (!written) {
         engine::Log::Error("Cannot save the profile: " + written.error);
+        SaveFailureNotice::Tell("the profile");
         return SaveResult::Fail(std::move(written.error));
     }
     return SaveResult::Ok();
@@ -188,7 +248,14 @@ LocalRepository::SaveResult LocalRepository::DoSave(const ServerPlayer& data) {
 
 LocalRepository::ResetResult LocalRepository::DoReset() {
     const std::string path = FullPath();
+    const std::string marker = ResetMarkerPath();
     ResetResult result;
+    // The marker is down before anything is deleted: a kill between the deletions (with only the
+    // backup left, say) finishes the reset at the next load instead of bringing that back.
+    if (auto marked = engine::WriteFileAtomic(marker, "reset\n"); !marked) {
+        engine::Log::Error("Cannot reset the profile: " + marked.error);
+        return result;
+    }
     result.success = true;
     for (const std::string& file : {path, engine::BackupPath(path), path + ".tmp"}) {
         auto removed = engine::RemoveFile(file);
@@ -202,6 +269,10 @@ LocalRepository::ResetResult LocalRepository::DoReset() {
     if (!engine::Prefs::Save()) {
         engine::Log::Error("Cannot reset the profile: the settings could not be cleared");
         result.success = false;
+    }
+    if (result.success) {
+        for (const std::string& file : {marker, engine::BackupPath(marker)}) engine::RemoveFile(file);
+        _resetUntilNextLoad = true;
     }
     return result;
 }

@@ -64,10 +64,25 @@ engine::Task<engine::Result<void>> PlayerLogic::Setup(std::shared_ptr<GameLoadin
         _setupProcess = false;
         co_return tables;
     }
+    // A story that runs a quest the tables lack would stall at it, with the profile already
+    // saved over: like unreadable tables, it stops the start before the profile is read.
+    if (gameScenarioSystem) {
+        const std::vector<std::string> missing = gameScenarioSystem->MissingQuests();
+        for (const std::string& line : missing) engine::Log::Error(line);
+        if (!missing.empty()) {
+            _setupProcess = false;
+            co_return engine::Result<void>::Fail(missing.front());
+        }
+    }
     loadingOperation->SetProgress(0.75f);
 
     _playerId = SystemInfoHelper::GetMyDeviceUniqueIdentifier();
     engine::Result<void> loaded = co_await Load();
+    if (!loaded && loaded.error.rfind(LocalRepository::kLoadFailed, 0) == 0) {
+        // Nothing was judged, so nothing may be made or saved in the profile's place.
+        _setupProcess = false;
+        co_return loaded;
+    }
     if (!loaded || _level.Value() <= 0) {
         // A missing file is a first start. An unreadable one has been kept aside by the
         // repository (and its backup tried) before it answered, so the new profile overwrites

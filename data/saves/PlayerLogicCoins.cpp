@@ -13,6 +13,7 @@
 #include "data/records/ShopData.h"
 #include "data/records/ShopDataProfile.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/ProfileRepair.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -43,6 +44,10 @@ bool PlayerLogic::BuyOrderSlot(int coins) {
         return false;
     }
     if (_coins.Value() < price) return false;
+    if (_orderSlots.Value() >= ProfileLimits::kMaxOrderSlots) {
+        engine::Log::Warning("The order slots are at their most: the purchase is refused");
+        return false;
+    }
     AddCoins(-price);
     AddOrderSlots(1);
     _shopData->OrderSlotIncrementPrice();
@@ -137,7 +142,10 @@ void PlayerLogic::AddItems(const DesignItems& items, bool needSave) {
 }
 
 void PlayerLogic::AddOrderSlots(int slotsCount) {
-    _orderSlots.SetValue(_orderSlots.Value() + slotsCount);
+    // A file never holds more than the limit, so no grant goes past it either.
+    _orderSlots.SetValue(static_cast<int>(std::clamp<int64_t>(int64_t{_orderSlots.Value()} + slotsCount,
+                                                              std::numeric_limits<int>::min(),
+                                                              ProfileLimits::kMaxOrderSlots)));
     StartSave();
 }
 

@@ -14,6 +14,7 @@
 #include "data/items/Storage.h"
 #include "data/quests/QuestInfo.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/ProfileRepair.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -44,12 +45,13 @@ void PlayerLogic::GainExperience(int exp) {
         const int64_t limit = design ? design->GetLevelInfo(level).ExpLimit() : kLevelLimitBeyondTable;
         const int64_t total = experience + add;
         rest = total - limit;
-        if (total >= limit) {
-            ++level;
-            experience = 0;
-        } else {
-            experience = total;
+        if (total < limit || level >= ProfileLimits::kMaxLevel) {
+            // The last level keeps what it gained, as far as the counter holds.
+            experience = std::min<int64_t>(total, std::numeric_limits<int>::max());
+            break;
         }
+        ++level;
+        experience = 0;
         add = rest;
     } while (rest > 0);
 
@@ -102,8 +104,8 @@ void PlayerLogic::GrantLevelReward(const LevelInfo& row) {
 
     // The row's order slots; saved with the experience.
     if (row.OrderSlots() > 0) {
-        _orderSlots.SetValue(static_cast<int>(
-            std::min<int64_t>(static_cast<int64_t>(_orderSlots.Value()) + row.OrderSlots(), std::numeric_limits<int>::max())));
+        _orderSlots.SetValue(static_cast<int>(std::min<int64_t>(static_cast<int64_t>(_orderSlots.Value()) + row.OrderSlots(),
+                                                                ProfileLimits::kMaxOrderSlots)));
     }
 }
 

@@ -26,6 +26,7 @@ struct RecordReadResult {
     bool success = false;   // false: the text is not a JSON object (record holds the defaults)
     std::string error;
     int warnings = 0;       // values that were of the wrong type or out of range
+    int wrongTypes = 0;     // of those, the values of the wrong type: the text is not what a writer made
 };
 
 // Defined for every record type of the save tree and the analytics records (SaveJson.cpp).

@@ -68,6 +68,7 @@ public:
     }
 
     int warnings = 0;
+    int wrongTypes = 0;   // the part of the warnings that were values of the wrong type
 
     template <SaveRecord R> void Record(const Json& json, R& record) {
         if (!json.is_object()) {
@@ -174,16 +175,16 @@ private:
         constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
         if (json.is_number_unsigned()) {
             uint64_t v = json.get<uint64_t>();
-            if (v > static_cast<uint64_t>(hi)) Warn("is beyond a 32-bit integer; clamped");
+            if (v > static_cast<uint64_t>(hi)) Warn("is beyond a 32-bit integer; clamped", false);
             out = v > static_cast<uint64_t>(hi) ? static_cast<int>(hi) : static_cast<int>(v);
         } else if (json.is_number_integer()) {
             int64_t v = json.get<int64_t>();
-            if (v < lo || v > hi) Warn("is beyond a 32-bit integer; clamped");
+            if (v < lo || v > hi) Warn("is beyond a 32-bit integer; clamped", false);
             out = static_cast<int>(std::clamp(v, lo, hi));
         } else if (json.is_number_float()) {
             double v = std::trunc(json.get<double>());
             if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
-                Warn("is beyond a 32-bit integer; clamped");
+                Warn("is beyond a 32-bit integer; clamped", false);
                 out = v > 0 ? static_cast<int>(hi) : static_cast<int>(lo);
             } else {
                 out = static_cast<int>(v);
@@ -201,13 +202,15 @@ private:
         constexpr double max = std::numeric_limits<float>::max();
         double v = json.get<double>();
         if (!(std::abs(v) <= max)) {
-            Warn("is beyond a float; clamped");
+            Warn("is beyond a float; clamped", false);
             v = v > 0 ? max : -max;
         }
         out = static_cast<float>(v);
     }
 
-    void Warn(std::string_view problem) {
+    // `wrongType` false: a value of the right kind that had to be clamped.
+    void Warn(std::string_view problem, bool wrongType = true) {
+        if (wrongType) ++wrongTypes;
         if (++warnings > kLoggedWarnings) return;
         std::string path;
         for (const PathPart& part : _path) {
@@ -272,6 +275,7 @@ template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text, Jso
     reader.Record(json, result.record);
     if (form == JsonForm::File) FillAbsentRecords().Value(result.record);
     result.warnings = reader.warnings;
+    result.wrongTypes = reader.wrongTypes;
     result.success = true;
     return result;
 }

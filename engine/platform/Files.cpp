@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -164,9 +165,12 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     return FileResult{true, {}};
 }
 
-ReadResult ReadFile(const std::string& path) {
+namespace {
+
+// `maxBytes` 0: no limit. `regularOnly`: a FIFO or a device is refused (opened without blocking).
+ReadResult ReadFileUpTo(const std::string& path, size_t maxBytes, bool regularOnly) {
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     if (fd < 0) {
         int error = errno;
         if (error == ENOENT || error == ENOTDIR) {
@@ -185,11 +189,27 @@ ReadResult ReadFile(const std::string& path) {
         result.error = "Cannot read " + path + ": it is a folder";
         return result;
     }
+    if (regularOnly && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = ReadStatus::Unreadable;
+        result.error = "Cannot read " + path + ": it is not a regular file";
+        return result;
+    }
+    auto tooBig = [&] {
+        ::close(fd);
+        result.bytes.clear();
+        result.status = ReadStatus::Unreadable;
+        result.error = "Cannot read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    };
+    if (maxBytes > 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) return tooBig();
     if (st.st_size > 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
+        // A file that grows while it is read is held to the limit too.
+        if (maxBytes > 0 && n > 0 && result.bytes.size() + static_cast<size_t>(n) > maxBytes) return tooBig();
         if (n < 0) {
             if (errno == EINTR) continue;
             int error = errno;
@@ -205,6 +225,12 @@ ReadResult ReadFile(const std::string& path) {
     result.status = ReadStatus::Ok;
     return result;
 }
+
+} // namespace
+
+ReadResult ReadFile(const std::string& path) { return ReadFileUpTo(path, 0, false); }
+
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes) { return ReadFileUpTo(path, maxBytes, true); }
 
 KeepAsideResult KeepAside(const std::string& path) {
     KeepAsideResult result;
@@ -236,6 +262,40 @@ KeepAsideResult KeepAside(const std::string& path) {
         return result;
     }
     result.error = "Cannot keep aside " + path + ": too many kept copies";
+    return result;
+}
+
+KeepAsideResult KeepCopyAside(const std::string& path) {
+    KeepAsideResult result;
+    ReadResult read = ReadFile(path);
+    if (!read.ok()) {
+        result.error = "Cannot keep a copy of " + path + ": " + read.error;
+        return result;
+    }
+    const std::string base = path + ".corrupt-" + UtcStamp();
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        // O_EXCL: an earlier kept file is never overwritten.
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            result.error = "Cannot keep a copy of " + path + ": " + ErrnoText(errno);
+            return result;
+        }
+        if (!WriteAll(fd, read.bytes) || ::fsync(fd) != 0) {
+            int error = errno;
+            ::close(fd);
+            ::unlink(candidate.c_str());
+            result.error = "Cannot keep a copy of " + path + ": " + ErrnoText(error);
+            return result;
+        }
+        ::close(fd);
+        SyncFolder(ParentPath(path));
+        result.ok = true;
+        result.keptPath = std::move(candidate);
+        return result;
+    }
+    result.error = "Cannot keep a copy of " + path + ": too many kept copies";
     return result;
 }
 

@@ -42,9 +42,16 @@ struct KeepAsideResult {
 // renames the temp file over `name` and fsyncs the folder. Parent folders are created.
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 ReadResult ReadFile(const std::string& path);
+// For files that arrive from outside the game's own writes (a profile someone edited or swapped):
+// only a regular file of at most `maxBytes` is read. Anything else (a FIFO, a device, a folder, a
+// file too big to be the game's own) is Unreadable without a byte read, and never blocks.
+ReadResult ReadRegularFile(const std::string& path, size_t maxBytes);
 // Moves an unreadable file out of the way as `name.corrupt-<UTC time>` (with a counter when that
 // name is taken), so its bytes survive whatever the caller writes next.
 KeepAsideResult KeepAside(const std::string& path);
+// Copies a file's bytes to `name.corrupt-<UTC time>` and leaves the file in place: for a file the
+// game can still use but had to mend, so the original survives the next save.
+KeepAsideResult KeepCopyAside(const std::string& path);
 std::string BackupPath(const std::string& path);  // `path.bak`
 
 // small helpers

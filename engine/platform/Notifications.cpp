@@ -176,7 +176,10 @@ void NotificationManager::Deliver(const PendingNotification& p) {
 
 void NotificationManager::RunPhase(FramePhase phase) {
     if (phase == FramePhase::SettingsFlush) {
-        if (_dirty) Save();
+        // A write that failed is not retried every frame: a full disk would be hammered (and the
+        // log flooded) sixty times a second.
+        _flushTime = engine().time().unscaledTime;
+        if (_dirty && (!_saveFailing || _flushTime >= _retryAt - kTimeEpsilon)) Save();
         return;
     }
     if (phase != FramePhase::NetPoll) return;
@@ -277,10 +280,20 @@ bool NotificationManager::Save() {
     for (const PendingNotification& p : _expired) list.push_back(ToJson(p));  // not raised yet: kept for next time
     root["pending"] = std::move(list);
     FileResult written = WriteFileAtomic(_path, root.dump(2) + "\n");
+    constexpr double kFirstRetrySeconds = 1.0, kLongestRetrySeconds = 60.0;
     if (!written) {
-        Log::Error("Cannot save the scheduled notifications: " + written.error);
+        _retryDelay = _saveFailing ? std::min(_retryDelay * 2.0, kLongestRetrySeconds) : kFirstRetrySeconds;
+        _retryAt = _flushTime + _retryDelay;
+        if (!_saveFailing) {
+            _saveFailing = true;
+            Log::Error("Cannot save the scheduled notifications (trying again now and then): " + written.error);
+            SaveFailing.Invoke(written.error);
+        }
         return false;
     }
+    if (_saveFailing) Log::Info("The scheduled notifications are saved again");
+    _saveFailing = false;
+    _retryDelay = 0.0;
     _dirty = false;
     return true;
 }

@@ -72,6 +72,9 @@ public:
     // events
     Event<const PendingNotification&> LocalNotificationDelivered;
     Event<const PendingNotification&> LocalNotificationExpired;
+    // Raised once when the file stops being written (a full disk, a folder gone read-only), with
+    // the reason, so the game can tell the player; again only after a write has worked since.
+    Event<const std::string&> SaveFailing;
 
     // the desktop
     // Whether due notifications are also shown on the desktop (notify-send); the log always has them.
@@ -81,8 +84,10 @@ public:
 
     // the file
     const std::string& filePath() const noexcept { return _path; }
-    // Writes pending changes now; false when they could not be written.
+    // Writes pending changes now; false when they could not be written. After a failure the
+    // flush of each frame waits before trying again, longer each time (up to a minute).
     bool Save();
+    bool saveFailing() const noexcept { return _saveFailing; }
 
     void RunPhase(FramePhase phase) override;
 
@@ -103,6 +108,10 @@ private:
     bool _writeBlocked = false;  // an unreadable file could not be kept aside: never overwrite it
     bool _desktopPopups = true;
     double _lastCheck = -1.0;    // unscaled time of the last due check
+    bool _saveFailing = false;   // the last write failed
+    double _retryDelay = 0.0;    // seconds until the next try after a failure
+    double _retryAt = 0.0;       // unscaled time of that try
+    double _flushTime = 0.0;     // unscaled time of the latest flush phase
 };
 
 } // namespace engine

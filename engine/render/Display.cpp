@@ -1,6 +1,9 @@
 #include "engine/render/Display.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +39,41 @@ long FrameBudget(const DisplayOptions& o, double dt) {
     if (o.seconds >= 0.0) return static_cast<long>(std::min(std::ceil(o.seconds / dt - kTimeEpsilon), 1e12));
     return -1;
 }
+
+// A headless run asked to stop (a terminal's Ctrl+C, a kill, a closed session) quits the way a
+// closed window does: the loop ends and the game's quit saves, instead of the process dying with
+// the player's last minutes unsaved.
+std::atomic<int> g_stopSignal{0};
+
+void OnStopSignal(int signal) { g_stopSignal.store(signal); }
+
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal.store(0);
+        struct sigaction action {};
+        action.sa_handler = &OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (size_t i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &action, &_previous[i]);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < kCount; ++i) ::sigaction(kSignals[i], &_previous[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    bool Stopped() const {
+        const int signal = g_stopSignal.load();
+        if (signal == 0) return false;
+        Log::Warning(std::string("Quitting on ") + (signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM"));
+        return true;
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    static constexpr size_t kCount = sizeof kSignals / sizeof kSignals[0];
+    struct sigaction _previous[kCount] {};
+};
 
 int WriteScreenshot(RenderSystem& renders, const std::string& path) {
     if (path.empty()) return 0;
@@ -107,8 +145,9 @@ int RunWithDisplay(Engine& engine, const DisplayOptions& o) {
     if (frames < 0 && !o.runUntilStopped) frames = static_cast<long>(std::ceil(10.0 / dt - kTimeEpsilon));
     FrameStats stats(o.statsSeconds);
     Clock::time_point last = Clock::now();
+    StopSignals stopSignals;
     for (long i = 0; (frames < 0 || i < frames) && !engine.quitRequested(); ++i) {
-        if (!runFrame(dt)) break;
+        if (stopSignals.Stopped() || !runFrame(dt)) break;
         // Headless frames follow each other at once: the rate is how fast the machine runs them.
         const Clock::time_point now = Clock::now();
         if (o.stats && stats.Add(Seconds(now - last), Seconds(now - last), renders.TakeFrameTimes())) {

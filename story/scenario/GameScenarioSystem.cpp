@@ -53,6 +53,13 @@ void GameScenarioSystem::CheckContent(const engine::Container& services) const {
     for (const std::string& missing : check.MissingContent(scenarioSteps)) engine::Log::Error(missing);
 }
 
+std::vector<std::string> GameScenarioSystem::MissingQuests() {
+    if (!_collected) CollectSteps();
+    StoryContentCheck check;   // no dialogue check: the dialogue sheet is read later
+    check.gameData = GameContextRoot::Services().TryResolve<IGameData>();
+    return check.gameData ? check.MissingContent(scenarioSteps) : std::vector<std::string>{};
+}
+
 IGameScenarioStep* GameScenarioSystem::StepAt(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= scenarioSteps.size()) return nullptr;
     return scenarioSteps[static_cast<size_t>(index)].Get();

@@ -41,6 +41,7 @@ public:
 private:
     void CollectSteps();
     void CheckContent(const engine::Container& services) const;
+    std::vector<std::string> MissingQuests() override;
     void ActivateStep(int step);
     void OnStepFinished(IGameScenarioStep* step);
     IGameScenarioStep* StepAt(int index) const;

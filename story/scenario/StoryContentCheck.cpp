@@ -1,6 +1,7 @@
 #include "story/scenario/StoryContentCheck.h"
 
 #include "data/items/IGameData.h"
+#include "data/quests/QuestTableBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "story/scenario/GameScenarioStepDialog.h"
 #include "story/scenario/GameScenarioStepQuest.h"
@@ -23,7 +24,8 @@ std::vector<std::string> StoryContentCheck::MissingContent(const std::vector<eng
         if (auto* quest = dynamic_cast<GameScenarioStepQuest*>(step); quest && gameData) {
             if (!gameData->GetQuest({quest->episodeIndex, quest->questIndex})) {
                 missing.push_back(where + " runs the quest (episode " + std::to_string(quest->episodeIndex) + ", quest " +
-                                  std::to_string(quest->questIndex) + "), which the quest table lacks");
+                                  std::to_string(quest->questIndex) + "), which the quest table " +
+                                  std::string(QuestTableBuilder::kFileName) + " lacks");
             }
         }
         // The dialogues its additional steps play on the way.

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "StoryOpening.h"
 #include "story/scenario/GameScenarioSystem.h"
@@ -21,6 +25,8 @@
 #include "data/records/CharacterData.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
+#include "data/saves/ProfileRepair.h"
+#include "data/saves/RecordText.h"
 #include "data/saves/SaveJson.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneLoader.h"
@@ -331,4 +337,124 @@ TEST(ProfileStartUp, TheCampsCharactersStandWhereTheirRecordsSayReadyForWork) {
     ExpectAt(gustav->transform(), {4.f, 0.f, 2.f});
     ExpectAt(fabricia->transform(), fabricia->Data()->Profile()->FirstSpawnPoint());
     EXPECT_EQ(gustav->CurrentState(), CharacterState::Idle);
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A profile as the game writes it after some play: its new profile, with coins and a stack of wood.
+const std::string& PlayedProfile() {
+    static const std::string text = [] {
+        DataFolder folder;
+        { GameRun first(folder); }
+        Json p = Json::parse(ReadBytes(folder.Profile()));
+        p["HardCoins"] = 75;
+        p["Inventory"]["Items"].push_back({{"Class", "Scripts.Data.Items.Item"},
+                                           {"Id", "id-item-wood1"},
+                                           {"UniqId", "wood-stack-1"},
+                                           {"Amount", 30},
+                                           {"Parameters", Json::array()}});
+        p["Inventory"]["Storages"][0]["Slots"].push_back(
+            {{"UniqItemId", "wood-stack-1"}, {"Id", "id-item-wood1"}, {"Amount", 30}});
+        return p.dump(4);
+    }();
+    return text;
+}
+
+} // namespace
+
+TEST(ProfileStartUp, DamagedProfilesLoseAndDoubleNothingThePlayerOwns) {
+    const Json played = Json::parse(PlayedProfile());
+    const int gustav = [&] {
+        for (size_t i = 0; i < played["Characters"].size(); ++i) {
+            if (played["Characters"][i]["Id"] == "id-character-gustav") return static_cast<int>(i);
+        }
+        return 0;
+    }();
+    enum class Outcome { Mended, Backup, NewProfile };
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> damage;
+        Outcome outcome;
+        std::function<void(GameRun&)> check;   // a mended load: what the player finds
+    };
+    auto nothing = [](GameRun&) {};
+    auto set = [](const char* pointer, Json value) {
+        return [pointer, value](Json& p) { p[Json::json_pointer(pointer)] = value; };
+    };
+    const Case cases[] = {
+        // A value of the wrong type: reading around it would drop what it held.
+        {"\"Inventory\": []", set("/Inventory", Json::array()), Outcome::Backup, nothing},
+        {"\"Characters\": \"none\"", set("/Characters", "none"), Outcome::Backup, nothing},
+        {"\"Orders\": {}", set("/Orders", Json::object()), Outcome::Backup, nothing},
+        {"\"Buildings\": 0 and no backup", set("/Buildings", 0), Outcome::NewProfile, nothing},
+        {"a stack's \"Amount\": \"2\"", [](Json& p) { p["Inventory"]["Items"].back()["Amount"] = "2"; }, Outcome::Backup,
+         nothing},
+        // What the game never writes but can still use, mended.
+        {"a repeated item record",
+         [](Json& p) { p["Inventory"]["Items"].push_back(p["Inventory"]["Items"].back()); }, Outcome::Mended,
+         [](GameRun& run) { EXPECT_EQ(run.logic->Inventory().GetItemAmount("id-item-wood1"), 30); }},
+        {"two Gustavs", [&](Json& p) { p["Characters"].push_back(p["Characters"][gustav]); }, Outcome::Mended,
+         [](GameRun& run) {
+             EXPECT_EQ(run.logic->Characters().size(), 2u);
+             EXPECT_EQ(run.world.scene().FindAll<CharacterView>().size(), 2u);
+         }},
+        {"two buildings with one id", [](Json& p) { p["Buildings"].push_back(p["Buildings"][1]); }, Outcome::Mended,
+         [&](GameRun& run) { EXPECT_EQ(run.logic->Buildings().size(), played["Buildings"].size()); }},
+        {"negative coins", set("/HardCoins", -40), Outcome::Mended,
+         [](GameRun& run) { EXPECT_EQ(run.logic->Coins().Value(), 0); }},
+        {"\"OrderSlots\": 2147483647", set("/OrderSlots", 2147483647), Outcome::Mended,
+         [](GameRun& run) { EXPECT_EQ(run.logic->OrderSlots().Value(), ProfileLimits::kMaxOrderSlots); }},
+        {"\"OrderSlots\": 0", set("/OrderSlots", 0), Outcome::Mended,
+         [](GameRun& run) { EXPECT_EQ(run.logic->OrderSlots().Value(), 1); }},
+        {"\"OpenSlots\": -1", set("/Inventory/Storages/0/OpenSlots", -1), Outcome::Mended,
+         [](GameRun& run) { EXPECT_EQ(run.logic->Inventory().DefaultStorage()->OpenSlots(), 0); }},
+        {"\"Level\": 2147483647", set("/Level", 2147483647), Outcome::Mended,
+         [](GameRun& run) {
+             EXPECT_EQ(run.logic->Level().Value(), ProfileLimits::kMaxLevel);
+             run.logic->AddExperience(std::numeric_limits<int>::max());   // no level past the last
+             EXPECT_EQ(run.logic->Level().Value(), ProfileLimits::kMaxLevel);
+         }},
+        {"a position of 1e30", [&](Json& p) { p["Characters"][gustav]["Pos"] = VectorToRecordText({1e30f, 0.f, 0.f}); },
+         Outcome::Mended, [](GameRun& run) {
+             CharacterView* view = CampCharacter(run, "id-character-gustav");
+             ASSERT_NE(view, nullptr);
+             EXPECT_LE(view->transform().position().x, ProfileLimits::kWorldExtent);
+         }},
+    };
+    LogCapture::ExpectError("cannot be read");
+    LogCapture::ExpectError("Loading the backup");
+    LogCapture::ExpectError("loaded mended");
+    const std::string backup = WriteProfileJson(SavedProfile(5, "Backup"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        Json damaged = played;
+        c.damage(damaged);
+        const std::string bad = damaged.dump(4);
+        WriteBytes(folder.Profile(), bad);
+        if (c.outcome == Outcome::Backup) WriteBytes(engine::BackupPath(folder.Profile()), backup);
+
+        GameRun run(folder);
+        EXPECT_EQ(engine::Application::exitCode(), 0);
+        ASSERT_EQ(run.logic->Level().Value() > 0, true) << "the start went through";
+        // Whatever was loaded, the damaged bytes survive the saves of the start, byte for byte.
+        const auto kept = folder.Kept();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), bad);
+        switch (c.outcome) {
+        case Outcome::Backup:
+            EXPECT_EQ(run.logic->PlayerName().Value(), "Backup");
+            break;
+        case Outcome::NewProfile:
+            EXPECT_TRUE(run.logic->IsFirstStart());
+            break;
+        case Outcome::Mended:
+            EXPECT_FALSE(run.logic->IsFirstStart());
+            EXPECT_EQ(run.logic->Inventory().GetItemAmount("id-item-wood1"), 30) << "the stock is whole";
+            c.check(run);
+            break;
+        }
+    }
 }

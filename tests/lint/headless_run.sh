@@ -33,6 +33,11 @@ expect_exit() {  # code, then the arguments
     fi
 }
 expect_exit 0 "$bin" --help
+# Each option starts a line of its own.
+"$bin" --help | grep -qx '  --help              this text' || { echo "--help does not list --help on a line of its own" >&2; exit 1; }
+for seconds in 1e308 86401 inf -1; do
+    expect_exit 2 "$bin" --headless --seconds "$seconds"
+done
 expect_exit 2 "$bin" --no-such-option
 expect_exit 2 "$bin" --frames
 expect_exit 2 "$bin" --frames many
@@ -62,3 +67,24 @@ printf '{"at": 1, "tap": [640, 360]}\n' > "$dir/tap.script"
 "$bin" --headless --data-dir "$dir" --record "$dir/tap.session" --script "$dir/tap.script"
 grep -q '^input ' "$dir/tap.session"
 "$bin" --headless --data-dir "$dir" --replay "$dir/tap.session"
+
+# A headless run told to stop (a kill, Ctrl+C, a closed terminal) quits as a closed window does:
+# it saves the profile on the way out, exits 0 and leaves no crash log.
+for signal in TERM INT HUP; do
+    data="$dir/signal-$signal"
+    "$bin" --headless --seconds 3600 --data-dir "$data" >"$dir/signal.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 600); do [ -s "$data/profile.json" ] && break; sleep 0.1; done
+    [ -s "$data/profile.json" ] || { echo "SIG$signal: the run saved no profile to begin with" >&2; kill -KILL $pid; exit 1; }
+    sleep 1
+    touch "$dir/before-signal"
+    kill -$signal $pid
+    got=0
+    wait $pid || got=$?
+    if [ "$got" != 0 ] || ! grep -qF "Quitting on SIG$signal" "$dir/signal.log" || [ -e "$data/crash.log" ] ||
+        [ ! "$data/profile.json" -nt "$dir/before-signal" ]; then
+        echo "SIG$signal: exit $got; the run must save on quitting, exit 0 and leave no crash.log" >&2
+        cat "$dir/signal.log" >&2
+        exit 1
+    fi
+done

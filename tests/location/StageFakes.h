@@ -53,6 +53,7 @@ public:
     }
     void Setup(engine::Ref<game::IGameController>, engine::Ref<game::IPlayerLogic>) override {}
     game::IGameStage* CreateGameStage(std::string_view) override { return nullptr; }
+    bool CanCreateGameStage(std::string_view) override { return false; }
     game::IBuildingView* CreateBuilding(const game::BuildingProfile*, engine::Transform*, bool, int, const std::string&,
                                         bool) override {
         return nullptr;

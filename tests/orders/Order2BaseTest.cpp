@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "LogCapture.h"
 #include "OrderFixture.h"
 
@@ -190,6 +192,21 @@ TEST(Order2Base, SpeedUpSpillsIntoTheNextStages) {
         EXPECT_NEAR(s.order.Stages()[1]->LastActionTime(), c.workLeft, 1e-4f) << c.seconds;
         EXPECT_EQ(changes, 1);
     }
+}
+
+TEST(Order2Base, ASpeedUpInTheLastStageShortensItAndEndsTheOrderSooner) {
+    OneOrder s;
+    s.order.SetActor(&s.actor);
+    for (int i = 0; i < 100 && s.order.StageIndex() < 2; ++i) s.order.Update(1.f);
+    ASSERT_EQ(s.order.StageIndex(), 2) << "carrying back";
+    const float left = s.order.CurStageLastActionTime();
+    ASSERT_GT(left, 5.f);
+    s.order.DecrementActionTime(4.f);
+    EXPECT_NEAR(s.order.CurStageLastActionTime(), left - 4.f, 1e-4f);
+    EXPECT_NEAR(s.order.TotalLastActionTime(), left - 4.f, 1e-4f);
+    // Done once what is left has passed, not the whole carry.
+    s.Run(static_cast<int>(std::ceil(left - 4.f)) + 1);
+    EXPECT_EQ(s.order.State(), Order2State::Completed);
 }
 
 TEST(Order2Base, AFailedToolCheckSendsTheOrderBackAndTheCharacterShowsIt) {

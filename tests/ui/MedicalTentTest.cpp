@@ -8,6 +8,9 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/records/CharacterData.h"
+#include "data/saves/SaveJson.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "location/BuildingView.h"
 #include "core/popups/HintPopup.h"
 #include "engine/camera/Camera.h"
@@ -194,6 +197,17 @@ TEST(MedicalTent, SpeedUpsHealAtOnceWhenTheyCoverTheTimeLeftElseTenPointsASecond
         ASSERT_NE(used, events.rend());
         EXPECT_EQ(used->params.front(), (std::pair<std::string, std::string>{"type", "healing"}));
         EXPECT_EQ(used->params.back().second, c.closes ? "True" : "False");
+
+        // Killed a moment later, the game comes back with the hourglass spent: the file says so.
+        camp.world.Step(2);
+        const std::string file = engine::JoinPath(engine::Application::persistentDataPath(), "profile.json");
+        auto saved = ReadProfileJson(engine::ReadFile(file).bytes);
+        ASSERT_TRUE(saved.success) << saved.error;
+        int left = 0;
+        for (const auto& storage : saved.record.Inventory.Storages) {
+            for (const auto& slot : storage.Slots) left += slot.Id == "id-speedup-1" ? slot.Amount : 0;
+        }
+        EXPECT_EQ(left, 1);
     }
 }
 

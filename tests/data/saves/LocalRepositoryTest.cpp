@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include "LogCapture.h"
 #include "TestWorld.h"
 #include "data/saves/LocalRepository.h"
+#include "data/saves/ProfileRepair.h"
 #include "data/saves/SaveJson.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -175,6 +179,138 @@ TEST_F(LocalRepositoryTest, UnreadableProfileIsKeptAsideByteForByteAndTheBackupL
         EXPECT_EQ(ReadBytes(kept[0]), bad);
         EXPECT_EQ(ReadBytes(path), good);
     }
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Every array and every nested record of `json`, by JSON pointer, the root left out.
+void Containers(const Json& json, const Json::json_pointer& at, std::vector<Json::json_pointer>& out) {
+    if (!json.is_structured()) return;
+    if (!at.empty()) out.push_back(at);
+    if (json.is_object()) {
+        for (auto it = json.begin(); it != json.end(); ++it) Containers(it.value(), at / it.key(), out);
+    } else {
+        for (size_t i = 0; i < json.size(); ++i) Containers(json[i], at / i, out);
+    }
+}
+
+} // namespace
+
+TEST_F(LocalRepositoryTest, AnyValueOfTheWrongTypeMakesTheFileUnreadableSoNothingItHeldIsDropped) {
+    // Reading around a wrong type would drop what it held (the whole stock for "Inventory": []):
+    // the file is kept aside whole and the backup loads instead.
+    const Json fixture = Json::parse(ReadBytes(std::string(BRAMBLEHOLT_SOURCE_DIR) + "/tests/data/fixtures/profile.json"));
+    struct Case {
+        std::string name;
+        Json damaged;
+    };
+    std::vector<Case> cases;
+    std::vector<Json::json_pointer> containers;
+    Containers(fixture, Json::json_pointer(), containers);
+    for (size_t i = 0; i < containers.size(); ++i) {
+        // A list becomes a record or a text, a record a list or a number, in turns.
+        const Json& at = fixture.at(containers[i]);
+        const Json wrong = at.is_array() ? (i % 2 ? Json("none") : Json::object()) : (i % 2 ? Json(3) : Json::array());
+        Case c{containers[i].to_string() + " = " + wrong.dump(), fixture};
+        c.damaged[containers[i]] = wrong;
+        cases.push_back(std::move(c));
+    }
+    // Values inside what the player owns, of the wrong type.
+    const std::pair<const char*, Json> values[] = {
+        {"/Inventory/Items/1/Amount", "2"}, {"/Inventory/Storages/0/Slots/0/Amount", "2"}, {"/HardCoins", "2"},
+        {"/Characters/0/Id", 2},           {"/Orders/0/Id", true},                       {"/Buildings/0/Level", "2"},
+        {"/OrderSlots", "2"},              {"/Characters/0/Hp", "full"},
+    };
+    for (const auto& [pointer, wrong] : values) {
+        Case c{std::string(pointer) + " = " + wrong.dump(), fixture};
+        c.damaged[Json::json_pointer(pointer)] = wrong;
+        cases.push_back(std::move(c));
+    }
+
+    LogCapture::ExpectError("cannot be read");
+    LogCapture::ExpectError("Loading the backup");
+    fs::create_directories(folder);
+    const std::string backup = WriteProfileJson(Profile(3, "Backup"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& file : KeptFiles()) fs::remove(file);
+        WriteBytes(engine::BackupPath(path), backup);
+        const std::string bad = c.damaged.dump(4);
+        WriteBytes(path, bad);
+
+        auto load = LoadAndWait();
+        ASSERT_TRUE(load.success) << load.error;
+        EXPECT_EQ(load.record->PlayerName, "Backup");
+        const auto kept = KeptFiles();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), bad);
+    }
+}
+
+TEST_F(LocalRepositoryTest, FilesThatAreNoProfileAreRefusedUnreadWithoutBlocking) {
+    LogCapture::ExpectError("cannot be read");
+    LogCapture::ExpectError("Loading the backup");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a file beyond the size limit",
+         [&] {
+             // Valid JSON, padded past the limit: its size alone decides.
+             std::string big = WriteProfileJson(Profile(9, "Huge"));
+             big.insert(1, LocalRepository::kMaxProfileBytes, ' ');
+             WriteBytes(path, big);
+         },
+         "larger than"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
+    };
+    fs::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& file : KeptFiles()) fs::remove(file);
+        SaveAndWait(Profile(3, "Backup"));
+        SaveAndWait(Profile(4, "Latest"));
+        fs::remove(path);
+        c.make();
+
+        auto load = LoadAndWait();   // a FIFO opened for a blocking read would hang here
+        ASSERT_TRUE(load.success) << load.error;
+        EXPECT_EQ(load.record->PlayerName, "Backup");
+        EXPECT_TRUE(LogCapture::Contains(engine::LogLevel::Error, c.reason));
+        EXPECT_EQ(KeptFiles().size(), 1u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+    }
+}
+
+TEST_F(LocalRepositoryTest, ProfileThatNeededMendingLoadsMendedAndItsOriginalIsKept) {
+    ServerPlayer damaged = Profile(5, "Mended");
+    damaged.HardCoins = -40;
+    damaged.OrderSlots = 2147483647;
+    const std::string bad = WriteProfileJson(damaged);
+    fs::create_directories(folder);
+    WriteBytes(path, bad);
+    LogCapture::ExpectError("loaded mended");
+
+    auto load = LoadAndWait();
+    ASSERT_TRUE(load.success) << load.error;
+    EXPECT_EQ(load.record->HardCoins, 0);
+    EXPECT_EQ(load.record->OrderSlots, ProfileLimits::kMaxOrderSlots);
+    const auto kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0]), bad);
+    EXPECT_EQ(ReadBytes(path), bad) << "the file itself stays until the game saves";
+
+    // Two saves later the original is still there to be had.
+    SaveAndWait(*load.record);
+    SaveAndWait(*load.record);
+    EXPECT_EQ(ReadBytes(kept[0]), bad);
+    EXPECT_EQ(LoadAndWait().record->HardCoins, 0);
+    EXPECT_EQ(KeptFiles().size(), 1u) << "a mended file that is saved back needs no second copy";
 }
 
 TEST_F(LocalRepositoryTest, UnreadableProfileWithoutAGoodBackupFailsAndTheNewProfileSparesItsBytes) {
@@ -404,6 +540,32 @@ TEST_F(LocalRepositoryTest, ResetDeletesTheProfileItsBackupAndEverySetting) {
     auto again = Wait(repo->Reset("device-1"));
     EXPECT_TRUE(again.success);
     EXPECT_FALSE(engine::Prefs::HasKey("SessionId"));
+}
+
+TEST_F(LocalRepositoryTest, AResetProfileNeverComesBack) {
+    // Saves before the game restarts (a tick, the quit) would write the old profile again.
+    SaveAndWait(Profile(3, "Old"));
+    ASSERT_TRUE(Wait(repo->Reset("device-1")).success);
+    auto late = Wait(repo->Save(Profile(3, "Old")));
+    EXPECT_FALSE(late.success);
+    repo->SaveNow(Profile(3, "Old"));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(LoadAndWait().error, "File is not exist.");
+    SaveAndWait(Profile(1, "New"));   // the next start saves its new profile
+    EXPECT_EQ(SavedName(), "New");
+
+    // Killed between its deletions, with only the backup left: the next load finishes the reset.
+    SaveAndWait(Profile(4, "Older"));
+    SaveAndWait(Profile(5, "Newest"));
+    WriteBytes(path + ".reset", "reset\n");
+    fs::remove(path);
+    engine::Prefs::SetInt("SessionId", 9);
+    ASSERT_TRUE(engine::Prefs::Save());
+    EXPECT_EQ(LoadAndWait().error, "File is not exist.");
+    EXPECT_FALSE(fs::exists(engine::BackupPath(path)));
+    EXPECT_FALSE(fs::exists(path + ".reset"));
+    EXPECT_FALSE(engine::Prefs::HasKey("SessionId"));
+    SaveAndWait(Profile(1, "New"));
 }
 
 TEST_F(LocalRepositoryTest, SavesRunWhileTheGameIsPaused) {

@@ -120,6 +120,7 @@ public:
         setupAt = engine::Time::time();
     }
     int CompareSteps(std::string_view, std::string_view) const override { return 0; }
+    std::vector<std::string> MissingQuests() override { return {}; }
 
     engine::Event<std::string> stepActivated;
     int setupStep = -1;

@@ -200,3 +200,28 @@ TEST_F(NotificationsTest, ADamagedFileIsKeptAsideAndTheServiceStartsEmpty) {
     GameRun again(folder(), now);
     EXPECT_EQ(again.PendingIds().size(), 1u);
 }
+
+TEST_F(NotificationsTest, AFileThatCannotBeWrittenIsTriedAgainLessAndLessOftenAndReportedOnce) {
+    LogCapture::ExpectError("Cannot save the scheduled notifications");
+    GameRun run(folder(), now);
+    run.Step();
+    const std::string file = run.manager().filePath();
+    ASSERT_TRUE(MakeDirectories(file + ".tmp"));   // the temporary file cannot be made: every write fails
+    int told = 0;
+    auto sub = run.manager().SaveFailing.Subscribe([&](const std::string&) { ++told; });
+    run.Schedule("the wood", now + 3'600'000);
+
+    run.Step(60 * 10);   // ten seconds of frames
+    EXPECT_TRUE(run.manager().saveFailing());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(LogCapture::Count(LogLevel::Error, "Cannot save the scheduled notifications"), 1);
+
+    // The disk has room again: the next try comes after its wait, not on the next frame.
+    std::filesystem::remove(file + ".tmp");
+    run.Step();
+    EXPECT_TRUE(run.manager().saveFailing());
+    run.Step(60 * 60);
+    EXPECT_FALSE(run.manager().saveFailing());
+    EXPECT_NE(ReadFile(file).bytes.find("the wood"), std::string::npos);
+    EXPECT_EQ(told, 1);
+}

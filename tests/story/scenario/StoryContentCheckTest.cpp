@@ -80,7 +80,7 @@ TEST(StoryContentCheck, EachMissingIdIsNamedWithItsStep) {
     s.Dialogue("Walk", "dialogue_arrival").AddComponent<StepDialogPlayerNearObject>()->dialogId = "dialogue_nowhere";
     EXPECT_EQ(s.Missing(), (std::vector<std::string>{
                                "Story step 1 'Tools' plays the dialogue 'dialogue_tolos', which the dialogue sheet lacks",
-                               "Story step 3 'Quest_0_9' runs the quest (episode 0, quest 9), which the quest table lacks",
+                               "Story step 3 'Quest_0_9' runs the quest (episode 0, quest 9), which the quest table Quests.json lacks",
                                "Story step 4 'Silent' names no dialogue",
                                "Story step 5 'Walk' plays the dialogue 'dialogue_nowhere', which the dialogue sheet lacks",
                            }));
