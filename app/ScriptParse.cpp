@@ -23,7 +23,7 @@ namespace {
 using Json = nlohmann::json;
 using engine::Vector2;
 
-constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor"};
+constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor", "clock"};
 
 const char* KindName(ScriptStep::Kind kind) {
     switch (kind) {
@@ -35,6 +35,7 @@ const char* KindName(ScriptStep::Kind kind) {
     case ScriptStep::Kind::Expect: return "expect";
     case ScriptStep::Kind::Dump: return "dump";
     case ScriptStep::Kind::WaitFor: return "waitFor";
+    case ScriptStep::Kind::Clock: return "clock";
     }
     return "?";
 }
@@ -94,7 +95,7 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
         action = named;
     }
-    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor";
+    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor, clock";
     if (!j.contains("at")) return "\"at\" is missing: the second of the run the line happens at";
     if (!ReadSeconds(j["at"], step.at)) return "\"at\" must be seconds from 0 to " + ScriptNumber(kMaxScriptSeconds) + ", not " + j["at"].dump();
 
@@ -146,6 +147,12 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         std::optional<engine::KeyCode> key = engine::KeyCodeFromName(value.get<std::string>());
         if (!key || *key == engine::KeyCode::None) return "unknown key '" + value.get<std::string>() + "'";
         step.key = *key;
+    } else if (name == "clock") {
+        step.kind = ScriptStep::Kind::Clock;
+        if (!value.is_number() || std::abs(value.get<double>()) > 100.0 * 365.0 * 86400.0) {
+            return "\"clock\" takes the seconds the device's clock moves (below 0 sets it back), at most a century";
+        }
+        step.clockSeconds = value.get<double>();
     } else if (name == "screenshot" || name == "dump") {
         step.kind = name == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Dump;
         if (!value.is_string() || value.get<std::string>().empty()) return "\"" + name + "\" takes a file name";

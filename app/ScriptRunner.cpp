@@ -337,6 +337,9 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         return true;
     }
     case Kind::Expect: return Expect(step);
+    case Kind::Clock:
+        _clockShift += step.clockSeconds;
+        return true;
     case Kind::WaitFor:
         _wait = &step;
         _waitStarted = _now;

@@ -21,7 +21,7 @@ namespace app {
 // One line of a script. Points are screen pixels from the top left, y down, as a player (and a
 // screenshot) sees the screen; the input system's y-up space is reached only when injecting.
 struct ScriptStep {
-    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor };
+    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor, Clock };
 
     Kind kind = Kind::Tap;
     int line = 0;           // in the file, from 1
@@ -32,6 +32,7 @@ struct ScriptStep {
     engine::Vector2 to;     // where a drag ends
     engine::KeyCode key = engine::KeyCode::None;
     std::string file;       // screenshot, dump
+    double clockSeconds = 0.0;  // clock: how far the device's clock moves (below 0: set back)
     // expect: "on-screen" (kOnScreen) checks the layout of the whole screen instead of an object
     // expect: what the object must also show
     std::optional<std::string> text;            // its label's text, exactly
@@ -131,6 +132,9 @@ public:
     // Seconds the waits held the script's clock so far: a line's time in the run is its "at"
     // plus this.
     double shift() const { return _shift; }
+    // Seconds the clock lines moved the device's clock so far (the play-world clock reads the
+    // run's time plus this).
+    double clockShift() const { return _clockShift; }
 
 private:
     struct Gesture {
@@ -165,6 +169,7 @@ private:
     const ScriptStep* _wait = nullptr;  // the waitFor line holding the clock
     double _waitStarted = 0.0;           // when it began, in the run's seconds
     double _shift = 0.0;
+    double _clockShift = 0.0;
 };
 
 } // namespace app

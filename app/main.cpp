@@ -270,7 +270,9 @@ int main(int argc, char** argv) {
             // From a whole second, so the clock's seconds turn at the same frames in every run.
             const int64_t startMs = engine::WallClock::SystemNowUnixMs() / 1000 * 1000;
             const app::ScriptRunner* runner = &*script;
-            engine.clock().SetSource([startMs, runner] { return startMs + static_cast<int64_t>(runner->now() * 1000.0); });
+            engine.clock().SetSource([startMs, runner] {
+                return startMs + static_cast<int64_t>((runner->now() + runner->clockShift()) * 1000.0);
+            });
         }
     }
 

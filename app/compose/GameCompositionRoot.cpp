@@ -5,7 +5,7 @@
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IGameScenarioSystem.h"
-#include "core/IOffersController.h"
+#include "data/offers/IOffersController.h"
 #include "core/IPlayerSession.h"
 #include "core/IUISystem.h"
 #include "core/net/CountryDetector.h"

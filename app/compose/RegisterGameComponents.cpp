@@ -176,7 +176,15 @@
 #include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
 #include "orders/Order2Scheduler.h"
-#include "shop/StandInOffersController.h"
+#include "shop/FullscreenOfferPopup.h"
+#include "shop/ItemInfoHint.h"
+#include "shop/OfferWidgetView.h"
+#include "shop/OffersController.h"
+#include "shop/ShopContentItemView.h"
+#include "shop/ShopFreeItemView.h"
+#include "shop/ShopItemView.h"
+#include "shop/ShopOfferView.h"
+#include "shop/ShopPopup.h"
 #include "story/CameraMoveTutorialPopup.h"
 #include "story/LightningFader.h"
 #include "story/cutscenes/CutsceneCreateStorage.h"
@@ -239,6 +247,7 @@
 #include "ui/meta/AdventureMapUI.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/DebugTools.h"
+#include "ui/meta/CastleRepairPopup.h"
 #include "ui/meta/LevelUpPopup.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/MetaDebugCheats.h"
@@ -352,7 +361,22 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StepMoveCameraToEntityWithTag>("StepMoveCameraToEntityWithTag");
     registry.Register<StepMoveCameraTutorial>("StepMoveCameraTutorial");
     registry.Register<StepReposUnits>("StepReposUnits");
-    registry.Register<StandInOffersController>("StandInOffersController");
+    // shop and offers
+    registry.Register<OffersController>("OffersController");
+    registry.Register<OfferWidgetsController>("OfferWidgetsController");
+    registry.Register<OfferWidgetView>("OfferWidgetView");
+    registry.Register<FullscreenOfferPopup>("FullscreenOfferPopup");
+    registry.Register<ShopContentItemView>("ShopContentItemView");
+    registry.Register<ItemInfoHint>("ItemInfoHint");
+    registry.Register<ShopPopup>("ShopPopup");
+    registry.Register<ShopItemView>("ShopItemView");
+    registry.Register<ShopRealItemView>("ShopRealItemView");
+    registry.Register<ShopCharacterItemView>("ShopCharacterItemView");
+    registry.Register<ShopFreeItemView>("ShopFreeItemView");
+    registry.Register<ShopItemOrderSlotView>("ShopItemOrderSlotView");
+    registry.Register<ShopOfferView>("ShopOfferView");
+    registry.Register<CastleRepairPopup>("CastleRepairPopup");
+    registry.Register<RepairPhaseState>("RepairPhaseState");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
     registry.Register<ShortLongTapsSender>("ShortLongTapsSender");

@@ -649,6 +649,23 @@ private:
             s.Finish();
             _tables.shop.DealSets.push_back(std::move(set));
         }
+        for (DesignDataNode& p : root.Array("Products")) {
+            ShopProduct product;
+            product.Id = p.RequiredString("Id");
+            p.Read("PriceTextId", product.PriceTextId);
+            CheckTextId(p, "PriceTextId", product.PriceTextId);
+            p.Finish();
+            _tables.shop.Products.push_back(std::move(product));
+        }
+        for (DesignDataNode& c : root.Array("HardCoinPacks")) {
+            HardCoinPack pack;
+            pack.ProductId = c.RequiredString("ProductId");
+            c.Read("Coins", pack.Coins);
+            if (pack.Coins < 0) c.Error("Coins", "must not be negative");
+            if (!_tables.shop.FindProduct(pack.ProductId)) c.Error("ProductId", "names no product of the shop");
+            c.Finish();
+            _tables.shop.HardCoinPacks.push_back(std::move(pack));
+        }
     }
 
     void ReadOffers(DesignDataNode& root) {
@@ -662,6 +679,8 @@ private:
             n.Read("DescTextId", offer.DescTextId);
             CheckTextId(n, "NameTextId", offer.NameTextId);
             CheckTextId(n, "DescTextId", offer.DescTextId);
+            n.Read("ShopProductIdDiscount", offer.ShopProductIdDiscount);
+            n.Read("ShopProductIdFullPrice", offer.ShopProductIdFullPrice);
             n.Read("Weight", offer.Weight);
             std::string character;
             n.Read("ContentCharacter", character);

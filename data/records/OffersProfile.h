@@ -23,6 +23,9 @@ struct OfferInfo {
     std::string Id;           // "id-offer-..."; the key of the player's offer record
     std::string NameTextId;
     std::string DescTextId;
+    // the shop's products whose price texts the offer shows: while discounted, and after
+    std::string ShopProductIdDiscount;
+    std::string ShopProductIdFullPrice;
     int Weight = 0;           // higher weights come first in the lists
     const CharacterProfile* ContentCharacter = nullptr;
     DesignItems ContentItems;

@@ -13,7 +13,7 @@
 #include "core/IGameFactory.h"
 #include "core/IGameScenarioSystem.h"
 #include "core/IGameStage.h"
-#include "core/IOffersController.h"
+#include "data/offers/IOffersController.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
 #include "core/SystemInfoHelper.h"

@@ -52,7 +52,8 @@ void PlayerLogic::Purchase(int priceCoins, std::function<void()> onSuccess, std:
         Run(onSuccess);
         return;
     }
-    BasePopup* shop = _uiSystem ? _uiSystem->OpenPopup<BasePopup>(kShopPopupId) : nullptr;
+    // At the coin packs: coins are what the player came for.
+    BasePopup* shop = _uiSystem ? _uiSystem->OpenPopup<BasePopup>(kShopPopupId, PopupArgs{0}) : nullptr;
     if (!shop) {
         // No shop to top up the coins in: the purchase is short now.
         Run(onNotEnough);

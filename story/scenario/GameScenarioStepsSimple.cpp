@@ -1,7 +1,7 @@
 #include "story/scenario/GameScenarioStepsSimple.h"
 
 #include "core/GameContextRoot.h"
-#include "core/IOffersController.h"
+#include "data/offers/IOffersController.h"
 #include "data/saves/IPlayerData.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Fields.h"

@@ -88,7 +88,7 @@ inline const std::vector<ServiceObject>& ServiceObjects() {
         {"GameController", "GameController"},
         {"HintSystem", "HintSystem"},
         {"DialogueSystem", "DialogueSystem"},
-        {"OffersController", "StandInOffersController"},
+        {"OffersController", "OffersController"},
     };
     return objects;
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "location/ResourceView.h"
+#include "shop/ShopPopup.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderView.h"
 #include "ui/orders/OrdersPanelController.h"
@@ -190,35 +191,35 @@ TEST(OrderStrip, TheBuySlotButtonShowsFromTheEighteenthQuestOfTheSecondEpisode) 
     }
 }
 
-// Without a shop in the game the buy-slot button sells the slot itself: it shows the price, takes
-// it once on "yes" and adds one view; too few coins take nothing and say so.
-TEST(OrderStrip, TheBuySlotButtonAsksThePriceChargesOnceAndAddsOneView) {
+// The buy-slot button opens the shop with its order-slot cell lit: bought there once, the slot
+// adds one view; too few coins take nothing and say so.
+TEST(OrderStrip, TheBuySlotButtonLeadsToTheShopWhereOneSlotAddsOneView) {
     StripCamp camp;
     camp.player->AddCoins(25 + 30);
     camp.strip->UpdateBuySlotButton({2, 18});
     camp.world.Step();
     auto& button = camp.Hud(std::string(kStrip) + "/ScrollView/Content/BuySlotButton");
     camp.Tap(button);
+    camp.world.StepSeconds(0.2);
     EXPECT_EQ(camp.TappedButtons().back(), "buy_slot");
-    auto* ask = camp.world.scene().FindFirst<OrderFinishNowConfirmationPopup>();
-    ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(camp.TextOf(ask->transform().Find("Window/YesButton/Price")->gameObject()), "25");
-    ask->OnPressedYES();
-    ask->OnPressedYES();
+    auto* shop = camp.world.scene().FindFirst<ShopPopup>();
+    ASSERT_NE(shop, nullptr);
+    engine::Transform* slot = shop->transform().Find("Window/List/Content/DealRoot/Extras/OrderSlot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->Find("Highlight")->gameObject().activeSelf());
+    EXPECT_EQ(camp.TextOf(slot->Find("BuyButton/Price")->gameObject()), "25");
+    camp.Tap(slot->Find("BuyButton")->gameObject());
     camp.world.Step();
     EXPECT_EQ(camp.player->Coins().Value(), 30);
     EXPECT_EQ(camp.player->OrderSlots().Value(), 5);
     EXPECT_EQ(camp.strip->OrderViews().size(), 5u);
 
-    camp.Tap(button);
-    ask = camp.world.scene().FindFirst<OrderFinishNowConfirmationPopup>();
-    ASSERT_NE(ask, nullptr);
-    EXPECT_EQ(camp.TextOf(ask->transform().Find("Window/YesButton/Price")->gameObject()), "50");
-    ask->OnPressedYES();
+    EXPECT_EQ(camp.TextOf(slot->Find("BuyButton/Price")->gameObject()), "50");
+    camp.Tap(slot->Find("BuyButton")->gameObject());
     camp.world.Step();
     EXPECT_EQ(camp.player->Coins().Value(), 30);
     EXPECT_EQ(camp.player->OrderSlots().Value(), 5);
-    EXPECT_NE(camp.world.scene().FindFirst<InfoPopup>(), nullptr) << "the player hears why";
+    EXPECT_TRUE(shop->transform().Find("Window/Failed")->gameObject().activeSelf()) << "the player sees why";
 }
 
 TEST(OrderStrip, AnOrderSelectedInTheWorldPulsesItsViewOnce) {

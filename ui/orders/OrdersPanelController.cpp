@@ -8,13 +8,10 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
-#include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
 #include "data/orders/IOrder2.h"
-#include "data/records/ShopData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
-#include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/platform/Screen.h"
 #include "engine/reflect/Fields.h"
@@ -22,7 +19,6 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderView.h"
 
 namespace game {
@@ -180,29 +176,8 @@ void OrdersPanelController::UpdateBuySlotButton(engine::Vector2Int epAndQuest) {
 
 void OrdersPanelController::OnPressedButtonPlusSlot() {
     CommonEvent::SendEvent("UITap", {"button_name", "buy_slot"});
-    IUISystem* ui = _uiSystem.Get();
-    if (!ui) return;
-    if (engine::Assets::TemplateExists(Constants::SHOP_POPUP)) {
-        // The shop opens on its coin packs with the order-slot cell lit (0: its coins page).
-        ui->OpenPopup<BasePopup>(Constants::SHOP_POPUP, PopupArgs{0, true});
-        return;
-    }
-    // Without a shop in the game the button sells the slot itself, once the player agrees to the price.
-    IPlayerData* player = _playerData.Get();
-    if (!player) return;
-    auto* ask = ui->OpenPopup<OrderFinishNowConfirmationPopup>(kOrderSlotPurchasePopup);
-    if (!ask) return;
-    _slotPriceAsked = player->ShopData().OrderSlotPrice();
-    ask->SetPrice(_slotPriceAsked);
-    ask->OnConfirmed.Add(this, &OrdersPanelController::OnConfirmBuySlot);
-}
-
-void OrdersPanelController::OnConfirmBuySlot(bool confirmed) {
-    IPlayerLogic* logic = playerLogic.Get();
-    if (!confirmed || !logic) return;
-    if (logic->BuyOrderSlot(_slotPriceAsked)) return;
-    const LocalizationManager* texts = LocalizationManager::instance();
-    if (_gameFactory && texts) _gameFactory->CreateInfoPopup(texts->GetText("text-id-order-slot-not-enough-coins"));
+    // The shop opens on its coin packs with the order-slot cell lit (0: its coins page).
+    if (IUISystem* ui = _uiSystem.Get()) ui->OpenPopup<BasePopup>(Constants::SHOP_POPUP, PopupArgs{0, true});
 }
 
 // --- the scheduler's events ------------------------------------------------------------------------

@@ -35,8 +35,6 @@ public:
     static constexpr int kFirstShowFrames = 4;
     static constexpr float kPaddingWithBuyButton = 167.f;
     static constexpr float kPaddingWithoutBuyButton = 10.f;
-    // The question the buy-slot button asks while the game has no shop to send the player to.
-    static constexpr std::string_view kOrderSlotPurchasePopup = "UI/Popups/OrderSlotPurchasePopup";
 
     // The most the strip may grow to, in UI units, for a screen of that width / height.
     static float HeightCap(float aspectRatio);
@@ -80,7 +78,6 @@ private:
     // The first waiting order that still runs takes a view that just freed.
     void ShowNextQueued();
     bool StillRunning(IOrder2* order) const;
-    void OnConfirmBuySlot(bool confirmed);
 
     engine::Ref<IPlayerData> _playerData;
     engine::Ref<IPlayerLogic> playerLogic;
@@ -96,7 +93,6 @@ private:
 
     std::deque<WatchedPtr<IOrder2>> ordersQueueForView;
     engine::CompositeDisposable disp;
-    int _slotPriceAsked = 0;  // the price the purchase question showed
 };
 
 } // namespace game

@@ -5,7 +5,8 @@
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "core/IGameScenarioSystem.h"
-#include "core/IOffersController.h"
+#include "NullOffersController.h"
+#include "data/offers/IOffersController.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "engine/core/Time.h"
@@ -127,10 +128,9 @@ public:
     double setupAt = -1.0;
 };
 
-class RecordingOffers : public engine::Component, public IOffersController {
+class RecordingOffers : public testsupport::NullOffersController {
 public:
     void Setup() override { setupAt = engine::Time::time(); }
-    void ShowSpecialOfferNow(std::string) override {}
     double setupAt = -1.0;
 };
 

@@ -15,7 +15,8 @@
 #include "core/IDialogueSystem.h"
 #include "core/IGameController.h"
 #include "core/IGameStage.h"
-#include "core/IOffersController.h"
+#include "NullOffersController.h"
+#include "data/offers/IOffersController.h"
 #include "core/popups/ICampUi.h"
 #include "data/items/GameData.h"
 #include "data/quests/QuestInfo.h"
@@ -113,9 +114,8 @@ public:
     std::vector<bool> moves;
 };
 
-class Offers : public engine::Component, public IOffersController {
+class Offers : public testsupport::NullOffersController {
 public:
-    void Setup() override {}
     void ShowSpecialOfferNow(std::string offerId) override { shown.push_back(offerId); }
     std::vector<std::string> shown;
 };
