@@ -26,6 +26,7 @@ public:
     std::string CurrentStepId() const override { return current; }
     bool IsCurrentStepQuest() const override { return quest; }
     void Setup(int) override {}
+    std::vector<std::string> MissingQuests() override { return {}; }
     int CompareSteps(std::string_view a, std::string_view b) const override {
         const int ia = Index(a), ib = Index(b);
         if (ia < 0 || ib < 0 || ia == ib) return 0;
