@@ -76,8 +76,12 @@ for signal in TERM INT HUP; do
     pid=$!
     for _ in $(seq 1 600); do [ -s "$data/profile.json" ] && break; sleep 0.1; done
     [ -s "$data/profile.json" ] || { echo "SIG$signal: the run saved no profile to begin with" >&2; kill -KILL $pid; exit 1; }
+    # The new profile is written before the camp has loaded; on a busy machine the load can take
+    # longer than the pause below, and a run stopped while loading has nothing newer to save.
+    for _ in $(seq 1 600); do grep -qF "Loading: 100%" "$dir/signal.log" && break; sleep 0.1; done
     sleep 1
     touch "$dir/before-signal"
+    sleep 0.2  # file times tick coarsely: a save in the same tick would not read as newer
     kill -$signal $pid
     got=0
     wait $pid || got=$?
