@@ -26,12 +26,12 @@ void IntRange::Reflect(engine::Fields& f) {
     f("y", y);
 }
 
-int MapPointOfInterestRewardInfo::GetAmount() {
+int MapPointReward::GetAmount() {
     if (_amount == 0) _amount = engine::Random::Shared().Range(_minMaxAmount.x, _minMaxAmount.y + 1);
     return _amount;
 }
 
-void MapPointOfInterestRewardInfo::Reflect(engine::Fields& f) {
+void MapPointReward::Reflect(engine::Fields& f) {
     f("_hardCoins", _hardCoins);
     f("_itemProfile", _itemProfile);
     f("_minMaxAmount", _minMaxAmount);

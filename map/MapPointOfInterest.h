@@ -37,17 +37,17 @@ struct IntRange {
 };
 
 // One reward of a point: coins, or an item of a profile whose amount is rolled once in a range.
-struct MapPointOfInterestRewardInfo {
+struct MapPointReward {
     int _hardCoins = 0;
     std::string _itemProfile;               // an item id; empty for coins only
     IntRange _minMaxAmount;
     int _usingValue = 0;                    // durability or portions of the created item (0: the profile's)
     int _amount = 0;                        // 0 until rolled
 
-    MapPointOfInterestRewardInfo() = default;
-    MapPointOfInterestRewardInfo(std::string itemProfile, int count, int usingValue)
+    MapPointReward() = default;
+    MapPointReward(std::string itemProfile, int count, int usingValue)
         : _itemProfile(std::move(itemProfile)), _minMaxAmount{count, count}, _usingValue(usingValue) {}
-    explicit MapPointOfInterestRewardInfo(int hardCoinsValue) : _hardCoins(hardCoinsValue) {}
+    explicit MapPointReward(int hardCoinsValue) : _hardCoins(hardCoinsValue) {}
 
     int HardCoins() const { return _hardCoins; }
     const std::string& ItemProfileId() const { return _itemProfile; }

@@ -50,7 +50,7 @@ void MapPointOfInterestResource::TakeResources() {
     Inject();
     std::vector<engine::SpriteRef> sprites;
     std::vector<int> counts;
-    for (MapPointOfInterestRewardInfo& reward : _rewards) {
+    for (MapPointReward& reward : _rewards) {
         if (reward.HardCoins() > 0) {
             if (_services.playerLogic) _services.playerLogic->AddCoins(reward.HardCoins());
             if (_services.gameFactory) {

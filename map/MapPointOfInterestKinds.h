@@ -17,7 +17,7 @@ struct MapPOIInfo {
 // A chest or another loot point: the visit hands out its rewards once and the point goes.
 class MapPointOfInterestResource : public MapPointOfInterest {
 public:
-    std::vector<MapPointOfInterestRewardInfo>& Rewards() { return _rewards; }
+    std::vector<MapPointReward>& Rewards() { return _rewards; }
     // Visits at once and lets the van move on.
     BasePopup* OpenInteractionPopup() override;
     void DoVisit() override;
@@ -30,7 +30,7 @@ public:
 protected:
     void RemoveFromScene();
 
-    std::vector<MapPointOfInterestRewardInfo> _rewards;
+    std::vector<MapPointReward> _rewards;
 };
 
 // An enemy camp: the map's continuation opens the battle; the battle reports back and, on a win

@@ -10,7 +10,7 @@
 namespace {
 
 using game::MapPointOfInterest;
-using game::MapPointOfInterestRewardInfo;
+using game::MapPointReward;
 using maptest::MapWorld;
 
 bool Contains(const std::vector<std::string>& list, const std::string& id) {
@@ -43,13 +43,13 @@ TEST_P(PointVisits, InteractionHandsOutAndRecordsWhatTheKindSays) {
     switch (c.kind) {
         case Kind::Chest: {
             auto& chest = w.AddPoint<game::MapPointOfInterestResource>("Chest");
-            chest.Rewards() = {MapPointOfInterestRewardInfo(25), MapPointOfInterestRewardInfo("id-item-wood", 7, 0)};
+            chest.Rewards() = {MapPointReward(25), MapPointReward("id-item-wood", 7, 0)};
             point = &chest;
             break;
         }
         case Kind::Enemy: {
             auto& enemy = w.AddPoint<game::MapPointOfInterestEnemy>("Enemy");
-            enemy.Rewards() = {MapPointOfInterestRewardInfo(40)};
+            enemy.Rewards() = {MapPointReward(40)};
             point = &enemy;
             break;
         }
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PointVisit, AnEnemyWonIsVisitedAsAnEnemyAndPaysItsReward) {
     MapWorld w;
     auto& enemy = w.AddPoint<game::MapPointOfInterestEnemy>("Wolves");
-    enemy.Rewards() = {MapPointOfInterestRewardInfo(40)};
+    enemy.Rewards() = {MapPointReward(40)};
     engine::Ref<MapPointOfInterest> ref(&enemy);
     w.OpenMap();
     const int coins = w.Coins();
@@ -147,7 +147,7 @@ TEST(PointVisit, ASecondVisitRecordsNothingAndRaisesNothing) {
 TEST(PointVisit, AChestWithADialogueBeforeIsVisitedWhenTheDialogueStartsAndContinuesWhenItEnds) {
     MapWorld w;
     auto& chest = w.AddPoint<game::MapPointOfInterestResource>("Chest");
-    chest.Rewards() = {MapPointOfInterestRewardInfo(15)};
+    chest.Rewards() = {MapPointReward(15)};
     auto* before = chest.gameObject().AddComponent<game::MapPointOfInterestDialogueInfo>();
     before->_dialogueId = "dialogue-chest-before";
     chest.SetDialogueBeforeInfo(before);
@@ -166,14 +166,14 @@ TEST(PointVisit, AChestWithADialogueBeforeIsVisitedWhenTheDialogueStartsAndConti
 }
 
 TEST(PointVisit, ARewardRangeIsRolledOnceAndAZeroRangeEveryTime) {
-    MapPointOfInterestRewardInfo ranged;
+    MapPointReward ranged;
     ranged._itemProfile = "id-item-wood";
     ranged._minMaxAmount = {3, 5};
     const int first = ranged.GetAmount();
     EXPECT_GE(first, 3);
     EXPECT_LE(first, 5);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(ranged.GetAmount(), first);
-    MapPointOfInterestRewardInfo zero;
+    MapPointReward zero;
     zero._minMaxAmount = {0, 0};
     EXPECT_EQ(zero.GetAmount(), 0);
     EXPECT_EQ(zero._amount, 0) << "nothing kept, so the next read rolls again";
@@ -184,7 +184,7 @@ TEST(PointVisit, ARewardRangeIsRolledOnceAndAZeroRangeEveryTime) {
 TEST(MapRestore, VisitedPointsAreRestoredQuietlyAndDroppedFromTheLivePoints) {
     MapWorld w;
     auto& chest = w.AddPoint<game::MapPointOfInterestResource>("Chest");
-    chest.Rewards() = {MapPointOfInterestRewardInfo(25)};
+    chest.Rewards() = {MapPointReward(25)};
     chest.SetPoiType(game::MapPointOfInterestType::Chest);
     auto& other = w.AddPoint<game::MapPointOfInterestResource>("Chest2");
     other.SetPoiType(game::MapPointOfInterestType::Chest);
