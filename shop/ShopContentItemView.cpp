@@ -1,8 +1,16 @@
 #include "shop/ShopContentItemView.h"
 
+#include "data/items/CharacterProfile.h"
+#include "data/items/Item.h"
+#include "data/items/ItemProfile.h"
+#include "data/offers/IOffersController.h"
+#include "data/records/OffersProfile.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/reflect/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/ScreenHelpers.h"
 
 namespace game {
 
@@ -52,6 +60,37 @@ void ShopContentItemView::Reflect(engine::Fields& f) {
     f("_image", _image);
     f("_countText", _countText);
     f("_hintOnHold", _hintOnHold);
+}
+
+void ShopContentItemView::FillWithOffer(ShopContentItemView& cellTemplate, const OfferInfo& offer,
+                                        const IOffersController* offers, const ShowHintFn& showHint,
+                                        const HideHintFn& hideHint) {
+    cellTemplate.gameObject().SetActive(false);
+    engine::Transform* list = cellTemplate.transform().parent();
+    auto cell = [&](const engine::SpriteRef& picture, int count, std::string name, const ItemProfile* item) {
+        engine::GameObject* copy = engine::Instantiate(cellTemplate.gameObject(), list ? &list->gameObject() : nullptr);
+        if (!copy) return;
+        copy->SetActive(true);
+        if (auto* view = copy->GetComponent<ShopContentItemView>()) view->Setup(picture, count, std::move(name), item, showHint, hideHint);
+    };
+    using screens::Localized;
+    if (offer.ContentCharacter) cell(offer.ContentCharacter->IconSprite(), 1, offer.ContentCharacter->Name(), nullptr);
+    if (offer.ContentHardCoins > 0) {
+        cell(offers ? offers->HardCoinsOfferIcon() : engine::SpriteRef(), offer.ContentHardCoins,
+             Localized("text-id-item-hard-coins-name"), nullptr);
+    }
+    if (offer.ContentStorageSlots > 0) {
+        cell(offers ? offers->StorageSlotsOfferIcon() : engine::SpriteRef(), offer.ContentStorageSlots,
+             Localized("text-id-item-storage-slots"), nullptr);
+    }
+    if (offer.ContentOrderSlots > 0) {
+        cell(offers ? offers->OrderSlotsOfferIcon() : engine::SpriteRef(), offer.ContentOrderSlots,
+             Localized("text-id-item-order-slots"), nullptr);
+    }
+    for (const auto& item : offer.ContentItems) {
+        const ItemProfile* profile = item ? item->ItemProfile() : nullptr;
+        if (profile) cell(profile->IconSprite(), item->Amount(), "", profile);
+    }
 }
 
 } // namespace game

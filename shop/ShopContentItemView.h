@@ -14,8 +14,9 @@ class Text;
 
 namespace game {
 
+class IOffersController;
 class ItemProfile;
-class ShopContentItemView;
+struct OfferInfo;
 
 // One thing an offer holds: its picture and count; pressed, it asks for its tooltip (at once, or
 // after a short hold when the template says so).
@@ -31,6 +32,12 @@ public:
     void Setup(const engine::SpriteRef& picture, int count, std::string itemName, const ItemProfile* item,
                ShowHintFn showHint, HideHintFn hideHint);
     void ShowHint();
+
+    // Fills the list the template lies in with one cell per thing the offer holds (its character,
+    // coins, storage and order slots, items), the template itself left hidden. The full-screen
+    // offer and the shop's offer cell show the same content this way.
+    static void FillWithOffer(ShopContentItemView& cellTemplate, const OfferInfo& offer, const IOffersController* offers,
+                              const ShowHintFn& showHint, const HideHintFn& hideHint);
 
     const std::string& ItemName() const { return _itemName; }
     const ItemProfile* GetItemProfile() const { return _itemProfile; }
