@@ -117,32 +117,27 @@ void OffersController::OnDestroyed() { _levelSubscription.Dispose(); }
 
 // --- lists --------------------------------------------------------------------------------------
 
-std::vector<const OfferInfo*> OffersController::GetActiveOffers() const {
+std::vector<const OfferInfo*> OffersController::ActiveOffersWhere(bool (*keep)(const OfferInfo&)) const {
     std::vector<const OfferInfo*> list;
     for (const OfferInfo* offer : _allOffers) {
-        if (ActiveRecord(*offer)) list.push_back(offer);
+        if (keep(*offer) && ActiveRecord(*offer)) list.push_back(offer);
     }
     SortByWeight(list);
+    return list;
+}
+
+std::vector<const OfferInfo*> OffersController::GetActiveOffers() const {
+    std::vector<const OfferInfo*> list = ActiveOffersWhere([](const OfferInfo&) { return true; });
     SpecialFirst(list);
     return list;
 }
 
 std::vector<const OfferInfo*> OffersController::GetActiveSpecialOffers() const {
-    std::vector<const OfferInfo*> list;
-    for (const OfferInfo* offer : _allOffers) {
-        if (offer->IsSpecialOffer && ActiveRecord(*offer)) list.push_back(offer);
-    }
-    SortByWeight(list);
-    return list;
+    return ActiveOffersWhere([](const OfferInfo& offer) { return offer.IsSpecialOffer; });
 }
 
 std::vector<const OfferInfo*> OffersController::GetActiveWidgetOffers() const {
-    std::vector<const OfferInfo*> list;
-    for (const OfferInfo* offer : _allOffers) {
-        if (offer->ShowWidget && ActiveRecord(*offer)) list.push_back(offer);
-    }
-    SortByWeight(list);
-    return list;
+    return ActiveOffersWhere([](const OfferInfo& offer) { return offer.ShowWidget; });
 }
 
 const OfferInfo* OffersController::FindOffer(const std::string& id) const {

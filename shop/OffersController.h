@@ -71,6 +71,8 @@ public:
     const OfferInfo* FindOffer(const std::string& id) const;
     // The first active record of the offer, or null.
     OfferData* ActiveRecord(const OfferInfo& offer) const;
+    // The running offers that pass keep, by weight.
+    std::vector<const OfferInfo*> ActiveOffersWhere(bool (*keep)(const OfferInfo&)) const;
 
     // engine
     void OnDestroyed() override;
