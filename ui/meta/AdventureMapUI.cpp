@@ -21,6 +21,7 @@
 #include "map/AdventureMapController.h"
 #include "map/ObjectSelectorAdventureMap.h"
 #include "ui/ScreenHelpers.h"
+#include "ui/meta/CastleRepairPopup.h"
 
 namespace game {
 
@@ -108,8 +109,7 @@ void AdventureMapUI::OnCastleButton() {
             return;
         case CastleButtonState::Enabled:
             screens::SendTap("show_castle_info");
-            // The castle's repair is not in the game yet.
-            _services.gameFactory->CreateInfoPopup(TextOf("text-id-castle-defeat-the-boss"));
+            if (_services.uiSystem) _services.uiSystem->OpenPopup<BasePopup>(CastleRepairPopup::kPath);
             return;
     }
 }
