@@ -8,6 +8,8 @@
 # --away:    the game stays closed that many seconds between two runs (the profile's save time is
 #            put that far before the next start).
 # --unlogged: no run may log a line holding this text (a warning, say); may be given more than once.
+# --first-size: the first run plays on a screen of this size and the runs after it on WxH (a phone
+#            turned between two starts of the game).
 # Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
 # its dump camp.json lists the stage's scene part.
 set -eu
@@ -21,12 +23,14 @@ profile=""
 saved=()
 unlogged=()
 away=""
+first_size=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --profile) profile=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --saved) saved+=("$2"); shift 2 ;;
         --unlogged) unlogged+=("$2"); shift 2 ;;
         --away) away=$2; shift 2 ;;
+        --first-size) first_size=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -48,7 +52,9 @@ for script in "${scripts[@]}"; do
         closed=$(( $(date +%s) - 1577836800 - away ))
         sed -E -i "s/\"ClientTime\": *-?[0-9]+/\"ClientTime\": $closed/" "$dir/data/profile.json"
     fi
-    "$bin" --headless --data-dir "$dir/data" --size "$size" --script "$script" >"$dir/log$run" 2>&1 || {
+    run_size=$size
+    [ -z "$first_size" ] || [ "$run" -gt 1 ] || run_size=$first_size
+    "$bin" --headless --data-dir "$dir/data" --size "$run_size" --script "$script" >"$dir/log$run" 2>&1 || {
         echo "run $run, $script, failed:" >&2
         cat "$dir/log$run" >&2
         exit 1
