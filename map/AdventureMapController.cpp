@@ -20,6 +20,7 @@
 #include "data/records/VanData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/PvPData.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/nav/PathfindingSystem.h"
@@ -172,6 +173,7 @@ void AdventureMapController::FinishSetup() {
     RescanGraph();
     if (FogOfWarController* fog = _fogOfWarController.Get()) fog->Setup(this, &van->transform(), vision);
     _active = true;
+    SetupPvPPoints();
 }
 
 void AdventureMapController::PostSetup() {
@@ -185,7 +187,12 @@ void AdventureMapController::SetUiActive(bool active) {
     if (engine::GameObject* ui = _mapUI.Get()) ui->SetActive(active);
 }
 
-void AdventureMapController::OnActivate() { _services.Inject(scene()); }
+void AdventureMapController::OnActivate() {
+    _services.Inject(scene());
+    _pvpPointsDisp = CommonHelper::ListenEvent(ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI,
+                                               [this](const MessageBase&) { SetupPvPPoints(); });
+    SetupPvPPoints();
+}
 
 void AdventureMapController::Unwire() {
     for (engine::Disposable& d : _wiring) d.Dispose();
@@ -194,6 +201,7 @@ void AdventureMapController::Unwire() {
 
 void AdventureMapController::OnDeactivate() {
     _following = false;
+    _pvpPointsDisp.Dispose();
     if (AdventureMap* map = _currentMap.Get()) {
         map->OnInteractedWithPoi.Remove(this, &AdventureMapController::OnPlayerInteractedWithPoi);
         map->OnVisitedPoi.Remove(this, &AdventureMapController::OnPlayerVisitedPoi);
@@ -395,7 +403,9 @@ void AdventureMapController::ReleaseCamera() {
 
 void AdventureMapController::OnPlayerEnteredPoi(MapPointOfInterest* poi) {
     if (!poi) return;
-    const bool battle = dynamic_cast<IMapPointOfInterestEnemy*>(poi) != nullptr;
+    const bool battle = dynamic_cast<IMapPointOfInterestEnemy*>(poi) != nullptr ||
+                        (dynamic_cast<IMapPointOfInterestPvPOpponent*>(poi) != nullptr && _services.playerData &&
+                         PvPData::IsActive(*_services.playerData));
     engine::Ref<AdventureMapController> self(this);
     engine::Ref<MapPointOfInterest> point(poi);
     const auto interactThenBattle = [self, point] {

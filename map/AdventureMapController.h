@@ -8,6 +8,7 @@
 #include "core/IAdventureMapController.h"
 #include "data/records/IMapTile.h"
 #include "engine/math/Vector.h"
+#include "engine/async/Task.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -30,6 +31,8 @@ class IMapPointOfInterest;
 class ImpossiblePather;
 class MapPointOfInterest;
 class MapPointOfInterestEnemy;
+class MapPointOfInterestPvPOpponent;
+class PvPDataOpponent;
 class MapTile;
 class ObjectSelectorAdventureMap;
 class TileMapData;
@@ -76,7 +79,12 @@ public:
     void OnTileSelected(IMapTile* tile);
     void OnClickOnGround(engine::Vector3 point);
     void OnCampButtonPressed();
-    void OnPvPButtonPressed() {}
+    // The map screen's scan button: one scan at a time; a found opponent reaches the map
+    // through message 20001.
+    void OnPvPButtonPressed();
+    // A point for every opponent of this map that has none yet.
+    void SetupPvPPoints();
+    bool IsScanBusy() const { return isBusy; }
     void OnPlayerEnteredPoi(MapPointOfInterest* poi);
 
     // queries of the story, the hints and the screen
@@ -122,6 +130,8 @@ private:
     bool EnemyTooNearest() const;
     void Info(std::string_view textId) const;
     void Unwire();
+    static engine::Task<void> ScanForOpponent(engine::Ref<AdventureMapController> self);
+    MapPointOfInterestPvPOpponent* CreatePOIPvPOpponent(const PvPDataOpponent& info);
 
     MapServices _services;
     engine::Event<engine::Component*> _onInteractedWithPoi;
@@ -146,6 +156,8 @@ private:
     engine::Ref<MapPointOfInterest> lastPOISelected;
     std::vector<engine::Disposable> _wiring;
     uint64_t _pathRequest = 0;
+    bool isBusy = false;                 // an opponent scan is running
+    engine::Disposable _pvpPointsDisp;   // message 20001 while active
 };
 
 } // namespace game

@@ -173,6 +173,7 @@
 #include "map/MapPath.h"
 #include "map/FogOfWarController.h"
 #include "map/MapPointOfInterestKinds.h"
+#include "map/MapPointOfInterestPvPOpponent.h"
 #include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
 #include "orders/Order2Scheduler.h"
@@ -248,6 +249,8 @@
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/DebugTools.h"
 #include "ui/meta/CastleRepairPopup.h"
+#include "ui/pvp/PvPRatingsTablePopup.h"
+#include "ui/pvp/PvPStealFromOpponentStoragePopup.h"
 #include "ui/meta/LevelUpPopup.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/MetaDebugCheats.h"
@@ -376,6 +379,10 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<ShopItemOrderSlotView>("ShopItemOrderSlotView");
     registry.Register<ShopOfferView>("ShopOfferView");
     registry.Register<CastleRepairPopup>("CastleRepairPopup");
+    registry.Register<PvPRatingsTablePopup>("PvPRatingsTablePopup");
+    registry.Register<PvPRatingsTableLine>("PvPRatingsTableLine");
+    registry.Register<PvPStealFromOpponentStoragePopup>("PvPStealFromOpponentStoragePopup");
+    registry.Register<UIPvPCharacterLine>("UIPvPCharacterLine");
     registry.Register<RepairPhaseState>("RepairPhaseState");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
@@ -487,6 +494,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<MapPointOfInterestLocation>("MapPointOfInterestLocation");
     registry.Register<MapPointOfInterestMapOpener>("MapPointOfInterestMapOpener");
     registry.Register<MapPointOfInterestSimpleInteract>("MapPointOfInterestSimpleInteract");
+    registry.Register<MapPointOfInterestPvPOpponent>("MapPointOfInterestPvPOpponent");
     // camp screens: bubbles, order markers, the welcome-back popup
     registry.Register<ObjectInteractionPopup>("ObjectInteractionPopup");
     registry.Register<BuildingInteractionPopup>("BuildingInteractionPopup");

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/CommonHelper.h"
+#include "core/Converter.h"
+#include "core/DateTimeHelper.h"
 #include "core/IGameController.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
@@ -10,10 +12,14 @@
 #include "core/MessageBase.h"
 #include "core/camera/CameraController2.h"
 #include "data/records/AdventureMapData.h"
+#include "data/items/IGameData.h"
+#include "data/records/GDM_PvP.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "data/saves/PvPData.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -22,6 +28,7 @@
 #include "map/ObjectSelectorAdventureMap.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/meta/CastleRepairPopup.h"
+#include "ui/pvp/PvPRatingsTablePopup.h"
 
 namespace game {
 
@@ -53,6 +60,8 @@ void AdventureMapUI::OnActivate() {
 void AdventureMapUI::OnDeactivate() {
     _disp.Dispose();
     CancelCalls("UpdateButtonStates");
+    CancelCalls("UpdatePvPTimer");
+    SetHighlightPvPButtonActive(false);
 }
 
 void AdventureMapUI::UpdateButtonStates() {
@@ -69,7 +78,60 @@ void AdventureMapUI::UpdateButtonStates() {
             _prevStatus = state;
         }
     }
+    UpdatePvPButton();
     UpdateChests();
+}
+
+void AdventureMapUI::UpdatePvPButton() {
+    if (!_services.playerData) return;
+    const PvPData& pvp = _services.playerData->PvPData();
+    screens::Show(_pvpFindOpponentButton, PvPData::IsActive(*_services.playerData));
+    screens::SetText(pvpFindCounts, std::to_string(pvp.CanScanOpponents()));
+    const bool restoring = pvp.LastTimeScanOpponent() != 0;
+    screens::Show(pvpTimer, restoring);
+    CancelCalls("UpdatePvPTimer");
+    if (restoring) {
+        UpdatePvPTimer();
+        CallRepeating("UpdatePvPTimer", 1.0, 1.0, [this] { UpdatePvPTimer(); });
+    }
+    // White while a scan is left, red without.
+    const float x = pvp.CanScanOpponents() > 0 ? 1.f : 0.f;
+    for (const engine::Ref<engine::Image>& image : pvpButtonImages) {
+        if (engine::Image* img = image.Get()) img->SetColor({1.f, x, x, 1.f});
+    }
+}
+
+void AdventureMapUI::UpdatePvPTimer() {
+    if (!_services.playerData || !_services.gameData) return;
+    const GDM_PvP* settings = _services.gameData->GetModule<GDM_PvP>();
+    if (!settings) return;
+    const int seconds = settings->RestoreOneScanInSeconds - 1 - DateTimeHelper::GetNowSeconds() +
+                        _services.playerData->PvPData().LastTimeScanOpponent();
+    if (seconds >= 0) screens::SetText(pvpTimer, Converter::SecondsToTimeString(seconds));
+}
+
+engine::GameObject* AdventureMapUI::SetHighlightPvPButtonActive(bool isActive) {
+    engine::GameObject* highlight = _highlightButtonPvP.Get();
+    if (!highlight) return nullptr;
+    highlight->SetActive(isActive);
+    engine::Transform* parent = highlight->transform().parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+void AdventureMapUI::OnButtonPressedPvPFindOpponent() {
+    SetHighlightPvPButtonActive(false);
+    if (!_services.playerData) return;
+    if (_services.playerData->PvPData().CanScanOpponents() != 0) {
+        _onPvPButtonPressed.Invoke();
+        screens::SendTap("pvp_find_opponent");
+    } else if (_services.gameFactory) {
+        _services.gameFactory->CreateInfoPopup(TextOf("text-id-wait-restoring-crystal-power"));
+    }
+}
+
+void AdventureMapUI::OnButtonPressedRatings() {
+    SetHighlightPvPButtonActive(false);
+    if (_services.uiSystem) _services.uiSystem->OpenPopup<BasePopup>(PvPRatingsTablePopup::kPath);
 }
 
 void AdventureMapUI::UpdateChests() {
@@ -95,11 +157,13 @@ void AdventureMapUI::SetCampButtonActive(bool active) {
 }
 
 void AdventureMapUI::OnCampButton() {
+    SetHighlightPvPButtonActive(false);
     _onCampButtonPressed.Invoke();
     screens::SendTap("set_camp_now");
 }
 
 void AdventureMapUI::OnCastleButton() {
+    SetHighlightPvPButtonActive(false);
     if (!_services.playerLogic || !_services.gameFactory) return;
     switch (_services.playerLogic->GetCastleButtonState()) {
         case CastleButtonState::Hided: _services.gameFactory->CreateInfoPopup(TextOf("text-id-need-free-castle")); return;
@@ -120,7 +184,14 @@ void AdventureMapUI::Reflect(engine::Fields& f) {
     f("_castleButton", _castleButton);
     f("_chestsLineFilled", _chestsLineFilled);
     f("_chestsText", _chestsText);
+    f("_pvpFindOpponentButton", _pvpFindOpponentButton);
+    f("_highlightButtonPvP", _highlightButtonPvP);
+    f("pvpFindCounts", pvpFindCounts);
+    f("pvpTimer", pvpTimer);
+    f("pvpButtonImages", pvpButtonImages);
     f.Method("OnCampButton", &AdventureMapUI::OnCampButton);
+    f.Method("OnButtonPressedPvPFindOpponent", &AdventureMapUI::OnButtonPressedPvPFindOpponent);
+    f.Method("OnButtonPressedRatings", &AdventureMapUI::OnButtonPressedRatings);
     f.Method("OnCastleButton", &AdventureMapUI::OnCastleButton);
 }
 

@@ -32,7 +32,13 @@ public:
 
     // buttons
     void OnCampButton();
+    // A scan for an opponent while one is left; otherwise says the scans are coming back.
+    void OnButtonPressedPvPFindOpponent();
+    void OnButtonPressedRatings();
     void UpdateButtonStates();
+    // The time until the next scan comes back; a time already past leaves the text as it is.
+    void UpdatePvPTimer();
+    engine::GameObject* SetHighlightPvPButtonActive(bool isActive);
 
     void OnActivate() override;
     void OnDeactivate() override;
@@ -40,6 +46,7 @@ public:
 
 private:
     void UpdateChests();
+    void UpdatePvPButton();
 
     MapServices _services;
     engine::Event<> _onCampButtonPressed;
@@ -50,6 +57,11 @@ private:
     engine::Ref<engine::GameObject> _castleButton;
     engine::Ref<engine::Image> _chestsLineFilled;
     engine::Ref<engine::Text> _chestsText;
+    engine::Ref<engine::GameObject> _pvpFindOpponentButton;
+    engine::Ref<engine::GameObject> _highlightButtonPvP;
+    engine::Ref<engine::Text> pvpFindCounts;
+    engine::Ref<engine::Text> pvpTimer;
+    std::vector<engine::Ref<engine::Image>> pvpButtonImages;
     engine::Disposable _disp;
     int _prevStatus = 1;  // Disabled: a first Disabled leaves the button as the template has it
 };
