@@ -28,8 +28,6 @@ using screens::SetText;
 using screens::Show;
 
 namespace {
-constexpr const char* kHideHintCall = "HideItemHint";
-constexpr double kHintSeconds = 5.0;
 constexpr int kNoRecordStartedAgo = 100;
 } // namespace
 
@@ -133,11 +131,11 @@ engine::Task<void> FullscreenOfferPopup::CountdownRoutine(engine::Ref<Fullscreen
 void FullscreenOfferPopup::OnShowItemHint(ShopContentItemView& cell) {
     ItemInfoHint* hint = _itemInfoHint.Get();
     if (!hint) return;
-    CancelCalls(kHideHintCall);
+    CancelCalls(ItemInfoHint::kHideCall);
     hint->Hide(true);
     if (const ItemProfile* item = cell.GetItemProfile()) hint->Show(cell.transform().position(), *item);
     else hint->Show(cell.transform().position(), cell.ItemName());
-    CallLater(kHideHintCall, kHintSeconds, [this] { OnHideItemHint(); });
+    CallLater(ItemInfoHint::kHideCall, ItemInfoHint::kShownSeconds, [this] { OnHideItemHint(); });
 }
 
 void FullscreenOfferPopup::OnHideItemHint() {

@@ -23,6 +23,10 @@ class ItemInfoHint : public engine::Component {
 public:
     static constexpr float kTipOffset = 100.f;
     static constexpr float kFadeSeconds = 0.1f;
+    // How long a popup leaves the hint up after a tap, and the name of the delayed call that hides
+    // it (a new tap cancels the old call by this name).
+    static constexpr double kShownSeconds = 5.0;
+    static constexpr const char* kHideCall = "HideItemHint";
 
     void Show(engine::Vector3 position, const ItemProfile& item);
     void Show(engine::Vector3 position, const std::string& text);

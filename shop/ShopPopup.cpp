@@ -39,8 +39,6 @@ namespace {
 
 constexpr const char* kCompleteDealCall = "CompleteDealPurchase";
 constexpr const char* kScrollCall = "ScrollToHardCoins";
-constexpr const char* kHideHintCall = "HideItemHint";
-constexpr double kHintSeconds = 5.0;
 
 void SendShopEvent(engine::AnalyticsParams params) { CommonEvent::SendEvent("shop_popup", std::move(params)); }
 
@@ -347,10 +345,10 @@ void ShopPopup::ScrollToHardCoins() {
 void ShopPopup::OnShowItemHint(ShopContentItemView& cell) {
     ItemInfoHint* hint = _itemInfoHint.Get();
     if (!hint) return;
-    CancelCalls(kHideHintCall);
+    CancelCalls(ItemInfoHint::kHideCall);
     if (const ItemProfile* item = cell.GetItemProfile()) hint->Show(cell.transform().position(), *item);
     else hint->Show(cell.transform().position(), cell.ItemName());
-    CallLater(kHideHintCall, kHintSeconds, [this] { OnHideItemHint(); });
+    CallLater(ItemInfoHint::kHideCall, ItemInfoHint::kShownSeconds, [this] { OnHideItemHint(); });
 }
 
 void ShopPopup::OnHideItemHint() {
