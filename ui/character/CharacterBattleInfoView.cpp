@@ -20,7 +20,9 @@ void CharacterBattleInfoView::Setup(CharacterData* data) {
     if (CharacterEquipmentItemView* weapon = _weaponEquipmentItemView.Get()) {
         weapon->Setup(data->Id());
         ItemPtr worn = data->Equipment().GetWeaponItem();
+        // A slot set up again after its piece came off shows it empty, not the old piece.
         if (dynamic_cast<const ItemTool*>(worn.get())) weapon->SetItem(worn, false, true);
+        else weapon->RemoveItem();
         ShowSlot(*weapon, weapon->GetEquipmentType());
     }
     for (const auto& ref : _armorEquipmentItemViews) {
@@ -29,6 +31,7 @@ void CharacterBattleInfoView::Setup(CharacterData* data) {
         slot->Setup(data->Id());
         ItemPtr worn = data->Equipment().GetEquipment(slot->GetEquipmentType());
         if (dynamic_cast<const ItemTool*>(worn.get())) slot->SetItem(worn, false, true);
+        else slot->RemoveItem();
         ShowSlot(*slot, slot->GetEquipmentType());
     }
 }
