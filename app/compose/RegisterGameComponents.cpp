@@ -176,6 +176,11 @@
 #include "map/MapPointOfInterestPvPOpponent.h"
 #include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
+#include "battle/BattleController.h"
+#include "battle/BattleStates.h"
+#include "battle/BattleUnitHealthLine.h"
+#include "battle/BattleUnitPlaceController.h"
+#include "battle/UnitController.h"
 #include "orders/Order2Scheduler.h"
 #include "shop/FullscreenOfferPopup.h"
 #include "shop/ItemInfoHint.h"
@@ -486,6 +491,16 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<ImpossiblePather>("ImpossiblePather");
     registry.Register<AdventureMapCastle>("AdventureMapCastle");
     registry.Register<AdventureMapUI>("AdventureMapUI");
+    // battles
+    registry.Register<BattleController>("BattleController");
+    registry.Register<InitState>("InitState");
+    registry.Register<ReposMyArmyState>("ReposMyArmyState");
+    registry.Register<BattleProcessState>("BattleProcessState");
+    registry.Register<ShowResultsState>("ShowResultsState");
+    registry.Register<UnitController>("UnitController");
+    registry.Register<BattleUnitHealthLine>("BattleUnitHealthLine");
+    registry.Register<BattleUnitPlaceController>("BattleUnitPlaceController");
+    registry.Register<ObjectSelectorBattle>("ObjectSelectorBattle");
     registry.Register<FogOfWarController>("FogOfWarController");
     registry.Register<MapPointOfInterestDialogueInfo>("MapPointOfInterestDialogueInfo");
     registry.Register<MapPointOfInterestResource>("MapPointOfInterestResource");

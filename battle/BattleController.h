@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/BattleSimulation.h"
+#include "core/IBattleScene.h"
+#include "core/worldui/MapPointOfInterestRewardInfo.h"
+#include "core/statemachine/BaseStateMachine.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/reflect/Fields.h"
+#include "engine/scene/Ref.h"
+#include "map/MapPointOfInterest.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class BattleUnitPlaceController;
+class CameraController2;
+class IBattleUI;
+class IGameController;
+class IHintSystem;
+class IPlayerData;
+class IPlayerLogic;
+class MapPointOfInterestEnemy;
+class UnitController;
+
+// A battle against the mobs of an enemy point: a state machine over the scene's four states
+// (Init builds both armies, ReposMyArmy lets the player move own units between places,
+// BattleProcess fights, ShowResults shows the outcome). The fight is a BattleSimulation stepped
+// at the engine's fixed step, seeded by the controller, so a battle replays the same from the same
+// armies and seed. The outcome is reported to the point and saved in the profile the moment it
+// is decided; closing the results only changes the screen. The player-versus-player battle
+// derives from it.
+class BattleController : public BaseStateMachine, public IBattleController {
+public:
+    // set-up
+    // IBattleController: the game controller's call once the scene object is switched on.
+    void Setup(engine::Component* poi) override;
+    virtual void Setup(MapPointOfInterest* poi);
+    virtual void SetFirstReposInfo(std::vector<UnitController*> units, std::vector<UnitController*> enemyUnits,
+                                   std::vector<BattleUnitPlaceController*> unitPlaces);
+    void SetBossUnit(UnitController* bossUnit) { _bossUnit = bossUnit; }
+    // The seed of the fight; by default drawn from the point's id and the battles fought so far.
+    void SetSeed(uint64_t seed) { _seed = seed; }
+    uint64_t Seed() const { return _seed; }
+
+    // the fight
+    // Made by the BattleProcess state from the units as they stand.
+    BattleSimulation* Simulation() const { return _simulation.get(); }
+    void SetSimulation(std::unique_ptr<BattleSimulation> simulation) { _simulation = std::move(simulation); }
+    // The outcome: the point, the hit points left and the profile, all saved at once.
+    virtual void ProcessWinLose(bool win);
+    void ProcessWinLoseCommon(bool win);
+    // What the results panel lists on a win: the enemy point's rewards.
+    virtual std::vector<MapPointOfInterestRewardInfo> GetRewards();
+    virtual void OnBattleIsFinishedHandler();
+
+    // what the states and the screen read
+    CameraController2* CameraController() const { return _cameraController.Get(); }
+    IBattleUI* MyUI() const { return _myUI.Get(); }
+    std::vector<MapPointOfInterestRewardInfo> Rewards() { return GetRewards(); }
+    // the units still there (they go when the fight ends) and the places
+    std::vector<UnitController*> MyUnits() const;
+    std::vector<UnitController*> EnemyUnits() const;
+    std::vector<BattleUnitPlaceController*> MyPlaces() const;
+    // The enemies as the fight left them, for the results.
+    struct UnitSummary {
+        engine::SpriteRef icon;
+        float hp = 0.f;
+        float maxHp = 0.f;
+    };
+    const std::vector<UnitSummary>& EnemySummaries() const { return _enemySummaries; }
+    MapPointOfInterestEnemy* EnemyPoi() const;
+    MapPointOfInterestEnemy* PoIInfo() const { return EnemyPoi(); }
+    MapPointOfInterest* Poi() const { return _poi.Get(); }
+    float BossHp() const { return _bossHp; }
+    UnitController* BossUnit() const { return _bossUnit.Get(); }
+    bool ResultReported() const { return _resultReported; }
+    bool Won() const { return _won; }
+
+    // engine
+    void OnDeactivate() override;
+    void Reflect(engine::Fields& f) override;
+
+protected:
+    void CommonSetup();
+    virtual void SetupEnvironment();
+    virtual void SetupCamera();
+    void Inject();
+
+    engine::Ref<IPlayerData> _playerData;
+    engine::Ref<IPlayerLogic> _playerLogic;
+    engine::Ref<IGameController> _gameController;
+    engine::Ref<IHintSystem> _hintSystem;
+    bool _injected = false;
+    engine::Ref<IBattleUI> _myUI;
+    engine::Ref<CameraController2> _cameraController;
+    engine::Ref<engine::Transform> startCameraPos;
+    std::vector<engine::Ref<engine::GameObject>> envSchemes;
+    std::vector<engine::Ref<BattleUnitPlaceController>> myUnitPlaces;
+    std::vector<engine::Ref<UnitController>> myUnits;
+    std::vector<engine::Ref<UnitController>> _enemyUnits;
+    std::vector<UnitSummary> _enemySummaries;
+    engine::Ref<MapPointOfInterest> _poi;
+    float _bossHp = -1.f;
+    engine::Ref<UnitController> _bossUnit;
+    uint64_t _seed = 0;
+    std::unique_ptr<BattleSimulation> _simulation;
+    bool _resultReported = false;
+    bool _won = false;
+};
+
+} // namespace game
