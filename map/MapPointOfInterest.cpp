@@ -111,7 +111,10 @@ void MapPointOfInterest::RunInteractionPopup(const std::function<void()>& callba
 void MapPointOfInterest::Interact(std::function<void()> callback) {
     OnInteracted.Invoke(this);
     MapPointOfInterestDialogueInfo* before = _dialogueBeforeInfo.Get();
-    if (before && !before->DialogueId().empty() && _services.dialogueSystem && _services.playerData) {
+    // A point done with (visited and not to be visited again) has said its piece: the van driving
+    // onto it again does not replay the talk.
+    const bool talkedAlready = _isVisited && !_isReusable;
+    if (before && !talkedAlready && !before->DialogueId().empty() && _services.dialogueSystem && _services.playerData) {
         engine::Ref<MapPointOfInterest> self(this);
         engine::Ref<MapPointOfInterestDialogueInfo> info(before);
         const bool choice1 = before->Choice1Available(*_services.playerData);

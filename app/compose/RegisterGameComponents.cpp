@@ -172,8 +172,10 @@
 #include "map/ImpossiblePather.h"
 #include "map/MapPath.h"
 #include "map/FogOfWarController.h"
+#include "map/HintableObject.h"
 #include "map/MapPointOfInterestKinds.h"
 #include "map/MapPointOfInterestPvPOpponent.h"
+#include "map/MapStoryPoints.h"
 #include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
 #include "battle/BattleController.h"
@@ -196,6 +198,7 @@
 #include "story/cutscenes/CutsceneCreateStorage.h"
 #include "story/cutscenes/CutsceneIntro.h"
 #include "story/cutscenes/CutsceneShowFiredVan.h"
+#include "story/cutscenes/CutscenesOnTheMap.h"
 #include "story/cutscenes/CutsceneShowMilitantStumps.h"
 #include "story/cutscenes/StormMaterial.h"
 #include "story/dialogue/DialoguePopup.h"
@@ -212,6 +215,7 @@
 #include "story/scenario/GameScenarioStepQuest.h"
 #include "story/scenario/GameScenarioStepsSimple.h"
 #include "story/scenario/GameScenarioSystem.h"
+#include "story/scenario/MapAdditionalSteps.h"
 #include "story/scenario/StepDialogPlayerNearObject.h"
 #include "ui/RewardItemView.h"
 #include "ui/camp/AddedResourceView.h"
@@ -367,6 +371,9 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<StepStartCutscene>("StepStartCutscene");
     registry.Register<StepEndCutscene>("StepEndCutscene");
     registry.Register<StepMoveCameraToEntityWithTag>("StepMoveCameraToEntityWithTag");
+    registry.Register<StepAdvMapInteractionStartEnabler>("StepAdvMapInteractionStartEnabler");
+    registry.Register<StepAdvMapInteractionEndEnabler>("StepAdvMapInteractionEndEnabler");
+    registry.Register<StepInjectMapPoiDialogueChoices>("StepInjectMapPoiDialogueChoices");
     registry.Register<StepMoveCameraTutorial>("StepMoveCameraTutorial");
     registry.Register<StepReposUnits>("StepReposUnits");
     // shop and offers
@@ -510,6 +517,13 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<MapPointOfInterestMapOpener>("MapPointOfInterestMapOpener");
     registry.Register<MapPointOfInterestSimpleInteract>("MapPointOfInterestSimpleInteract");
     registry.Register<MapPointOfInterestPvPOpponent>("MapPointOfInterestPvPOpponent");
+    registry.Register<MapPointOfInterestAdvMap1_Boss1>("MapPointOfInterestAdvMap1_Boss1");
+    registry.Register<MapPointOfInterestBanditNearRuins>("MapPointOfInterestBanditNearRuins");
+    registry.Register<MapPointOfInterestBrokenBridge>("MapPointOfInterestBrokenBridge");
+    registry.Register<MapPointOfInterestRizezevu>("MapPointOfInterestRizezevu");
+    registry.Register<MapPointOfInterestRuins>("MapPointOfInterestRuins");
+    registry.Register<MapPointOfInterestStumpAttackingCastle>("MapPointOfInterestStumpAttackingCastle");
+    registry.Register<HintableObject>("HintableObject");
     // camp screens: bubbles, order markers, the welcome-back popup
     registry.Register<ObjectInteractionPopup>("ObjectInteractionPopup");
     registry.Register<BuildingInteractionPopup>("BuildingInteractionPopup");
@@ -655,6 +669,10 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CutsceneCreateStorage>("CutsceneCreateStorage");
     registry.Register<CutsceneShowMilitantStumps>("CutsceneShowMilitantStumps");
     registry.Register<CutsceneShowFiredVan>("CutsceneShowFiredVan");
+    registry.Register<CutsceneShowBrokenBridge>("CutsceneShowBrokenBridge");
+    registry.Register<CutsceneShowCastle>("CutsceneShowCastle");
+    registry.Register<CutsceneShowCastleBack>("CutsceneShowCastleBack");
+    registry.Register<CutsceneShowHintableObject>("CutsceneShowHintableObject");
 }
 
 } // namespace game

@@ -25,9 +25,10 @@ namespace maptest {
 class RecordingDialogues : public engine::Component, public game::IDialogueSystem {
 public:
     engine::Event<std::string>& OnDialogueFinished() override { return finished; }
-    void StartDialogue(std::string id, std::function<void()> onFinished, std::function<void(int)> onChoice, bool, bool,
-                       bool) override {
+    void StartDialogue(std::string id, std::function<void()> onFinished, std::function<void(int)> onChoice, bool choice1,
+                       bool choice2, bool) override {
         started.push_back(id);
+        available.emplace_back(choice1, choice2);
         endings.push_back(std::move(onFinished));
         choices.push_back(std::move(onChoice));
     }
@@ -36,6 +37,7 @@ public:
     std::vector<std::string> started;
     std::vector<std::function<void()>> endings;
     std::vector<std::function<void(int)>> choices;
+    std::vector<std::pair<bool, bool>> available;  // the two answers' availability
     engine::Event<std::string> finished;
 };
 

@@ -165,6 +165,27 @@ TEST(PointVisit, AChestWithADialogueBeforeIsVisitedWhenTheDialogueStartsAndConti
     EXPECT_EQ(continued, 1);
 }
 
+TEST(PointVisit, ATalkBeforeAPointIsHeldOnceUnlessThePointIsForVisitingAgain) {
+    for (const bool reusable : {false, true}) {
+        SCOPED_TRACE(reusable ? "reusable" : "once");
+        MapWorld w;
+        auto& well = w.AddPoint<game::MapPointOfInterestSimpleInteract>("Well");
+        auto* before = well.gameObject().AddComponent<game::MapPointOfInterestDialogueInfo>();
+        before->_dialogueId = "dialogue-at-the-well";
+        well.SetDialogueBeforeInfo(before);
+        well.SetIsReusable(reusable);
+        w.OpenMap();
+        int continued = 0;
+
+        well.Interact([&] { ++continued; });
+        w.dialogues.endings.at(0)();
+        well.Interact([&] { ++continued; });
+
+        EXPECT_EQ(w.dialogues.started.size(), reusable ? 2u : 1u);
+        EXPECT_EQ(continued, reusable ? 1 : 2) << "the map goes on at once when there is no talk";
+    }
+}
+
 TEST(PointVisit, ARewardRangeIsRolledOnceAndAZeroRangeEveryTime) {
     MapPointReward ranged;
     ranged._itemProfile = "id-item-wood";
