@@ -15,7 +15,7 @@ template <class T> std::optional<T> Fail(std::string* error, std::string reason)
     return std::nullopt;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char delimiter) {
+std::vector<std::string_view> SplitValues(std::string_view text, char delimiter) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     while (true) {
@@ -46,7 +46,7 @@ std::optional<std::vector<std::string_view>> VectorParts(std::string_view text, 
     if (opened) inner.remove_prefix(1);
     if (closed && !inner.empty()) inner.remove_suffix(1);
     if (TrimBlanks(inner).empty()) return Fail<std::vector<std::string_view>>(error, "no components in \"" + std::string(text) + "\"");
-    return Split(inner, ',');
+    return SplitValues(inner, ',');
 }
 
 std::string JsonText(const nlohmann::ordered_json& value) {
@@ -136,8 +136,8 @@ std::optional<Converter::KeyValues> Converter::SplitKeyValuesFromLine(std::strin
                                                                       char keyValueDelimiter, std::string* error) {
     KeyValues result;
     if (line.empty()) return result;
-    for (std::string_view element : Split(line, elementDelimiter)) {
-        std::vector<std::string_view> parts = Split(element, keyValueDelimiter);
+    for (std::string_view element : SplitValues(line, elementDelimiter)) {
+        std::vector<std::string_view> parts = SplitValues(element, keyValueDelimiter);
         if (parts.size() < 2) {
             return Fail<KeyValues>(error, "element \"" + std::string(element) + "\" of \"" + std::string(line) +
                                               "\" has no '" + keyValueDelimiter + "'");
@@ -158,8 +158,8 @@ std::optional<Converter::KeyParameters> Converter::SplitKeyValuesFromLineUnlimPa
                                                                                          std::string* error) {
     KeyParameters result;
     if (line.empty()) return result;
-    for (std::string_view element : Split(line, elementDelimiter)) {
-        std::vector<std::string_view> parts = Split(element, keyValueDelimiter);
+    for (std::string_view element : SplitValues(line, elementDelimiter)) {
+        std::vector<std::string_view> parts = SplitValues(element, keyValueDelimiter);
         std::string key(parts[0]);
         auto same = [&key](const auto& kv) { return kv.first == key; };
         if (std::any_of(result.begin(), result.end(), same)) {

@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-OfferData* FirstWithId(std::vector<OfferData>& list, const std::string& id) {
+OfferData* FirstOfferWithId(std::vector<OfferData>& list, const std::string& id) {
     auto it = std::find_if(list.begin(), list.end(), [&](const OfferData& o) { return o.Id() == id; });
     return it == list.end() ? nullptr : &*it;
 }
@@ -146,7 +146,7 @@ const OfferInfo* OffersController::FindOffer(const std::string& id) const {
 }
 
 OfferData* OffersController::ActiveRecord(const OfferInfo& offer) const {
-    return _playerData ? FirstWithId(_playerData->OffersData().ActiveOffers(), offer.Id) : nullptr;
+    return _playerData ? FirstOfferWithId(_playerData->OffersData().ActiveOffers(), offer.Id) : nullptr;
 }
 
 bool OffersController::HasRecordIn(const std::vector<OfferData>& list, const std::string& id) const {
@@ -237,7 +237,7 @@ void OffersController::UpdateOffers() {
         for (const std::string& id : preparingIds) {
             const OfferInfo* offer = FindOffer(id);
             if (!offer) continue;
-            OfferData* record = FirstWithId(offers.PreparingOffers(), id);
+            OfferData* record = FirstOfferWithId(offers.PreparingOffers(), id);
             if (!record || ActiveRecord(*offer)) continue;
             if (IsOfferActivePhase2(*offer, record)) {
                 StartOffer(*offer);

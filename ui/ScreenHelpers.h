@@ -4,6 +4,7 @@
 
 #include "core/CommonEvent.h"
 #include "core/LocalizationManager.h"
+#include "engine/assets/Instantiate.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,14 @@ inline void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 }
 
 // A press of the named button, for the analytics.
+// A live copy of a hidden template row, placed beside it under the same parent.
+inline engine::GameObject* CopyUnderParent(engine::GameObject& original) {
+    engine::Transform* parent = original.transform().parent();
+    engine::GameObject* copy = engine::Instantiate(original, parent ? &parent->gameObject() : nullptr);
+    if (copy) copy->SetActive(true);
+    return copy;
+}
+
 inline void SendTap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }
 
 } // namespace game::screens

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxEchoBytes = 256;
 constexpr size_t kMaxGeoBytes = 64 * 1024;
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimCountryLine(std::string_view text) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
@@ -82,7 +82,7 @@ engine::Task<> CountryDetector::DetectRoutine() {
         engine::HttpResponse echo =
             co_await engine::Http::Fetch(engine::HttpRequest::Get(_ipEchoUrl).WithMaxResponseBytes(kMaxEchoBytes));
         if (echo.ok()) {
-            const std::string_view answer = Trim(echo.body);
+            const std::string_view answer = TrimCountryLine(echo.body);
             if (IsIpAddress(answer)) {
                 address = std::string(answer);
             } else {

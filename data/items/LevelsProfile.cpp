@@ -12,14 +12,14 @@ namespace game {
 namespace {
 
 template <class T>
-const T* FindById(std::span<T* const> list, std::string_view id) {
+const T* FindLevelEntry(std::span<T* const> list, std::string_view id) {
     for (const T* entry : list) {
         if (entry && entry->Id() == id) return entry;
     }
     return nullptr;
 }
 
-std::optional<int> StrictInt(std::string_view cell, std::string_view what) {
+std::optional<int> StrictLevelInt(std::string_view cell, std::string_view what) {
     std::optional<int> value = engine::ParseInt(cell);
     if (!value) engine::Log::Error("Level table: " + std::string(what) + " '" + std::string(cell) + "' is not an integer");
     return value;
@@ -44,18 +44,18 @@ std::optional<LevelInfo> LevelInfo::FromTableLine(std::span<const std::string> v
                                                   std::span<const BuildingProfile* const> buildings,
                                                   std::span<ItemProfile* const> items) {
     using C = SourceTableColumn;
-    std::optional<int> level = StrictInt(Cell(values, C::LevelIndex), "level");
+    std::optional<int> level = StrictLevelInt(Cell(values, C::LevelIndex), "level");
     if (!level) return std::nullopt;
-    std::optional<int> exp = StrictInt(Cell(values, C::ExpLimit), "experience limit");
+    std::optional<int> exp = StrictLevelInt(Cell(values, C::ExpLimit), "experience limit");
     if (!exp) return std::nullopt;
     LevelInfo info(*level, *exp);
     if (values.size() > static_cast<size_t>(C::AddOrderSlots) && !Cell(values, C::AddOrderSlots).empty()) {
-        std::optional<int> slots = StrictInt(Cell(values, C::AddOrderSlots), "order slots");
+        std::optional<int> slots = StrictLevelInt(Cell(values, C::AddOrderSlots), "order slots");
         if (!slots) return std::nullopt;
         info._orderSlots = *slots;
     }
     if (values.size() > static_cast<size_t>(C::AddUnits) && !Cell(values, C::AddUnits).empty()) {
-        std::optional<int> units = StrictInt(Cell(values, C::AddUnits), "units");
+        std::optional<int> units = StrictLevelInt(Cell(values, C::AddUnits), "units");
         if (!units) return std::nullopt;
         info._units = *units;
     }
@@ -74,9 +74,9 @@ bool LevelInfo::SetupMore(std::span<const std::string> values, std::span<const B
             return false;
         }
         for (const auto& [id, levelText] : *pairs) {
-            std::optional<int> level = StrictInt(levelText, "building level");
+            std::optional<int> level = StrictLevelInt(levelText, "building level");
             if (!level) return false;
-            const BuildingProfile* profile = FindById(buildings, id);
+            const BuildingProfile* profile = FindLevelEntry(buildings, id);
             if (!profile) {
                 engine::Log::Error("Cannot find building profile with id - " + id);
                 continue;
@@ -92,9 +92,9 @@ bool LevelInfo::SetupMore(std::span<const std::string> values, std::span<const B
             return false;
         }
         for (const auto& [id, amountText] : *pairs) {
-            std::optional<int> amount = StrictInt(amountText, "reward amount");
+            std::optional<int> amount = StrictLevelInt(amountText, "reward amount");
             if (!amount) return false;
-            const ItemProfile* profile = FindById(items, id);
+            const ItemProfile* profile = FindLevelEntry(items, id);
             if (!profile) {
                 engine::Log::Error("Cannot find item profile with id - " + id);
                 continue;

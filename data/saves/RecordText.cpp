@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-std::string_view Trim(std::string_view text) {
+std::string_view TrimRecordPart(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
@@ -32,7 +32,7 @@ std::vector<std::string_view> Parts(std::string_view text) {
 }
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
-    text = Trim(text);
+    text = TrimRecordPart(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);

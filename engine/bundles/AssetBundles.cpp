@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Component.h"
+#include "engine/text/Ascii.h"
 
 namespace engine {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 constexpr double kArchiveConnectTimeout = 10.0;
 constexpr double kArchiveTimeout = 180.0;
 constexpr double kManifestTimeout = 20.0;
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::string Quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
 
@@ -133,7 +126,7 @@ void AssetBundles::CancelLoad(uint64_t loadId) {
 }
 
 std::shared_ptr<const AssetBundle> AssetBundles::Loaded(std::string_view path, std::string_view version) const {
-    auto it = _loaded.find({std::string(path), Lower(version)});
+    auto it = _loaded.find({std::string(path), AsciiLower(version)});
     return it == _loaded.end() ? nullptr : it->second;
 }
 
@@ -199,7 +192,7 @@ void AssetBundles::LoadOffline(const std::string& path, const std::string& why) 
     if (it == _operations.end()) return;
     std::vector<std::string> versions;
     if (const std::string& known = it->second.knownVersion; !known.empty()) {
-        if (IsVersionHash(known)) versions.push_back(Lower(known));
+        if (IsVersionHash(known)) versions.push_back(AsciiLower(known));
         else Log::Error("Ignored a remembered version of bundle " + Quoted(path) + " that is not 32 hex digits");
     }
     BundleCache c = cache();

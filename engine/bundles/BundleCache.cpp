@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/platform/Files.h"
+#include "engine/text/Ascii.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/text/Ascii.h"
+
 namespace engine {
 namespace {
 
@@ -196,14 +198,6 @@ const BundleFile* BundleManifest::FindAsset(std::string_view assetName) const {
         if (f.assetName() == assetName) return &f;
     }
     return Find(assetName);
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 } // namespace engine

@@ -21,8 +21,6 @@ struct BundleLimits {
 bool IsSafeBundlePath(std::string_view path);
 // Exactly 32 hexadecimal digits (either case): the only text accepted as a version hash.
 bool IsVersionHash(std::string_view text);
-// Hex digests and version hashes compare in lower case.
-std::string AsciiLower(std::string_view text);
 // Exactly 64 hexadecimal digits.
 bool IsSha256Hex(std::string_view text);
 

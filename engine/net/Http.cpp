@@ -32,7 +32,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string Trim(std::string_view text) {
+std::string TrimHeaderValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
         text.remove_suffix(1);
@@ -157,7 +157,7 @@ struct HttpClient::Transfer {
         if (line.starts_with("HTTP/")) {
             t->headers.clear();  // a new answer (after a redirect or a 100 Continue)
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-            t->headers.push_back({Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
+            t->headers.push_back({TrimHeaderValue(line.substr(0, colon)), TrimHeaderValue(line.substr(colon + 1))});
         }
         return bytes;
     }

@@ -1,5 +1,7 @@
 #include "engine/net/Url.h"
 
+#include "engine/text/Ascii.h"
+
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
@@ -13,14 +15,6 @@ namespace {
 bool IsUnreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 struct UrlDeleter {
@@ -104,7 +98,7 @@ std::string FileUrl(std::string_view path) {
 }
 
 bool IsLoopbackHost(std::string_view host) {
-    std::string h = Lower(host);
+    std::string h = AsciiLower(host);
     if (h.ends_with('.')) h.pop_back();  // "localhost." is the same name
     if (h == "localhost") return true;
     if (h.size() > 2 && h.front() == '[' && h.back() == ']') {
@@ -129,7 +123,7 @@ UrlVerdict CheckRequestUrl(std::string_view url) {
     if (code != CURLUE_OK) {
         return Refuse(verdict, "Not a valid URL: '" + text + "' (" + curl_url_strerror(code) + ")");
     }
-    verdict.scheme = Lower(Part(parsed.get(), CURLUPART_SCHEME));
+    verdict.scheme = AsciiLower(Part(parsed.get(), CURLUPART_SCHEME));
     verdict.host = Part(parsed.get(), CURLUPART_HOST);
     verdict.loopback = verdict.scheme == "file" || IsLoopbackHost(verdict.host);
     verdict.normalized = Part(parsed.get(), CURLUPART_URL);

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-struct UrlDeleter {
+struct CurlUrlDeleter {
     void operator()(CURLU* u) const noexcept { curl_url_cleanup(u); }
 };
 
@@ -27,7 +27,7 @@ bool IsOpenableUrl(std::string_view url, std::string* error) {
         auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || c == ' ') return Fail(error, "Refused to open a URL with spaces or control characters");
     }
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return Fail(error, "Refused to open a malformed URL: '" + text + "'");
     }

@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view TrimPermissionValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
@@ -20,7 +20,7 @@ bool Permissions::HasPermission(std::string_view permissionName) {
     std::string_view rest = denied;
     while (!rest.empty()) {
         size_t comma = rest.find(',');
-        std::string_view item = Trimmed(rest.substr(0, comma));
+        std::string_view item = TrimPermissionValue(rest.substr(0, comma));
         if (item == "*" || (!item.empty() && item == permissionName)) return false;
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);

@@ -65,7 +65,7 @@ engine::Transform* TransformOf(const void* object, const engine::Component* comp
     return object && component ? &component->transform() : nullptr;
 }
 
-std::string Text(const char* textId) {
+std::string LocalText(const char* textId) {
     const LocalizationManager* texts = LocalizationManager::instance();
     return texts ? texts->GetText(textId) : std::string(textId);
 }
@@ -572,7 +572,7 @@ void LocationStage::OpenAdventureMapIfCan() {
         if (_gameController) _gameController->OpenAdventureMap();
         return;
     }
-    if (_gameFactory) _gameFactory->CreateInfoPopup(Text(kFixVanToTravelTextId));
+    if (_gameFactory) _gameFactory->CreateInfoPopup(LocalText(kFixVanToTravelTextId));
 }
 
 // --- the build flow ----------------------------------------------------------------------------
@@ -618,7 +618,7 @@ void LocationStage::BuildBuilding(BuildingMenuPopup* popup, const BuildingProfil
         return;
     }
     if (static_cast<int>(_playerLogic->Orders().size()) >= _playerData->OrderSlots().Value()) {
-        if (_gameFactory) _gameFactory->CreateInfoPopup(Text(kOrderPanelIsFullTextId));
+        if (_gameFactory) _gameFactory->CreateInfoPopup(LocalText(kOrderPanelIsFullTextId));
         return;
     }
     if (popup) popup->OnPressedClosePopup();

@@ -41,6 +41,7 @@ constexpr std::string_view kReloadCall = "ReloadAfterReset";
 // The game's graphics presets, lowest first, and where the choice is kept.
 constexpr const char* kQualityNames[] = {"Low", "Medium", "High"};
 
+using screens::CopyUnderParent;
 using screens::Localized;
 
 std::string Lower(std::string_view s) {
@@ -50,13 +51,6 @@ std::string Lower(std::string_view s) {
 }
 
 using screens::SetText;
-
-engine::GameObject* CopyUnderParent(engine::GameObject& original) {
-    engine::Transform* parent = original.transform().parent();
-    engine::GameObject* copy = engine::Instantiate(original, parent ? &parent->gameObject() : nullptr);
-    if (copy) copy->SetActive(true);
-    return copy;
-}
 
 } // namespace
 

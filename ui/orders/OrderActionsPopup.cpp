@@ -42,7 +42,7 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kScanCall = "ScanLastActionTime";
+constexpr std::string_view kStatusScanCall = "ScanLastActionTime";
 constexpr float kCharacterRayLength = 1000.f;
 
 using screens::Localized;
@@ -90,7 +90,7 @@ void OrderActionsPopup::Setup(const PopupArgs& args) {
     }
     if (OrderProgressViewController* view = orderViewController.Get()) view->Setup(shown);
     ScanLastActionTime();
-    CallRepeating(kScanCall, kScanSeconds, kScanSeconds, [this] { ScanLastActionTime(); });
+    CallRepeating(kStatusScanCall, kScanSeconds, kScanSeconds, [this] { ScanLastActionTime(); });
 }
 
 void OrderActionsPopup::ScanLastActionTime() {
@@ -318,7 +318,7 @@ void OrderActionsPopup::OnCompletedOrderHandler(IOrder2*) { OnPressedClosePopup(
 void OrderActionsPopup::OnPressedClosePopup() {
     if (closed) return;
     closed = true;
-    CancelCalls(kScanCall);
+    CancelCalls(kStatusScanCall);
     BasePopup::OnPressedClosePopup();
     if (_cameraFocused) {
         IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;

@@ -42,13 +42,7 @@ const BuildingProfile::BuildingLevel* Row(const BuildingProfile* profile, int in
     return &profile->BuildingLevels()[static_cast<size_t>(index)];
 }
 
-engine::GameObject* CopyUnderParent(engine::GameObject& original) {
-    engine::Transform* parent = original.transform().parent();
-    engine::GameObject* copy = engine::Instantiate(original, parent ? &parent->gameObject() : nullptr);
-    if (copy) copy->SetActive(true);
-    return copy;
-}
-
+using screens::CopyUnderParent;
 using screens::Localized;
 using screens::SetText;
 using screens::Show;
