@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/pvp/IPvPLootPopup.h"
 #include "core/popups/BasePopup.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -44,17 +45,15 @@ private:
 
 // After a won raid: the opponent's storage and a line per character that fought; a tap moves a
 // whole stack across. When it closes, the battle reads what each character took.
-class PvPStealFromOpponentStoragePopup : public BasePopup {
+class PvPStealFromOpponentStoragePopup : public BasePopup, public IPvPLootPopup {
 public:
-    static constexpr std::string_view kPath = "UI/Popups/PvP/PvPStealFromOpponentStorage";
-
     PvPStealFromOpponentStoragePopup();
     ~PvPStealFromOpponentStoragePopup() override;
 
     // args[0]: the opponent's reward (std::shared_ptr<PvPDataReward>).
     void Setup(const PopupArgs& args) override;
     // One entry per character line, with the items of its open slots.
-    std::vector<std::shared_ptr<PvPStealItemsByChar>> TakeItemsByChar() const { return _board.TakeItemsByChar(); }
+    std::vector<std::shared_ptr<PvPStealItemsByChar>> TakeItemsByChar() const override { return _board.TakeItemsByChar(); }
     const PvPLootBoard& Board() const { return _board; }
 
     void OnOpponentSlotClicked(StorageSlotView* view);
