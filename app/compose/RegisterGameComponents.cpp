@@ -260,6 +260,8 @@
 #include "ui/meta/CastleRepairPopup.h"
 #include "ui/pvp/PvPRatingsTablePopup.h"
 #include "ui/pvp/PvPStealFromOpponentStoragePopup.h"
+#include "battle/pvp/BattlePvPController.h"
+#include "battle/pvp/PvPCampScenery.h"
 #include "ui/meta/LevelUpPopup.h"
 #include "ui/meta/MainUiView.h"
 #include "ui/meta/MetaDebugCheats.h"
@@ -395,6 +397,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<PvPRatingsTableLine>("PvPRatingsTableLine");
     registry.Register<PvPStealFromOpponentStoragePopup>("PvPStealFromOpponentStoragePopup");
     registry.Register<UIPvPCharacterLine>("UIPvPCharacterLine");
+    // the raid on a rival camp
+    registry.Register<BattlePvPController>("BattlePvPController");
+    registry.Register<InitStatePvP>("InitStatePvP");
+    registry.Register<BattleUnitPlacesCleaner>("BattleUnitPlacesCleaner");
+    registry.Register<PvPCampBuilding>("PvPCampBuilding");
+    registry.Register<PvPCampResource>("PvPCampResource");
     registry.Register<RepairPhaseState>("RepairPhaseState");
     // message bus and input relays
     registry.Register<BaseTapEventsSender>("BaseTapEventsSender");
