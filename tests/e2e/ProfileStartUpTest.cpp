@@ -50,10 +50,11 @@ struct DataFolder {
     DataFolder() {
         std::string pattern = (fs::temp_directory_path() / "profile-e2e-XXXXXX").string();
         path = mkdtemp(pattern.data()) ? pattern : std::string();
+        root = path;
     }
     ~DataFolder() {
         std::error_code ignored;
-        fs::remove_all(path, ignored);
+        fs::remove_all(root, ignored);
     }
     std::string Profile() const { return path + "/profile.json"; }
     // The files kept aside from `name`.
@@ -66,6 +67,7 @@ struct DataFolder {
         return found;
     }
     std::string path;
+    std::string root;   // what the folder removes: `path` may be moved further down inside it
 };
 
 // One run of the game: the Main scene on that data folder, through its start-up.
@@ -457,4 +459,40 @@ TEST(ProfileStartUp, DamagedProfilesLoseAndDoubleNothingThePlayerOwns) {
             break;
         }
     }
+}
+
+// A load that throws (here: a profile needing mending whose copy cannot be kept, because the copy's
+// name would pass the longest path the system takes) is a failed load: the start stops with exit 1
+// and makes nothing in the profile's place. The file and its backup stay byte for byte.
+TEST(ProfileStartUp, ALoadThatThrowsStopsTheStartAndLosesNothing) {
+    // A folder whose profile, backup and temporary file names fit the system's path limit, and
+    // whose "profile.json.corrupt-<time>" does not.
+    constexpr size_t kPathMax = 4096;
+    constexpr size_t kFolderLength = kPathMax - 30;
+    DataFolder folder;
+    while (folder.path.size() < kFolderLength) {
+        folder.path += "/" + std::string(std::min<size_t>(200, kFolderLength - folder.path.size() - 1), 'd');
+    }
+    ASSERT_EQ(folder.path.size(), kFolderLength);
+    fs::create_directories(folder.path);
+
+    Json damaged = Json::parse(PlayedProfile());
+    damaged["HardCoins"] = -40;   // loaded mended, so a copy must be kept first
+    const std::string bad = damaged.dump(4);
+    const std::string backup = WriteProfileJson(SavedProfile(5, "Backup"));
+    WriteBytes(folder.Profile(), bad);
+    WriteBytes(engine::BackupPath(folder.Profile()), backup);
+    LogCapture::ExpectError("The profile could not be loaded");
+    LogCapture::ExpectError("The game cannot start");
+
+    {
+        GameRun run(folder);
+        EXPECT_EQ(engine::Application::exitCode(), 1);
+        EXPECT_EQ(run.logic->Level().Value(), 0) << "nothing was loaded and nothing made";
+        EXPECT_TRUE(LogCapture::Contains("no copy of it can be kept"));
+        run.world.StepSeconds(3.0);   // the quiet ticks of a start that stopped save nothing either
+    }
+    EXPECT_EQ(ReadBytes(folder.Profile()), bad);
+    EXPECT_EQ(ReadBytes(engine::BackupPath(folder.Profile())), backup);
+    EXPECT_TRUE(folder.Kept().empty());
 }

@@ -240,6 +240,8 @@ TEST(MedicalTent, TheSpeedUpButtonHealsThroughTheSpeedUpPopupAndTheTentComesBack
     } cases[] = {
         {"one speed-up of 60 s on 60 s left", 400.f, Case::Use, 1000.f, 60},
         {"finish with 20 s left is free", 800.f, Case::FinishNow, 1000.f, 60},
+        {"finish with exactly 30 s left is free", 700.f, Case::FinishNow, 1000.f, 60},
+        {"finish with 31 s left costs 50", 690.f, Case::FinishNow, 1000.f, 10},
         {"finish with 60 s left costs 50", 400.f, Case::FinishNow, 1000.f, 10},
         {"closing changes nothing", 400.f, Case::Close, 400.f, 60},
     };
@@ -260,6 +262,13 @@ TEST(MedicalTent, TheSpeedUpButtonHealsThroughTheSpeedUpPopupAndTheTentComesBack
         ASSERT_NE(speedup, nullptr);
         EXPECT_FALSE(tent->gameObject().activeSelf()) << "hidden behind the speed-up popup";
         EXPECT_EQ(speedup->GetNeedSeconds(), static_cast<int>((1000.f - c.hp) * 0.1f));
+        // The finish button says what a tap will cost before the player taps it.
+        const bool free = c.action == Case::FinishNow && c.coinsAfter == 60;
+        if (c.action == Case::FinishNow) {
+            EXPECT_EQ(speedup->FinishFree(), free);
+            EXPECT_EQ(camp.TextAt(*speedup, "Window/FinishButton/Price"), free ? "Finish for free" : "50");
+            EXPECT_EQ(speedup->transform().Find("Window/FinishButton/Coin")->gameObject().activeSelf(), !free);
+        }
 
         if (c.action == Case::Use) speedup->OnButtonPressedSpeedup();
         if (c.action == Case::FinishNow) speedup->OnButtonPressedFinishNow();
