@@ -7,6 +7,7 @@
 #include "data/items/ItemConstants.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemProfile.h"
+#include "data/saves/ProfileRepair.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -51,9 +52,16 @@ void Storage::AddOpenSlots(int slots) {
         engine::Log::Error("Cannot open a negative number of storage slots (" + std::to_string(slots) + ")");
         return;
     }
-    _openSlots = static_cast<int>(std::min<long long>(static_cast<long long>(_openSlots) + slots, INT_MAX));
-    if (slots > 0 && _inventory) _inventory->OnStorageSlotsOpened.Invoke();
+    const int before = _openSlots;
+    _openSlots = static_cast<int>(std::min<long long>(static_cast<long long>(_openSlots) + slots, ProfileLimits::kMaxOpenSlots));
+    if (_openSlots < before) _openSlots = before;   // a count read from an older profile above the limit stays
+    if (before + slots > _openSlots) {
+        engine::Log::Warning("The storage's open slots stop at " + std::to_string(ProfileLimits::kMaxOpenSlots));
+    }
+    if (_openSlots > before && _inventory) _inventory->OnStorageSlotsOpened.Invoke();
 }
+
+bool Storage::CanOpenMoreSlots() const { return _openSlots < ProfileLimits::kMaxOpenSlots; }
 
 bool Storage::AddToStack(const ItemPtr& itemToAdd, bool addToInventory) {
     if (!itemToAdd) {
@@ -167,23 +175,28 @@ void Storage::RemoveFromStack(const ItemPtr& itemToRemove, int amount, bool simp
                            ItemIdOf(*itemToRemove) + " from the storage");
         return;
     }
-    std::vector<StorageSlot*> slots = FindSlotsFor(*itemToRemove, true, slots_with_only_uniq_id);
+    TakeFromSlots(*itemToRemove, amount, slots_with_only_uniq_id);
+    if (_inventory) _inventory->RemoveItem(itemToRemove, amount, simple_comparsion);
+}
+
+int Storage::TakeFromSlots(const IItem& item, int amount, bool slots_with_only_uniq_id) {
+    std::vector<StorageSlot*> slots = FindSlotsFor(item, true, slots_with_only_uniq_id);
     std::vector<StorageSlot*> marked;
-    int rest = amount;
+    int rest = std::max(amount, 0);
     for (size_t i = slots.size(); i-- > 0;) {
         StorageSlot* slot = slots[i];
         if (slot->Amount() <= 0) {
             marked.push_back(slot);
             continue;
         }
+        if (rest == 0) break;
         const int take = std::min(rest, slot->Amount());
         slot->RemoveFromStack(take);
         rest -= take;
         if (slot->Amount() == 0) marked.push_back(slot);
-        if (rest == 0) break;
     }
     DropEmptySlots(marked);
-    if (_inventory) _inventory->RemoveItem(itemToRemove, amount, simple_comparsion);
+    return std::max(amount, 0) - rest;
 }
 
 void Storage::RemoveFromSelectedSlot(StorageSlot& slot, int amount) {

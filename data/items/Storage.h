@@ -37,7 +37,10 @@ public:
     // set-up
     // Binds the inventory, opens the first 25 slots and lays out `items`.
     void Setup(ItemInventory* inventory, std::span<const ItemPtr> items, bool addToInventory);
+    // More open slots; they stop at the most a profile may hold (ProfileLimits::kMaxOpenSlots).
     void AddOpenSlots(int slots);
+    // Whether another slot can still be opened.
+    bool CanOpenMoreSlots() const;
     // Empties the shelf (the inventory is not touched): the re-stacking lays it out again.
     void ClearSlots() { _slots.clear(); }
 
@@ -56,6 +59,9 @@ public:
     // removing
     // Takes the amount from the item's slots, the last first, then from the inventory.
     void RemoveFromStack(const ItemPtr& itemToRemove, int amount, bool simple_comparsion, bool slots_with_only_uniq_id);
+    // Takes up to `amount` of the item's profile out of the slots alone (the last slots first) and
+    // returns how much they gave; the inventory's count is left to the caller.
+    int TakeFromSlots(const IItem& item, int amount, bool slots_with_only_uniq_id);
     // Takes the amount from that slot (a shortfall from the other slots of its entry, the last
     // first) and from the inventory entry the slot shows.
     void RemoveFromSelectedSlot(StorageSlot& slot, int amount);

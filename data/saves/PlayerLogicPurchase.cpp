@@ -102,13 +102,17 @@ void PlayerLogic::BuyStorageSlots(int storageIndex, int slotsToBuy) {
                            std::to_string(slotsToBuy) + " slots for");
         return;
     }
+    if (!storages[static_cast<size_t>(storageIndex)]->CanOpenMoreSlots()) {
+        engine::Log::Warning("The storage's slots are at their most: the purchase is refused");
+        return;
+    }
     const int price = GetStorageSlotsLinePrice(storageIndex);
     engine::Ref<PlayerLogic> self(this);
     auto bought = [self, storageIndex, slotsToBuy, price] {
         PlayerLogic* logic = self.Get();
         if (!logic) return;
         const auto& now = logic->_inventory->Storages();
-        if (storageIndex >= static_cast<int>(now.size())) {
+        if (storageIndex >= static_cast<int>(now.size()) || !now[static_cast<size_t>(storageIndex)]->CanOpenMoreSlots()) {
             logic->AddCoins(price);
             return;
         }

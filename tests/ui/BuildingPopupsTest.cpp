@@ -17,6 +17,7 @@
 #include "data/items/StorageSlot.h"
 #include "data/orders/IOrder2.h"
 #include "data/records/BuildingData.h"
+#include "data/saves/ProfileRepair.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -532,6 +533,18 @@ TEST(StoragePopup, ShowsTheFilledSlotsInTheStoragesOrderThenTheEmptyOnesThenALoc
     camp.Give("id-item-fibre1", 4);
     EXPECT_EQ(StorageCamp::Shown(*popup).size(), 30u);
     EXPECT_EQ(popup->Slots().front()->Slot()->ItemId(), "id-item-fibre1");
+}
+
+// A storage at the most open slots a profile holds has no line left to sell: no locked line, no
+// unlock button.
+TEST(StoragePopup, AStorageAtItsMostSlotsOffersNoLineToBuy) {
+    StorageCamp camp;
+    Storage& storage = *camp.player->Inventory().DefaultStorage();
+    storage.AddOpenSlots(ProfileLimits::kMaxOpenSlots - storage.OpenSlots());
+    StoragePopup* popup = camp.Open();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(StorageCamp::Shown(*popup), Expected({}, ProfileLimits::kMaxOpenSlots, 0));
+    EXPECT_FALSE(camp.Part(*popup, "SafeArea/Window/List/Content/UnlockButton").activeSelf());
 }
 
 TEST(StoragePopup, RemovingTheSelectedSlotThrowsTheWholeStackAwayAndLetsWaitingOrdersIn) {

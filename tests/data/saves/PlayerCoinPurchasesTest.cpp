@@ -21,6 +21,7 @@
 #include "data/records/CharacterData.h"
 #include "data/records/GDM_PvP.h"
 #include "data/records/GDM_Van.h"
+#include "data/saves/ProfileRepair.h"
 #include "data/saves/ServerPlayer.h"
 #include "engine/scene/Component.h"
 
@@ -255,6 +256,29 @@ TEST_F(CoinPurchases, WhatCannotBeBoughtTakesNoCoins) {
     testsupport::LogCapture::ExpectError("no level above 2");
     logic->BuyUpgradeVan(nullptr, 120, false, nullptr);
     EXPECT_EQ(Coins(), 1000 - 80 - 120);
+}
+
+// Storage lines stop at the most open slots a profile may hold: the last line is sold, then no
+// more, and a refused line takes no coin; a granted line stops there too.
+TEST_F(CoinPurchases, StorageLinesStopAtTheMostOpenSlots) {
+    constexpr int kMost = ProfileLimits::kMaxOpenSlots;
+    logic->Inventory().DefaultStorage()->AddOpenSlots(kMost - 5 - OpenSlots());
+    ASSERT_EQ(OpenSlots(), kMost - 5);
+    SetCoins(100000);
+    const int price = logic->GetStorageSlotsLinePrice(0);
+    logic->BuyStorageSlots(0, 5);
+    world.Step();
+    EXPECT_EQ(OpenSlots(), kMost);
+    EXPECT_EQ(Coins(), 100000 - price);
+
+    logic->BuyStorageSlots(0, 5);
+    world.Step();
+    EXPECT_EQ(OpenSlots(), kMost);
+    EXPECT_EQ(Coins(), 100000 - price);
+    EXPECT_EQ(Shop(), nullptr);
+    EXPECT_TRUE(testsupport::LogCapture::Contains("at their most"));
+    logic->AddStorageSlots(5);
+    EXPECT_EQ(OpenSlots(), kMost);
 }
 
 // The building went up by its order while the player was in the shop: the coins paid at the

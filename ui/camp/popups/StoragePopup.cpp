@@ -118,10 +118,13 @@ void StoragePopup::PopulateStorageSlots(Storage& storage) {
         if (!view) break;
         view->SetEmpty();
     }
-    for (int i = 0; i < kSlotsPerLine; ++i) {
+    // A storage at its most open slots has no line left to buy.
+    const bool canBuy = storage.CanOpenMoreSlots();
+    for (int i = 0; canBuy && i < kSlotsPerLine; ++i) {
         if (StorageSlotView* view = AddView()) view->SetLocked(true);
     }
     if (engine::RectTransform* unlock = _unlockButton.Get()) {
+        unlock->gameObject().SetActive(canBuy);
         unlock->SetAnchoredPosition({unlock->anchoredPosition().x, kUnlockButtonHeight});
         const int price = _playerLogic ? _playerLogic->GetStorageSlotsLinePrice(_curStorageIndex) : 0;
         if (auto* label = unlock->gameObject().GetComponentInChildren<engine::Text>(true)) {
