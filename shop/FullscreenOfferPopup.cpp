@@ -57,7 +57,7 @@ void FullscreenOfferPopup::Setup(const OfferInfo& offer, const OfferData* record
 
     const int left = offer.PurchaseLimit - (record ? record->PurchasedTimes() : 0);
     Show(_canBePurchasedObj, left > 0);
-    if (left > 0) SetText(_canBePurchased, engine::Format(Localized("id-shop-ui-can-be-purchased"), left));
+    if (left > 0) SetText(_canBePurchased, shoptexts::PurchasesLeft(left));
 
     SetupContent();
 

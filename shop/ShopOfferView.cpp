@@ -50,7 +50,7 @@ void ShopOfferView::Setup(const OfferInfo& offer, const OfferData& record, ShowH
     StartCountdown();
     const int left = offer.PurchaseLimit - record.PurchasedTimes();
     Show(_canBePurchasedObj, left > 0);
-    if (left > 0) SetText(_canBePurchased, engine::Format(Localized("id-shop-ui-can-be-purchased"), left));
+    if (left > 0) SetText(_canBePurchased, shoptexts::PurchasesLeft(left));
     SetupContent(showHint, hideHint);
 }
 

@@ -5,6 +5,7 @@
 #include "core/DateTimeHelper.h"
 #include "data/items/IGameData.h"
 #include "data/records/ShopDataProfile.h"
+#include "engine/text/Format.h"
 #include "ui/ScreenHelpers.h"
 
 // Texts the offer views and the shop share.
@@ -34,6 +35,12 @@ inline int DiscountSecondsLeft(int lifeTime, int startTime) {
 inline std::string ProductPrice(const IGameData* gameData, const std::string& productId) {
     const ShopProduct* product = gameData ? gameData->ShopDataProfile().FindProduct(productId) : nullptr;
     return product ? screens::Localized(product->PriceTextId) : std::string("unknown");
+}
+
+// How many more times an offer can be taken: its own words for the last time.
+inline std::string PurchasesLeft(int left) {
+    if (left == 1) return screens::Localized("id-shop-ui-can-be-purchased-once");
+    return engine::Format(screens::Localized("id-shop-ui-can-be-purchased"), left);
 }
 
 } // namespace game::shoptexts

@@ -234,9 +234,15 @@ bool PlayerLogic::RepairCastleByOneItem(int resIndex, int amount) {
     const std::string& resourceId = needed.ItemProfile() ? needed.ItemProfile()->Id() : needed.UniqId();
     if (_inventory->GetItemAmount(resourceId) < amount) return false;
 
-    if (Storage* storage = _inventory->DefaultStorage()) {
-        storage->RemoveFromStack(std::make_shared<Item>(needed), amount, false, false);
+    // The count checked is the inventory's, by profile id: the same amount leaves it, whatever
+    // entries hold it (a stock of the profile's own class, a grant that found no free slot), and
+    // from the slots that show it, the default storage's first.
+    auto taken = std::make_shared<Item>(needed);
+    int rest = amount;
+    for (const auto& storage : _inventory->Storages()) {
+        if (rest > 0) rest -= storage->TakeFromSlots(*taken, rest, false);
     }
+    _inventory->RemoveItem(taken, amount, true);
     given.Add(amount);   // a surplus counts too
 
     bool phaseDone = true;

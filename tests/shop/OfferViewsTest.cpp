@@ -118,7 +118,7 @@ TEST(OfferWidgets, ATapOpensThePopupWhoseButtonGrantsTheOfferOnce) {
     EXPECT_EQ(camp.PopupText("TitleBar/Title"), "Starter pack");
     EXPECT_EQ(camp.PopupText("BuyButton/Price"), "€1.99");
     EXPECT_EQ(camp.PopupText("FullPrice/Text"), "€4.99");
-    EXPECT_EQ(camp.PopupText("PurchasesLeft/Text"), "Can be taken 1 more times");
+    EXPECT_EQ(camp.PopupText("PurchasesLeft/Text"), "Can be taken once more");
     EXPECT_EQ(camp.PopupText("Timer/Time"), "Ends in 1d 00:00:00");
     // What it holds, in order: the coins, then the items.
     std::vector<std::string> counts;
@@ -150,5 +150,10 @@ TEST(FullscreenOfferPopup, WithoutARecordItCountsFromTheLifeTimeLessAHundredSeco
     popup->Setup(*starter, nullptr);
     camp.world.Step();
     EXPECT_EQ(camp.PopupText("Timer/Time"), "Ends in " + shoptexts::Countdown(86400 - 100));
-    EXPECT_EQ(camp.PopupText("PurchasesLeft/Text"), "Can be taken 1 more times");
+    EXPECT_EQ(camp.PopupText("PurchasesLeft/Text"), "Can be taken once more");
+    OfferInfo thrice = *starter;
+    thrice.PurchaseLimit = 3;
+    popup->Setup(thrice, nullptr);
+    camp.world.Step();
+    EXPECT_EQ(camp.PopupText("PurchasesLeft/Text"), "Can be taken 3 more times");
 }

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "data/items/Item.h"
+#include "data/items/ItemFood.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/records/BuildingData.h"
@@ -88,6 +89,34 @@ TEST_F(PlayerBuildingsTest, CastleIsRepairedResourceByResourceAndPhaseByPhase) {
     EXPECT_EQ(logic->CastleData().ActivePhaseIndex(), 1);
     world.Step();
     EXPECT_EQ(recording.saved.size(), 5u);
+}
+
+// What the castle takes leaves the stock wherever it lies: a stew stocked as the food it is (not
+// the plain item the castle's table names), and wood of which a part found no free slot.
+TEST_F(PlayerBuildingsTest, TheCastleTakesItsResourcesFromTheWholeStock) {
+    ItemPtr stews = ItemInventory::CreateStockItem(Item(stew, 4), gameData);
+    ASSERT_NE(std::dynamic_pointer_cast<ItemFood>(stews), nullptr);
+    ASSERT_TRUE(logic->Inventory().DefaultStorage()->AddToStack(stews, true));
+    Stock(wood, 6);
+    logic->Inventory().AddItem(std::make_shared<Item>(wood, 4));   // in the inventory, in no slot
+    auto inSlots = [&](const char* id) {
+        int n = 0;
+        for (const auto& storage : logic->Inventory().Storages()) {
+            for (const auto& slot : storage->Slots()) n += slot->ItemId() == id ? slot->Amount() : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(logic->Inventory().GetItemAmount(kWood), 10);
+
+    EXPECT_TRUE(logic->RepairCastleByOneItem(1, 3));
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kStew), 1);
+    EXPECT_EQ(inSlots(kStew), 1);
+    EXPECT_TRUE(logic->RepairCastleByOneItem(0, 10));
+    EXPECT_EQ(Applied(0, 0), 10);
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), 0);
+    EXPECT_EQ(inSlots(kWood), 0);
+    EXPECT_FALSE(logic->RepairCastleByOneItem(1, 2)) << "one stew left, not two";
+    EXPECT_EQ(logic->Inventory().GetItemAmount(kStew), 1);
 }
 
 TEST_F(PlayerBuildingsTest, CastleButtonFollowsTheEnemiesMetOnTheMap) {
