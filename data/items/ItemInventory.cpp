@@ -98,15 +98,33 @@ bool ItemInventory::ExistItems(std::span<const ItemPtr> items) const {
 
 // --- changes --------------------------------------------------------------------------------
 
+const std::vector<ItemPtr>* ItemInventory::EntriesOfProfile(const IItem& item) const {
+    static const std::vector<ItemPtr> none;
+    if (!item.ItemProfile()) return &none;   // an item without a profile equals no entry
+    auto found = _entriesByProfile.find(item.ItemProfile()->Id());
+    return found == _entriesByProfile.end() ? &none : &found->second;
+}
+
 ItemPtr ItemInventory::FindEqual(const IItem& item) const {
-    for (const ItemPtr& entry : _items) {
+    const std::vector<ItemPtr>& entries = _byProfileIndexed ? *EntriesOfProfile(item) : _items;
+    for (const ItemPtr& entry : entries) {
         if (entry->Equal(&item, true)) return entry;
     }
     return nullptr;
 }
 
 bool ItemInventory::IsEntry(const IItem& item) const {
-    return std::any_of(_items.begin(), _items.end(), [&](const ItemPtr& entry) { return entry.get() == &item; });
+    const std::vector<ItemPtr>& entries = _byProfileIndexed && item.ItemProfile() ? *EntriesOfProfile(item) : _items;
+    return std::any_of(entries.begin(), entries.end(), [&](const ItemPtr& entry) { return entry.get() == &item; });
+}
+
+void ItemInventory::IndexEntriesByProfile(bool on) {
+    _entriesByProfile.clear();
+    _byProfileIndexed = on;
+    if (!on) return;
+    for (const ItemPtr& entry : _items) {
+        if (entry->ItemProfile()) _entriesByProfile[entry->ItemProfile()->Id()].push_back(entry);
+    }
 }
 
 void ItemInventory::KeepUniqIdDistinct(IItem& item) const {
@@ -136,6 +154,7 @@ void ItemInventory::AddItem(const ItemPtr& itemToAdd, bool renewDuplicateId) {
     } else {
         if (renewDuplicateId) KeepUniqIdDistinct(*itemToAdd);
         _items.push_back(itemToAdd);
+        if (_byProfileIndexed && itemToAdd->ItemProfile()) _entriesByProfile[itemToAdd->ItemProfile()->Id()].push_back(itemToAdd);
     }
     OnItemAdded.Invoke(itemToAdd);
 }
@@ -147,6 +166,7 @@ int ItemInventory::RemoveItem(const ItemPtr& itemToRemove, int amount, bool simp
                            ItemIdOf(*itemToRemove) + " from the inventory");
         return 0;
     }
+    if (_byProfileIndexed) IndexEntriesByProfile(false);
     int removed = 0;
     if (simple_comparsion) {
         // By profile id alone, whatever the class or wear, the first entries first.
@@ -275,6 +295,11 @@ ServerPlayerInventory ItemInventory::Serialize() const {
 }
 
 void ItemInventory::Deserialize(const ServerPlayerInventory& record, const SerializerParams& prms) {
+    struct Indexed {
+        ItemInventory& inventory;
+        ~Indexed() { inventory.IndexEntriesByProfile(false); }
+    } indexed{*this};
+    IndexEntriesByProfile(true);
     for (const ServerPlayerItem& itemRecord : record.Items) {
         ItemPtr item = CreateItem(itemRecord, prms.itemProfiles);
         auto* readable = dynamic_cast<Item*>(item.get());

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/items/IItem.h"
@@ -96,12 +97,20 @@ private:
 
     void AddItem(const ItemPtr& itemToAdd, bool renewDuplicateId);
     ItemPtr FindEqual(const IItem& item) const;
+    // The entries of the item's profile while they are indexed (see _entriesByProfile).
+    const std::vector<ItemPtr>* EntriesOfProfile(const IItem& item) const;
+    void IndexEntriesByProfile(bool on);
     // Whether this very object is an entry (adding it again would count it twice).
     bool IsEntry(const IItem& item) const;
     // Gives `item` a new unique id when it would become an entry beside another of that id.
     void KeepUniqIdDistinct(IItem& item) const;
 
     std::vector<ItemPtr> _items;
+    // While a record is read: the entries by profile id. An equal entry always shares the item's
+    // profile, so each item read is compared with the few entries of its own profile, and a large
+    // stock reads in linear time. Any removal meanwhile drops it (the lists would go stale).
+    std::unordered_map<std::string_view, std::vector<ItemPtr>> _entriesByProfile;
+    bool _byProfileIndexed = false;
     std::vector<std::unique_ptr<Storage>> _storages;
     std::vector<ServerPlayerItem> _keptItemRecords;
 };
