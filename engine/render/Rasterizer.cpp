@@ -672,11 +672,27 @@ struct Band {
     uint8_t* states;
     int y0, x0, x1;
     const RasterTexturePlanes* texturePlanes;
+    uint32_t background = 0;
     float* DepthAt(int x, int y) const { return depth + static_cast<size_t>(y - y0) * static_cast<size_t>(x1 - x0) + (x - x0); }
     uint8_t& State(int y) const { return states[y - y0]; }
     void StartRow(int y) const {
         spans::Fill(DepthAt(x0, y), x1 - x0, 1.f);
         State(y) = kStarted;
+    }
+    // What lies behind, in place before anything blends onto the row (or is drawn without
+    // writing depth, which the background would later paint over): the background wherever
+    // nothing is drawn yet. Rows nothing blends onto never pay for it.
+    void Backdrop(int y) const {
+        uint8_t& state = State(y);
+        if (state == kCovered) return;
+        uint32_t* row = fb.Pixels(y) + x0;
+        if (state == kUntouched) {
+            spans::Fill(row, x1 - x0, background);
+            spans::Fill(DepthAt(x0, y), x1 - x0, 1.f);
+        } else {
+            spans::FillWhereFar(row, DepthAt(x0, y), x1 - x0, background);
+        }
+        state = kCovered;
     }
 };
 
@@ -741,6 +757,7 @@ void RowRuns(const RasterPolygon& t, int y, const Band& band, int first[4], int 
 void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
     const float dz = static_cast<float>(t.z.dx);
     const bool opaqueFlat = !t.texture && !t.translucent && t.writeDepth;
+    const bool needsBackdrop = t.translucent || !t.writeDepth;
     const spans::GroupFill groups(t.groups, dz, t.color, t.nearCheck);
     // A band filled over part of the view only (the rest kept from the last frame) takes a small
     // polygon's fixed runs only when they lie within its columns.
@@ -761,6 +778,7 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
             continue;
         }
         if (xs > xe) continue;
+        if (needsBackdrop) band.Backdrop(y);
         const int count = xe - xs + 1;
         float* depth = band.DepthAt(xs, y);
         const float z0 = static_cast<float>(t.z.At(xs, y));
@@ -839,7 +857,7 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
     s.bandDepth.resize(static_cast<size_t>(width) * kBandRows + spans::kSlack);
     s.rowStates.resize(kBandRows);
     const uint32_t background = Color32::From(view.background).Packed();
-    Band band{fb, s.bandDepth.data(), s.rowStates.data(), y0, x0, x1, s.texturePlanes.data()};
+    Band band{fb, s.bandDepth.data(), s.rowStates.data(), y0, x0, x1, s.texturePlanes.data(), background};
     for (size_t b = 0; b < bands; ++b) {
         band.y0 = y0 + static_cast<int>(b) * kBandRows;
         const int bandEnd = std::min(y1, band.y0 + kBandRows);
@@ -860,8 +878,9 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
                 if (!view.clear) {
                     std::copy_n(fb.DepthRow(y) + bx0, bwidth, band.DepthAt(bx0, y));
                     band.State(y) = Band::kCovered;
-                } else if (s.bandBlends[b]) {
-                    // Blending needs what is behind in place first.
+                } else if (s.bandBlends[b] && keepDepth) {
+                    // Blending needs what is behind in place first (without depths kept for
+                    // later, each row gets it when the first blend reaches it: see Backdrop).
                     spans::Fill(fb.Pixels(y) + bx0, bwidth, background);
                     spans::Fill(band.DepthAt(bx0, y), bwidth, 1.f);
                     band.State(y) = Band::kCovered;
