@@ -376,6 +376,31 @@ TEST(Rasterizer, ViewsAndTranslucencyLayerOverWhatIsAlreadyDrawn) {
     EXPECT_EQ(fb.GetPixel(kW / 2, kH - 2), Color32::From(Color::blue()));
 }
 
+// A translucent box blends over what lies behind it in this frame (the ground, the sky), never over
+// what the framebuffer held before: framebuffers holding different old pixels come out the same,
+// and none of the old pixels shows.
+TEST(Rasterizer, TranslucencyBlendsOverThisFramesPictureNotTheOldPixels) {
+    WorldScene s;
+    s.box->transform().SetPosition({0, 1.5f, 0});
+    s.box->transform().SetLocalScale({6, 4, 1});
+    s.box->SetColor({1.f, 0.f, 0.f, 0.5f});
+    const Color32 old[] = {Color32::From(Color(1.f, 0.f, 1.f, 1.f)), Color32::From(Color(0.f, 1.f, 1.f, 1.f))};
+    std::vector<uint32_t> drawn[2];
+    for (int i = 0; i < 2; ++i) {
+        Framebuffer fb;
+        fb.Resize(kW, kH);
+        for (int y = 0; y < kH; ++y) std::fill_n(fb.Pixels(y), kW, old[i].Packed());
+        Rasterizer r(fb);
+        r.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+        for (int y = 0; y < kH; ++y) drawn[i].insert(drawn[i].end(), fb.Pixels(y), fb.Pixels(y) + kW);
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    for (const Color32& o : old) EXPECT_EQ(std::count(drawn[0].begin(), drawn[0].end(), o.Packed()), 0);
+    // The box shows over both: red blended over the green ground and over the blue sky.
+    std::set<uint32_t> tones(drawn[0].begin(), drawn[0].end());
+    EXPECT_GE(tones.size(), 4u) << "sky, ground, and the box over each";
+}
+
 TEST(UIRendering, RotatedImagesGoThroughTheirProjectiveMap) {
     UIScene ui;
     Screen::SetSize(kW, kH);
