@@ -35,7 +35,7 @@ uint64_t BattleSeedOf(const std::string& poiId, int battlesCount) {
     return h ^ (static_cast<uint64_t>(static_cast<uint32_t>(battlesCount)) * 0x9E3779B97F4A7C15ull);
 }
 
-template <class T> std::vector<T*> LiveOf(const std::vector<engine::Ref<T>>& refs) {
+template <class T> std::vector<T*> BattleLiveOf(const std::vector<engine::Ref<T>>& refs) {
     std::vector<T*> live;
     for (const auto& r : refs) {
         if (T* t = r.Get()) live.push_back(t);
@@ -96,12 +96,14 @@ void BattleController::SetupCamera() {
     CameraController2* rig = _cameraController.Get();
     if (!rig) return;
     const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(1, engine::Screen::height()));
-    // a wide screen looks along the lines of both armies, a tall one across them
+    // a wide screen looks along the lines of both armies, a tall one across them; the rig keeps
+    // the downward tilt its template gives it
+    if (_cameraPitch < -360.f) _cameraPitch = rig->transform().localEulerAngles().x;
     if (aspect > 1.25f) {
-        rig->transform().SetEulerAngles({0.f, -90.f, 0.f});
+        rig->transform().SetEulerAngles({_cameraPitch, -90.f, 0.f});
         rig->SetMinMaxZoom(50.f, 50.f);
     } else {
-        rig->transform().SetEulerAngles({0.f, 0.f, 0.f});
+        rig->transform().SetEulerAngles({_cameraPitch, 0.f, 0.f});
         rig->SetMinMaxZoom(60.f, 60.f);
     }
     rig->SetCurrentZoom(CameraController2::CameraZoom::Min, true);
@@ -132,14 +134,16 @@ void BattleController::SetFirstReposInfo(std::vector<UnitController*> units, std
     myUnitPlaces.assign(unitPlaces.begin(), unitPlaces.end());
 }
 
-std::vector<UnitController*> BattleController::MyUnits() const { return LiveOf(myUnits); }
-std::vector<UnitController*> BattleController::EnemyUnits() const { return LiveOf(_enemyUnits); }
-std::vector<BattleUnitPlaceController*> BattleController::MyPlaces() const { return LiveOf(myUnitPlaces); }
+std::vector<UnitController*> BattleController::MyUnits() const { return BattleLiveOf(myUnits); }
+std::vector<UnitController*> BattleController::EnemyUnits() const { return BattleLiveOf(_enemyUnits); }
+std::vector<BattleUnitPlaceController*> BattleController::MyPlaces() const { return BattleLiveOf(myUnitPlaces); }
 
 void BattleController::ProcessWinLose(bool win) {
     float bossHealth = -1.f;
     if (UnitController* boss = _bossUnit.Get()) bossHealth = boss->MaxHP() > 0.f ? boss->HP() / boss->MaxHP() : 0.f;
     MapPointOfInterestEnemy* enemy = EnemyPoi();
+    _rewards = GetRewards();
+    _rewardsTaken = true;
     if (enemy) {
         enemy->DoBattle(bossHealth);
         if (win || enemy->IfLoseDoVisitToo()) enemy->DoVisit();

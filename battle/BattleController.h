@@ -63,7 +63,8 @@ public:
     // what the states and the screen read
     CameraController2* CameraController() const { return _cameraController.Get(); }
     IBattleUI* MyUI() const { return _myUI.Get(); }
-    std::vector<MapPointOfInterestRewardInfo> Rewards() { return GetRewards(); }
+    // The rewards as the point held them when the battle was decided (a won point goes from the map).
+    std::vector<MapPointOfInterestRewardInfo> Rewards() { return _rewardsTaken ? _rewards : GetRewards(); }
     // the units still there (they go when the fight ends) and the places
     std::vector<UnitController*> MyUnits() const;
     std::vector<UnitController*> EnemyUnits() const;
@@ -110,8 +111,11 @@ protected:
     float _bossHp = -1.f;
     engine::Ref<UnitController> _bossUnit;
     uint64_t _seed = 0;
+    float _cameraPitch = -1000.f;   // the rig's tilt in its template, read once
     std::unique_ptr<BattleSimulation> _simulation;
     bool _resultReported = false;
+    std::vector<MapPointOfInterestRewardInfo> _rewards;
+    bool _rewardsTaken = false;
     bool _won = false;
 };
 

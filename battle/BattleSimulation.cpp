@@ -11,11 +11,11 @@ namespace game {
 
 namespace {
 
-constexpr uint64_t kFnvPrime = 1099511628211ull;
+constexpr uint64_t kBattleFnvPrime = 1099511628211ull;
 
 uint64_t BattleHashBytes(uint64_t h, const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * kFnvPrime;
+    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * kBattleFnvPrime;
     return h;
 }
 

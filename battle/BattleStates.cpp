@@ -142,6 +142,7 @@ void InitState::SetupMyUnits() {
         BattleUnitPlaceController* chosen = *place;
         freePlaces.erase(place);
         unit->transform().SetPosition(chosen->transform().position());
+        unit->gameObject().SetName("Unit_" + character->Id());
         chosen->SetPlaceUnit(unit);
         unit->Setup(0, character);
         myUnits.push_back(unit);
@@ -166,6 +167,7 @@ void InitState::SetupEnemyUnits() {
             else if (mob && mob->MovingSpeed() <= 0.f && _stationaryMobUnitTemplate) tpl = _stationaryMobUnitTemplate.Get();
             UnitController* unit = CreateUnit(tpl, enemyArmyRoot.Get());
             if (!unit) return;
+            unit->gameObject().SetName("Unit_" + group.MobInfo + "_" + std::to_string(next));
             engine::Transform* point = enemyInitPoints[next++].Get();
             if (point) unit->transform().SetPosition(point->position());
             unit->transform().SetEulerAngles({0.f, 180.f, 0.f});

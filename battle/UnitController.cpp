@@ -28,7 +28,7 @@ namespace game {
 namespace {
 
 // A held weapon's values: its damage and, for bows and crossbows, its reach.
-void ApplyWeaponProfile(BattleUnitDesc& desc, const IItem* weapon) {
+void UnitApplyWeaponProfile(BattleUnitDesc& desc, const IItem* weapon) {
     const auto* profile = weapon ? dynamic_cast<const BattleWeaponItemProfile*>(weapon->ItemProfile()) : nullptr;
     desc.damage = profile ? profile->GetEffectValue(EffectType::DamagePower) : 0.f;
     if (profile && (profile->WeaponType() == WeaponType::Bow || profile->WeaponType() == WeaponType::Crossbow)) {
@@ -74,7 +74,7 @@ void UnitController::Setup(int /*placeIndex*/, CharacterData* charData) {
     _desc.ranged = false;
     const CharacterEquipment& equipment = charData->Equipment();
     _desc.weaponItem = equipment.GetWeaponItem();
-    ApplyWeaponProfile(_desc, _desc.weaponItem.get());
+    UnitApplyWeaponProfile(_desc, _desc.weaponItem.get());
     _desc.flatDefence = static_cast<int>(equipment.GetEffectValue(EffectType::DefencePower));
     for (const ItemPtr& piece : equipment.GetEquipmentsWithEffect(EffectType::DefencePower)) {
         const auto* profile = dynamic_cast<const EquipmentItemProfile*>(piece->ItemProfile());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/rx/Event.h"
+
 namespace engine {
 class Component;
 }
@@ -25,6 +27,16 @@ public:
     virtual ~IBattleController() = default;
 
     virtual void Setup(engine::Component* poi) = 0;
+};
+
+// The popup before a battle: the party, the foes, the rewards and the fight button. The map opens
+// it by its path, sets it up with the point and starts the battle when the fight button is pressed.
+class IBattleStartPopup {
+public:
+    virtual ~IBattleStartPopup() = default;
+
+    virtual void Setup(engine::Component* poi) = 0;
+    virtual engine::Event<>& OnFightButtonPressed() = 0;
 };
 
 } // namespace game

@@ -4,7 +4,10 @@
 
 #include "core/CommonHelper.h"
 #include "core/IDLCSystem.h"
+#include "core/Constants.h"
+#include "core/IBattleScene.h"
 #include "core/IGameController.h"
+#include "core/popups/BasePopup.h"
 #include "core/IGameFactory.h"
 #include "core/IUISystem.h"
 #include "core/LocalizationManager.h"
@@ -476,10 +479,28 @@ void AdventureMapController::ShowWoundedCharactersHints(MapPointOfInterest* poi)
 }
 
 void AdventureMapController::OpenBattleStartPopup(MapPointOfInterest* poi) {
-    // The battles are not in the game yet: the point says so and the van may drive on.
-    (void)poi;
-    Info("text-id-info-battle-not-there-yet");
-    UnlockPlayer();
+    BasePopup* popup = _services.uiSystem ? _services.uiSystem->OpenPopup<BasePopup>(Constants::BATTLE_START_POPUP) : nullptr;
+    auto* start = dynamic_cast<IBattleStartPopup*>(popup);
+    if (!start) {
+        // a build without the battle screens: the point says so and the van may drive on
+        if (popup) popup->OnPressedClosePopup();
+        Info("text-id-info-battle-not-there-yet");
+        UnlockPlayer();
+        return;
+    }
+    start->Setup(poi);
+    engine::Ref<AdventureMapController> self(this);
+    engine::Ref<MapPointOfInterest> point(poi);
+    start->OnFightButtonPressed()
+        .Subscribe([self, point] {
+            if (self && point && self->_services.gameController) self->_services.gameController->OpenBattle(point.Get());
+        })
+        .AddTo(*popup);
+    popup->OnClose()
+        .Subscribe([self] {
+            if (self) self->UnlockPlayer();
+        })
+        .AddTo(*this);
 }
 
 void AdventureMapController::OnPlayerVisitedPoi(MapPointOfInterest* poi) {

@@ -255,6 +255,8 @@
 #include "ui/character/ItemsPopup.h"
 #include "ui/character/MedicalTentPopup.h"
 #include "ui/meta/AdventureMapUI.h"
+#include "ui/battle/BattleStartPopup.h"
+#include "ui/battle/BattleUI.h"
 #include "ui/meta/AnimatedCounter.h"
 #include "ui/meta/DebugTools.h"
 #include "ui/meta/CastleRepairPopup.h"
@@ -516,6 +518,8 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<BattleUnitHealthLine>("BattleUnitHealthLine");
     registry.Register<BattleUnitPlaceController>("BattleUnitPlaceController");
     registry.Register<ObjectSelectorBattle>("ObjectSelectorBattle");
+    registry.Register<BattleUI>("BattleUI");
+    registry.Register<BattleStartPopup>("BattleStartPopup");
     registry.Register<FogOfWarController>("FogOfWarController");
     registry.Register<MapPointOfInterestDialogueInfo>("MapPointOfInterestDialogueInfo");
     registry.Register<MapPointOfInterestResource>("MapPointOfInterestResource");

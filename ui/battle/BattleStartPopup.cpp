@@ -1,0 +1,252 @@
+#include "ui/battle/BattleStartPopup.h"
+
+#include "core/Constants.h"
+#include "core/MessageBase.h"
+#include "engine/rx/MessageBroker.h"
+#include "core/GameContextRoot.h"
+#include "core/IGameFactory.h"
+#include "core/IUISystem.h"
+#include "core/worldui/MapPointOfInterestRewardInfo.h"
+#include "data/items/EquipmentItemProfile.h"
+#include "data/items/IGameData.h"
+#include "data/items/ItemInventory.h"
+#include "data/items/MobProfile.h"
+#include "data/records/AdventureMapData.h"
+#include "data/records/BossData.h"
+#include "data/records/CharacterData.h"
+#include "data/saves/IPlayerData.h"
+#include "data/saves/IPlayerLogic.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "map/MapPointOfInterestKinds.h"
+#include "ui/RewardItemView.h"
+#include "ui/ScreenHelpers.h"
+#include "ui/character/CharacterBattleInfoView.h"
+#include "ui/character/CharacterInfoIconView.h"
+#include "ui/character/ItemsPopup.h"
+
+namespace game {
+
+namespace {
+
+template <class T> T* StartPopupListCopy(T* tpl, std::vector<engine::Ref<engine::GameObject>>& made) {
+    if (!tpl) return nullptr;
+    engine::Transform* parent = tpl->transform().parent();
+    engine::GameObject* copy = engine::Instantiate(tpl->gameObject(), engine::Placement{parent ? &parent->gameObject() : nullptr});
+    if (!copy) return nullptr;
+    copy->SetActive(true);
+    made.emplace_back(copy);
+    return copy->template GetComponent<T>();
+}
+
+bool StartPopupIsWorkToolSlot(EquipmentType type) {
+    return static_cast<int>(type) >= static_cast<int>(EquipmentType::Scissors) && static_cast<int>(type) <= static_cast<int>(EquipmentType::Bucket);
+}
+
+} // namespace
+
+void BattleStartPopup::Inject() {
+    const engine::Container& services = GameContextRoot::Services();
+    _playerData = services.TryResolve<IPlayerData>();
+    _gameData = services.TryResolve<IGameData>();
+    _playerLogic = services.TryResolve<IPlayerLogic>();
+    _uiSystem = services.TryResolve<IUISystem>();
+}
+
+void BattleStartPopup::Setup(const PopupArgs& args) {
+    if (args.empty()) return;
+    if (const auto* poi = std::any_cast<engine::Component*>(&args[0])) Setup(*poi);
+}
+
+void BattleStartPopup::Setup(engine::Component* poi) {
+    Inject();
+    Clear();
+    if (auto* enemy = dynamic_cast<MapPointOfInterestEnemy*>(poi)) SetupMob(*enemy);
+}
+
+void BattleStartPopup::Clear() {
+    for (auto& made : _made) {
+        if (engine::GameObject* o = made.Get()) scene().Destroy(*o);
+    }
+    _made.clear();
+    _charInfoViews.clear();
+}
+
+void BattleStartPopup::SetupCharacters() {
+    for (auto& view : _charInfoViews) {
+        if (CharacterBattleInfoView* v = view.Get()) scene().Destroy(v->gameObject());
+    }
+    _charInfoViews.clear();
+    if (!_playerData) return;
+    for (CharacterData* character : _playerData->Characters()) {
+        if (!character || !character->HealingBuildingId().Value().empty()) continue;
+        std::vector<engine::Ref<engine::GameObject>> made;
+        CharacterBattleInfoView* view = StartPopupListCopy(_playerCharacterBattleViewTemplate.Get(), made);
+        if (!view) continue;
+        view->gameObject().SetName("Character_" + character->Id());
+        view->Setup(character);
+        view->OnEquipmentItemClick.Remove(this, &BattleStartPopup::OnEquipmentItemViewClick);
+        view->OnEquipmentItemClick.Add(this, &BattleStartPopup::OnEquipmentItemViewClick);
+        _charInfoViews.emplace_back(view);
+    }
+}
+
+void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {
+    if (_playerLogic) _playerLogic->RecalculateBattlePower();
+    if (_playerData) {
+        for (CharacterData* character : _playerData->Characters()) {
+            if (character) character->ApplyBattleHP();
+        }
+    }
+    SetupCharacters();
+    // the boss met before keeps the share of its hit points it was left with
+    const BossData* boss = nullptr;
+    if (_playerData) {
+        for (const BossData& record : _playerData->AdventureMapsData().BossPoi()) {
+            if (record.Id() == poi.Id()) {
+                boss = &record;
+                break;
+            }
+        }
+    }
+    int enemyPower = 0;
+    for (const MapPOIInfo& group : poi.Enemies()) {
+        const MobProfile* mob = _gameData ? _gameData->GetMob(group.MobInfo) : nullptr;
+        if (!mob) continue;
+        enemyPower += mob->BattlePower() * group.Amount;
+        if (group.Amount <= 0) continue;
+        const float hp = boss && mob->IsBoss() ? boss->Hp() * static_cast<float>(mob->HP()) : static_cast<float>(mob->HP());
+        if (CharacterInfoIconView* view = StartPopupListCopy(_enemyCharacterViewTemplate.Get(), _made)) {
+            view->gameObject().SetName("Enemy_" + group.MobInfo);
+            view->Setup(mob->Icon(), hp, static_cast<float>(mob->HP()), group.Amount);
+        }
+    }
+    int rewardIndex = 0;
+    for (MapPointReward& reward : poi.Rewards()) {
+        MapPointOfInterestRewardInfo info;
+        info.HardCoins = reward.HardCoins();
+        if (!reward.ItemProfileId().empty()) {
+            info.ItemProfile = _gameData ? _gameData->GetItemProfile(reward.ItemProfileId()) : nullptr;
+            if (!info.ItemProfile) continue;
+            info.Amount = reward.GetAmount();
+        }
+        if (RewardItemView* cell = StartPopupListCopy(_rewardTemplate.Get(), _made)) {
+            cell->gameObject().SetName("RewardCell_" + std::to_string(rewardIndex++));
+            cell->Setup(info, info.ItemProfile == nullptr);
+        }
+    }
+    const bool possible = UpdateButtonStartBattle();
+    screens::Show(_cancelFightButton, !poi.DisableAbandoningBattle());
+    RefreshPlayerPower();
+    screens::SetText(_enemyBattlePowerText, std::to_string(enemyPower));
+    if (!possible && _playerData && _playerLogic) {
+        for (CharacterData* character : _playerData->Characters()) {
+            if (character) character->SetAfterBattleHP(character->Hp().Value());
+        }
+        engine::MessageBroker::Default().Publish(MessageBase::Create(this, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
+    }
+    if (engine::ScrollRect* scroll = listScrollRect.Get()) scroll->SetNormalizedPosition({scroll->horizontalNormalizedPosition(), 0.f});
+    if (engine::GameObject* enemies = enemiesRoot.Get()) {
+        enemies->SetActive(false);
+        enemies->SetActive(true);
+    }
+}
+
+void BattleStartPopup::RefreshPlayerPower() {
+    int power = 0;
+    if (_playerData) {
+        for (const CharacterData* character : _playerData->Characters()) power += character ? character->BattlePower() : 0;
+    }
+    screens::SetText(_playerBattlePowerText, std::to_string(power));
+}
+
+bool BattleStartPopup::UpdateButtonStartBattle() {
+    bool allDown = true;
+    if (_playerData) {
+        for (const CharacterData* character : _playerData->Characters()) {
+            if (character && character->Hp().Value() > 0.f && character->HealingBuildingId().Value().empty()) allDown = false;
+        }
+    }
+    const bool noneArmed = _playerLogic && _playerLogic->CharsNoWeapons(false);
+    const bool someUnarmed = _playerLogic && _playerLogic->CharsNoWeapons(true);
+    std::string reason;
+    if (allDown) reason = screens::Localized(kCantFightAllZeroHp);
+    else if (noneArmed) reason = screens::Localized(kCantFightNoWeapon);
+    else if (someUnarmed) reason = screens::Localized(kCantFightSomeoneNoWeapon);
+    screens::SetText(_cantFightReasonText, reason);
+    screens::Show(_cantFightReasonText, !reason.empty());
+    const bool possible = !allDown && !noneArmed && !someUnarmed;
+    if (engine::Button* button = _fightButton.Get()) {
+        button->SetInteractable(possible);
+        if (auto* image = button->gameObject().GetComponent<engine::Image>()) image->SetColor(possible ? _fightButtonColor : _fightButtonInactiveMaterial);
+    }
+    return possible;
+}
+
+void BattleStartPopup::OnFightButton() {
+    if (IsClosing()) return;
+    screens::SendTap("battle_fight");
+    _onFightButtonPressed.Invoke();
+    OnPressedClosePopup();
+}
+
+void BattleStartPopup::OnEquipmentItemViewClick(CharacterData* character, EquipmentType type) {
+    if (!character || !_playerData || IsClosing()) return;
+    if (StartPopupIsWorkToolSlot(type) && character->Equipment().HasEquipment(type, true)) return;
+    const std::vector<ItemPtr> items = _playerData->Inventory().GetEquipmentItemsByType(type);
+    if (items.empty()) {
+        if (_uiSystem) {
+            if (auto* gameFactory = GameContextRoot::Services().TryResolve<IGameFactory>()) {
+                gameFactory->CreateInfoPopup(screens::Localized("text-id-hint-you-need-to-craft"));
+            }
+        }
+        return;
+    }
+    PopupArgs args(items.begin(), items.end());
+    ItemsPopup* picker = _uiSystem ? _uiSystem->OpenPopup<ItemsPopup>(Constants::ITEMS_POPUP, args) : nullptr;
+    if (!picker) return;
+    engine::Ref<BattleStartPopup> self(this);
+    const std::string characterId = character->Id();
+    picker->OnItemSelected
+        .Subscribe([self, characterId](ItemPtr item) {
+            if (!self || !self->_playerLogic) return;
+            self->OnItemsSelect(self->_playerLogic->GetCharacter(characterId), item);
+        })
+        .AddTo(*this);
+}
+
+void BattleStartPopup::OnItemsSelect(CharacterData* character, const ItemPtr& item) {
+    const auto* profile = item ? dynamic_cast<const EquipmentItemProfile*>(item->ItemProfile()) : nullptr;
+    if (!character || !profile || !_playerLogic) return;
+    if (!_playerLogic->EquipItem(character->Id(), item)) return;
+    for (auto& view : _charInfoViews) {
+        if (CharacterBattleInfoView* v = view.Get(); v && v->GetCharacterData() == character) v->Setup(character);
+    }
+    _playerLogic->RecalculateBattlePower();
+    RefreshPlayerPower();
+    UpdateButtonStartBattle();
+}
+
+void BattleStartPopup::Reflect(engine::Fields& f) {
+    BasePopup::Reflect(f);
+    f("_playerCharacterBattleViewTemplate", _playerCharacterBattleViewTemplate);
+    f("_enemyCharacterViewTemplate", _enemyCharacterViewTemplate);
+    f("_rewardTemplate", _rewardTemplate);
+    f("enemiesRoot", enemiesRoot);
+    f("listScrollRect", listScrollRect);
+    f("_fightButton", _fightButton);
+    f("_fightButtonInactiveMaterial", _fightButtonInactiveMaterial);
+    f("_fightButtonColor", _fightButtonColor);
+    f("_cantFightReasonText", _cantFightReasonText);
+    f("_cancelFightButton", _cancelFightButton);
+    f("_playerBattlePowerText", _playerBattlePowerText);
+    f("_enemyBattlePowerText", _enemyBattlePowerText);
+    f.Method("OnFightButton", &BattleStartPopup::OnFightButton);
+}
+
+} // namespace game
