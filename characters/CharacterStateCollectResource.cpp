@@ -58,17 +58,27 @@ void CharacterStateCollectResource::StartWork(float mining) {
 
 engine::Task<void> CharacterStateCollectResource::Work(engine::Ref<CharacterStateCollectResource> self, MiningType miningType,
                                                        float mining, float collect) {
+    // A hunted animal falls a second before the work ends, so the hunter picks up what it gave
+    // from a body lying still; the work lasts as long either way.
+    const bool hunt = self->_huntedAnimal.Get() != nullptr;
+    const float beforeFall = hunt ? std::max(mining - kHuntFallLead, 0.f) : mining;
     if (mining > 0.f) {
         if (CharacterAnimationController* animation = self->Animation()) animation->PlayResourceMiningAnimation(miningType, mining);
-        co_await engine::WaitSeconds(mining);
+        co_await engine::WaitSeconds(beforeFall);
         if (!self) co_return;
+    }
+    if (hunt) {
+        if (IHuntedAnimal* animal = self->_huntedAnimal.Get()) animal->OnHunted();
+        if (mining > beforeFall) {
+            co_await engine::WaitSeconds(mining - beforeFall);
+            if (!self) co_return;
+        }
     }
     if (CharacterAnimationController* animation = self->Animation()) animation->PlayCollectAnimation();
     co_await engine::WaitSeconds(kCollectStep);
     if (!self) co_return;
-    // The resource leaves the world (an animal is left to its own end) and what it gave flies
-    // to the character.
-    if (IHuntedAnimal* animal = self->_huntedAnimal.Get()) animal->OnHunted();
+    // The resource leaves the world (an animal has fallen and goes in its own time) and what it
+    // gave flies to the character.
     if (IMiningTarget* resource = self->_resource.Get()) {
         if (miningType != MiningType::Hunting) resource->Remove();
         if (CharacterView* character = self->Character()) {

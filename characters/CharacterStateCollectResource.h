@@ -20,6 +20,8 @@ class IMiningTarget;
 class CharacterStateCollectResource : public CharacterStateBase {
 public:
     static constexpr float kCollectStep = 0.58f;
+    // How long before the mining part ends a hunted animal falls.
+    static constexpr float kHuntFallLead = 1.f;
 
     // args: (resource view, taken items, the stage's remaining seconds)
     void OnStartState(IStateMachine* machine, const StateArgs& args) override;

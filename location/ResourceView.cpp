@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "location/animals/AnimalController.h"
 
 namespace game {
 
@@ -187,6 +188,9 @@ void ResourceView::Interact() {
 
 void ResourceView::Remove() {
     if (_removing) return;
+    // A hunted animal that has fallen lies a while before it goes (its own end): taking the
+    // order's resource away must not clear the body at once.
+    if (const AnimalController* animal = GetComponent<AnimalController>(); animal && animal->IsFalling()) return;
     _removing = true;
     if (_animation) {
         _animation->Stop();

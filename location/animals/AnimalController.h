@@ -43,6 +43,8 @@ public:
     SpawnZone* GetSpawnZone() const { return _spawnZone.Get(); }
     void SetSpawnZone(SpawnZone* zone);
     bool IsDead() const { return _dead; }
+    // Dead, or its hunt won and the death on its way.
+    bool IsFalling() const { return _dead || _hunted; }
 
     // walking
     // Moves the target point there and returns it.

@@ -5,12 +5,14 @@
 #include "../characters/CampWorkFixture.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/TemplateAsset.h"
+#include "engine/core/Time.h"
 #include "location/animals/AnimalController.h"
 
 using namespace game;
 using namespace campwork;
 
 TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
+    constexpr double kCollect = 2.0;   // the beast's collect time below
     CampWorld w;
     w.WearAxe(kGustav);
     w.BuildCamp();
@@ -34,11 +36,15 @@ TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
     engine::PathfindingSystem::Current().Scan(0);
     engine::Ref<AnimalController> beast(beastObject.GetComponent<AnimalController>());
     int died = 0;
-    auto token = beast->OnDied.Subscribe([&](AnimalController*) { ++died; });
+    double diedAt = -1.0, workEndedAt = -1.0, goneAt = -1.0;
+    auto token = beast->OnDied.Subscribe([&](AnimalController*) {
+        ++died;
+        diedAt = engine::Time::time();
+    });
     CharacterView& gustav = w.Character(kGustav);
 
     ASSERT_NE(w.Mine(*prey), nullptr);
-    bool foughtWhileWorked = true, wasAttacked = false;
+    bool foughtWhileWorked = true, wasAttacked = false, worked = false;
     float reachedAt = -1.f;   // how far from the animal the hunter stopped
     const bool done = w.StepUntil(
         [&] {
@@ -47,6 +53,10 @@ TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
                 d.y = 0.f;
                 reachedAt = d.magnitude();
             }
+            const bool working = gustav.CurrentState() == CharacterState::CollectResource;
+            if (worked && !working && workEndedAt < 0.0) workEndedAt = engine::Time::time();
+            worked |= working;
+            if (goneAt < 0.0 && !beast) goneAt = engine::Time::time();
             if (gustav.CurrentState() == CharacterState::CollectResource && beast && !beast->IsDead()) {
                 const bool attacked = beast->State() == static_cast<int>(AnimalState::Attacked);
                 wasAttacked |= attacked;
@@ -63,6 +73,10 @@ TEST(CampHunt, TheHuntedAnimalFightsBackWhileTheWorkLastsAndFallsAtItsEnd) {
     EXPECT_TRUE(wasAttacked);
     EXPECT_TRUE(foughtWhileWorked) << "it fights until it falls, never idles in between";
     EXPECT_EQ(died, 1);
-    w.world.StepSeconds(3.5);
-    EXPECT_FALSE(beast) << "the body is gone";
+    // It falls a second before the mining part ends (the collecting follows), and its body lies
+    // its 3 s before it goes, whatever the order does with its resource meanwhile.
+    EXPECT_NEAR(workEndedAt - diedAt, kCollect + 1.0, 0.1);
+    ASSERT_TRUE(w.StepUntil([&] { return !beast; }, 5.0)) << "the body is gone";
+    if (goneAt < 0.0) goneAt = engine::Time::time();
+    EXPECT_NEAR(goneAt - diedAt, AnimalController::kRemoveDelay, 0.1);
 }
