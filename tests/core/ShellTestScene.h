@@ -56,7 +56,12 @@ public:
     }
     void ResetPlayerProfile() override {}
     void RecalculateBattlePower() override {}
+    game::IBuilding* GetStorageBuilding(const std::vector<game::ItemPtr>& items = {}) override {
+        return storageBuilding ? storageBuilding : PlayerLogic::GetStorageBuilding(items);
+    }
     void Finish() { finish.SetResult(); }
+    // The camp's storage building, when a test stands one.
+    game::IBuilding* storageBuilding = nullptr;
 
     engine::CompletionSource<> finish;
     std::shared_ptr<game::GameLoadingOperation> operation;

@@ -5,6 +5,7 @@
 
 #include "HintsFixture.h"
 #include "core/popups/HintPopup.h"
+#include "core/popups/IStoragePopup.h"
 #include "core/popups/InfoPopup.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/GameData.h"
@@ -12,6 +13,7 @@
 #include "data/items/ItemInventory.h"
 #include "data/items/Storage.h"
 #include "data/records/GDM_PvP.h"
+#include "data/camp/IBuilding.h"
 
 using namespace game;
 using namespace hintstest;
@@ -20,6 +22,26 @@ namespace {
 
 constexpr const char* kWood = "id-item-wood";
 constexpr const char* kRope = "id-item-rope";
+
+// The camp's storage building, and its popup as the full-storage way opens it.
+class StorageBuilding : public engine::Component, public IBuilding {
+public:
+    const std::string& Id() const override { return id; }
+    int Level() const override { return 0; }
+    const game::BuildingProfile* BuildingProfile() const override { return nullptr; }
+    const engine::Transform& Transform() const override { return transform(); }
+    const std::string& BuildingPopupPath() const override { return popupPath; }
+    bool IsEnabledToMove() const override { return false; }
+    std::string id = "storage-1";
+    std::string popupPath;
+};
+
+class StorageScreen : public BasePopup, public IStoragePopup {
+public:
+    void HighlightFirstLockedSlot() override {}
+    void ScrollToEnd() override { ++scrolledToEnd; }
+    int scrolledToEnd = 0;
+};
 
 // A new profile over a small design data: wood (gathered, 10 coins), rope (crafted, 7 coins) and
 // two axes of levels 2 and 1 (30 and 20 coins). Every storage slot holds one piece.
@@ -199,6 +221,37 @@ TEST_F(HintPopups, AFullStorageTakesNoCoinsAnswersNothingAndSaysSoASecondLater) 
     EXPECT_EQ(Coins(), 100);
     EXPECT_EQ(Held(kWood), 0);
     EXPECT_FALSE(heard);
+}
+
+// The storage opens the moment the player is told it is full; a second later the message, and
+// the storage shows its end, where more room is bought. A storage closed meanwhile is let be.
+TEST_F(HintPopups, AFullStorageOpensTheStorageAtOnceThenSaysSoAndShowsItsEnd) {
+    auto& factory = Find<PointerMakingFactory>();
+    auto& building = world.CreateWith<StorageBuilding>("Storage");
+    logic->storageBuilding = &building;
+    FillStorage();
+    SetCoins(100);
+    for (const bool closedMeanwhile : {false, true}) {
+        SCOPED_TRACE(closedMeanwhile ? "closed before the message" : "left open");
+        auto& screen = world.CreateWith<StorageScreen>("StorageScreen");
+        engine::Ref<StorageScreen> shown(&screen);
+        factory.buildingPopup = &screen;
+        factory.openedFor = nullptr;
+        const size_t infosBefore = InfoPopups();
+        hints->ShowNoResourcesHint({Need(kWood, 1)}, Record());
+        world.Step();
+        TheHint().OnBuyClick();
+        EXPECT_EQ(factory.openedFor, &building) << "the storage opens at once";
+        EXPECT_EQ(screen.scrolledToEnd, 0);
+        if (closedMeanwhile) world.scene().Destroy(screen.gameObject());
+        world.StepSeconds(1.1);
+        EXPECT_EQ(InfoPopups(), infosBefore + 1);
+        if (!closedMeanwhile) {
+            EXPECT_EQ(shown->scrolledToEnd, 1);
+        }
+        EXPECT_EQ(Coins(), 100);
+        EXPECT_FALSE(heard);
+    }
 }
 
 TEST_F(HintPopups, AStorageThatFillsWhileTheShopIsOpenGetsTheCoinsBack) {

@@ -31,6 +31,14 @@ public:
         engine::GameObject* layer = scene().Find("PointerLayer", true);
         return engine::Instantiate(engine::Assets::LoadTemplate("UI/HintPointer"), layer);
     }
+    // A building's own popup: the one a test hands, else the factory's own way.
+    BasePopup* CreatePopupForBuilding(IBuilding& building, bool useNewFocus) override {
+        if (!buildingPopup) return GameFactory::CreatePopupForBuilding(building, useNewFocus);
+        openedFor = &building;
+        return buildingPopup.Get();
+    }
+    engine::Ref<BasePopup> buildingPopup;
+    IBuilding* openedFor = nullptr;
 };
 
 // A camp object a hint can point at: it keeps one pointer and closes it when asked.
