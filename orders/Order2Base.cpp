@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/IGameFactory.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IItemProfiles.h"
 #include "data/items/Item.h"
@@ -11,6 +12,8 @@
 #include "data/records/CharacterData.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/Uuid.h"
 #include "orders/Order2ActorInBackground.h"
@@ -51,6 +54,7 @@ Order2Base::Order2Base() = default;
 
 Order2Base::~Order2Base() {
     for (auto& stage : stages) Unsubscribe(*stage);
+    DestroyTargetMarker();
 }
 
 // --- reading ----------------------------------------------------------------------------------
@@ -160,6 +164,7 @@ void Order2Base::ReplaceActor(IOrder2Actor* newActor) {
 void Order2Base::RestoreActorState() { RestoreActorStateBase(); }
 
 void Order2Base::RestoreActorStateBase() {
+    CreateTargetMarkerIfNeed();
     if (_myActor) {
         if (IOrder2Stage* stage = CurrentStage()) stage->RestoreActorState();
         return;
@@ -251,17 +256,32 @@ void Order2Base::ResetOrCompleteAfterPause(float) { _onChangeActor.Invoke(this);
 
 void Order2Base::OnStartActions() {
     Storage* storage = DefaultStorageOf(_data);
-    if (!storage) {
-        if (!_usedItems.empty()) engine::Log::Error("An order started without a storage to take its items from");
-        return;
+    if (storage) {
+        for (const ItemPtr& item : _usedItems) {
+            if (item) storage->RemoveFromStack(item, item->Amount(), true, false);
+        }
+    } else if (!_usedItems.empty()) {
+        engine::Log::Error("An order started without a storage to take its items from");
     }
-    for (const ItemPtr& item : _usedItems) {
-        if (item) storage->RemoveFromStack(item, item->Amount(), true, false);
-    }
+    CreateTargetMarkerIfNeed();
+}
+
+void Order2Base::CreateTargetMarkerIfNeed() {
+    if (_targetMarker) return;
+    IGameFactory* factory = _data ? _data->OrderFactory() : nullptr;
+    engine::Transform* target = GetTargetView();
+    if (!factory || !target) return;
+    _targetMarker = factory->CreateOrderTargetIcon(*target);
+}
+
+void Order2Base::DestroyTargetMarker() {
+    if (engine::GameObject* marker = _targetMarker.Get()) marker->scene().Destroy(*marker);
+    _targetMarker.Reset();
 }
 
 void Order2Base::OnFinishActions() {
     _state = Order2State::Completed;
+    DestroyTargetMarker();
     DestroyTargetResourceIfNeed();
     if (_data && _myActor) {
         const std::string& id = _myActor->ActorId();
@@ -296,6 +316,7 @@ ItemPtr Order2Base::MakeStockItem(const IItem& item) const {
 }
 
 void Order2Base::OnCancelActions() {
+    DestroyTargetMarker();
     // The items the order took are given back whole; what the storage has no slot for stays in
     // the stock beyond the slots.
     if (_data) {

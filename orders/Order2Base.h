@@ -118,6 +118,11 @@ protected:
     void RestoreActorStateBase();
     // A new item of the stock made from an order's item (a recipe's result, a refund).
     ItemPtr MakeStockItem(const IItem& item) const;
+    // The marker over the target while the order runs: made once there is a target and none yet
+    // (at the start, when the character's work is restored, when the order re-binds), gone at
+    // the end.
+    void CreateTargetMarkerIfNeed();
+    void DestroyTargetMarker();
 
     engine::Event<IOrder2*> _onCompleted;
     engine::Event<IOrder2*> _onCancelled;
@@ -141,6 +146,7 @@ protected:
     EquipmentType _requiredEquipment = EquipmentType::Nothing;
     engine::SpriteRef _reqEqIcon;
     std::string iconPath;
+    engine::Ref<engine::GameObject> _targetMarker;
 };
 
 } // namespace game

@@ -330,6 +330,9 @@ void Order2Mining::ResetOrCompleteAfterPause(float pauseInterval) {
         claimed.push_back(found);
         found->SetCleanable(false);
         BindResource(found);
+        // The marker moves with the order to the resource it took up now.
+        DestroyTargetMarker();
+        CreateTargetMarkerIfNeed();
     }
     // An order that has mined keeps to its way home: another resource is not its business.
     for (auto& stage : stages) stage->RestoreAfterPause(pauseInterval);

@@ -13,6 +13,7 @@ class IRecordProfiles;
 class CharacterData;
 class CraftRecipe;
 class EquipmentItemProfile;
+class IGameFactory;
 class IItemProfiles;
 class IOrderTargetFinder;
 class IOrder2;
@@ -57,6 +58,8 @@ public:
     // The camp the orders find their targets in again; null while there is none (the time away
     // replayed before the camp stands, tools, tests).
     virtual IOrderTargetFinder* OrderTargetFinder() { return nullptr; }
+    // What makes the marker over a running order's target; null while the camp does not stand.
+    virtual IGameFactory* OrderFactory() { return nullptr; }
 };
 
 } // namespace game

@@ -294,6 +294,7 @@ public:
     void SaveProfile() override { StartSave(); }
     const EquipmentItemProfile* OrderEquipmentProfile(EquipmentType type) const override;
     IOrderTargetFinder* OrderTargetFinder() override { return hasGameObject() ? this : nullptr; }
+    IGameFactory* OrderFactory() override { return hasGameObject() ? gameFactory.Get() : nullptr; }
     // IOrderData of the building and upgrade orders
     const IRecordProfiles* OrderRecordProfiles() const override;
     // IOrderSchedulerHost

@@ -21,6 +21,7 @@
 #include "location/BuildingView.h"
 #include "location/ResourceView.h"
 #include "ui/camp/LocationStage.h"
+#include "ui/camp/OrderTargetIcon.h"
 #include "ui/camp/PlayerReturnPopup.h"
 
 using namespace game;
@@ -87,6 +88,31 @@ TEST(CampOrderFlows, AnOrderWaitingAtAFullStorageFinishesOnceRoomIsMade) {
     EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), full - 40 + 1) << "the branch's wood, stored once";
     camp.world.StepSeconds(3.0);
     EXPECT_EQ(logic->Inventory().GetItemAmount(kWood), full - 40 + 1);
+}
+
+// A running order shows its marker over its target from the tap that starts it; a cancelled one
+// takes it away and leaves the target as it was.
+TEST(CampOrderFlows, ARunningOrderIsMarkedOverItsTargetUntilItIsCancelled) {
+    testsupport::ShippedCamp camp;
+    engine::GameObject* branch = camp.Object(std::string(testsupport::kCamp) + "/Resources/Branch_04");
+    ASSERT_NE(branch, nullptr);
+    auto markers = [&] { return camp.world.scene().FindAll<OrderTargetIcon>(true); };
+    ASSERT_TRUE(markers().empty());
+
+    IOrder2* order = OrderBranch(camp, "Branch_04");
+    ASSERT_NE(order, nullptr);
+    camp.world.Step();
+    ASSERT_EQ(markers().size(), 1u);
+    engine::Transform* anchor = markers().front()->Target();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->parent(), &branch->transform()) << "the marker hangs over the branch it fetches";
+    camp.world.StepSeconds(2.0);
+    EXPECT_EQ(markers().size(), 1u) << "one marker for the order's whole run";
+
+    ASSERT_TRUE(order->CancelNow());
+    camp.world.StepSeconds(0.5);
+    EXPECT_TRUE(markers().empty());
+    EXPECT_EQ(branch->transform().Find("OrderTargetIconLabel"), nullptr) << "its anchor goes with it";
 }
 
 // Quit with a branch being fetched; start again an hour later or at once. The hour finishes the
