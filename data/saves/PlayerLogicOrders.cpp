@@ -7,6 +7,7 @@
 #include "core/IBuildingView.h"
 #include "core/ICharacterView.h"
 #include "core/IGameFactory.h"
+#include "data/orders/IOrdersStrip.h"
 #include "core/LocalizationManager.h"
 #include "core/analytics/CommonEvent.h"
 #include "data/camp/IBuilding.h"
@@ -155,6 +156,12 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     } pauseLift{self};
     self->OrderScheduler().SetPaused(true);
     self->OrderScheduler().ResetOrdersAfterPause(static_cast<float>(away));
+    // The strip lets its orders go while they are re-bound and caught up, and shows the ones
+    // still running at the end: no view is left on an order that finished or was given up
+    // meanwhile.
+    engine::Ref<engine::Component> strip(
+        self->hasGameObject() ? dynamic_cast<engine::Component*>(self->scene().FindFirst<IOrdersStrip>()) : nullptr);
+    if (auto* shown = dynamic_cast<IOrdersStrip*>(strip.Get())) shown->ClearPanel();
     co_await engine::DelayFrames(2);
     if (!self) co_return R::Fail("The player service is gone");
     if (!doNotRefreshCharacters) {
@@ -189,6 +196,7 @@ engine::Task<engine::Result<bool>> PlayerLogic::RefreshOrdersRoutine(engine::Ref
     self->ClearRemovedResources(self->RemovedResourceIds());
     self->RestoreActorsInActionOrders();
     self->OrderScheduler().SetPaused(false);
+    if (auto* shown = dynamic_cast<IOrdersStrip*>(strip.Get())) shown->ShowActiveOrders();
     co_return R::Ok(true);
 }
 

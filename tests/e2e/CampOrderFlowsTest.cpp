@@ -22,6 +22,8 @@
 #include "location/ResourceView.h"
 #include "ui/camp/LocationStage.h"
 #include "ui/camp/OrderTargetIcon.h"
+#include "ui/orders/OrderView.h"
+#include "ui/orders/OrdersPanelController.h"
 #include "ui/camp/PlayerReturnPopup.h"
 
 using namespace game;
@@ -113,6 +115,44 @@ TEST(CampOrderFlows, ARunningOrderIsMarkedOverItsTargetUntilItIsCancelled) {
     camp.world.StepSeconds(0.5);
     EXPECT_TRUE(markers().empty());
     EXPECT_EQ(branch->transform().Find("OrderTargetIconLabel"), nullptr) << "its anchor goes with it";
+}
+
+// Back after a while in another app, the strip shows what still runs: an order that finished
+// meanwhile leaves no completion behind it, one still waiting (at a full storage) keeps its view.
+TEST(CampOrderFlows, BackFromAWhileAwayTheStripShowsTheOrdersStillRunningAndNoOther) {
+    for (const bool storageFull : {false, true}) {
+        SCOPED_TRACE(storageFull ? "waiting at a full storage" : "done while away");
+        testsupport::ShippedCamp camp;
+        PlayerLogic* logic = Logic(camp);
+        auto* strip = camp.world.scene().FindFirst<OrdersPanelController>(true);
+        ASSERT_NE(strip, nullptr);
+        if (storageFull) {
+            IGameData* design = camp.world.scene().FindFirst<IGameData>(true);
+            const ItemProfile* wood = design->GetItemProfile(kWood);
+            Storage& storage = *logic->Inventory().DefaultStorage();
+            const std::vector<ItemPtr> one{std::make_shared<Item>(wood, 1)};
+            while (storage.CanAdd(one)) ASSERT_TRUE(storage.AddToStack(std::make_shared<Item>(wood, 40), true));
+        }
+        IOrder2* order = OrderBranch(camp, "Branch_04");
+        ASSERT_NE(order, nullptr);
+        camp.world.StepSeconds(1.0);
+        ASSERT_NE(strip->ViewOf(order), nullptr);
+
+        logic->OnAppFocus(false);
+        camp.world.AdvanceClock(40.0);
+        logic->OnAppFocus(true);
+        camp.world.StepSeconds(0.5);
+        const std::vector<IOrder2*> running = logic->Orders();
+        ASSERT_EQ(running.size(), storageFull ? 1u : 0u);
+        for (const auto& ref : strip->OrderViews()) {
+            const OrderView* view = ref.Get();
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->CompletedShown()) << "the order finished away is not shown finishing now";
+        }
+        if (storageFull) {
+            EXPECT_NE(strip->ViewOf(running.front()), nullptr) << "the waiting order is on the strip again";
+        }
+    }
 }
 
 // Quit with a branch being fetched; start again an hour later or at once. The hour finishes the

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/orders/IOrdersStrip.h"
 #include "engine/math/Vector.h"
 #include "engine/rx/Disposable.h"
 #include "engine/scene/Component.h"
@@ -29,7 +30,7 @@ class OrderView;
 // order they started. A finished order keeps its view 2 s with the completion mark, a cancelled
 // one frees it at once, and orders that find no free view wait their turn. From a point of the
 // story on a button above the column buys another slot.
-class OrdersPanelController : public engine::Component {
+class OrdersPanelController : public engine::Component, public IOrdersStrip {
 public:
     static constexpr int kLayoutFramesWait = 10;
     static constexpr int kFirstShowFrames = 4;
@@ -40,8 +41,8 @@ public:
     static float HeightCap(float aspectRatio);
 
     // the strip
-    void ClearPanel();
-    void ShowActiveOrders();
+    void ClearPanel() override;
+    void ShowActiveOrders() override;
     void UpdateOrdersLineWidth();
     void UpdateBuySlotButton(engine::Vector2Int epAndQuest);
     void OnPressedButtonPlusSlot();
