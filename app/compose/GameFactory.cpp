@@ -247,6 +247,8 @@ engine::GameObject* GameFactory::CreateOrderTargetIcon(engine::Transform& target
     if (!icon) return nullptr;
     if (auto* marker = icon->GetComponent<OrderTargetIcon>()) {
         marker->Setup(&anchor->transform());
+        // A target at the screen's edge keeps its marker in sight, held at the edge.
+        if (auto* follow = icon->GetComponent<UIFollowToWorldObject>()) follow->SetKeepInside(true);
     } else {
         engine::Log::Error("The order marker template '" + orderTargetIconTemplate.path + "' has no OrderTargetIcon");
         scene().DestroyNow(*icon);
