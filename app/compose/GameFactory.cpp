@@ -242,6 +242,8 @@ engine::GameObject* GameFactory::CreateAnchoredLabel(const engine::TemplateRef& 
 }
 
 engine::GameObject* GameFactory::CreateOrderTargetIcon(engine::Transform& targetTr) {
+    // A factory set up without a marker (a stage that shows none) marks nothing.
+    if (orderTargetIconTemplate.path.empty()) return nullptr;
     engine::GameObject* anchor = nullptr;
     engine::GameObject* icon = CreateAnchoredLabel(orderTargetIconTemplate, targetTr, kOrderIconAnchorName, kOrderIconOffset, anchor);
     if (!icon) return nullptr;
