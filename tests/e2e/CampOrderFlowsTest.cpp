@@ -155,6 +155,24 @@ TEST(CampOrderFlows, BackFromAWhileAwayTheStripShowsTheOrdersStillRunningAndNoOt
     }
 }
 
+// A character who joins at a level-up stands in the camp as one of its workers at once: the
+// orders can give it work.
+TEST(CampOrderFlows, ACharacterWhoJoinsAtALevelUpIsOneOfTheCampsWorkers) {
+    testsupport::ShippedCamp camp;
+    PlayerLogic* logic = Logic(camp);
+    const size_t before = logic->Characters().size();
+    logic->AddExperience(350);   // levels 1 and 2 left: the second's row brings a character
+    camp.world.StepSeconds(0.5);
+    ASSERT_EQ(logic->Characters().size(), before + 1) << "now at level " << logic->Level().Value();
+    const std::string joined = logic->Characters().back()->Id();
+    IOrder2Actor* actor = nullptr;
+    for (IOrder2Actor* a : logic->OrderScheduler().Actors()) {
+        if (a && a->ActorId() == joined) actor = a;
+    }
+    ASSERT_NE(actor, nullptr) << joined << " takes no orders";
+    EXPECT_NE(dynamic_cast<engine::Component*>(actor), nullptr) << "the character in the camp, not a stand-in";
+}
+
 // Quit with a branch being fetched; start again an hour later or at once. The hour finishes the
 // order during the start-up's replay and the popup lists it once, ten frames or so after the camp
 // is set up; with no time away the order is still running and nothing opens.
