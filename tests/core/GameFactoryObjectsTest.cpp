@@ -4,6 +4,7 @@
 #include "ShellTestScene.h"
 #include "app/compose/GameFactory.h"
 #include "characters/CraftingType.h"
+#include "core/CharacterStatusType.h"
 #include "core/Constants.h"
 #include "core/IBuildingView.h"
 #include "core/ICharacterStatusPopup.h"
@@ -23,9 +24,8 @@ using testsupport::LogCapture;
 
 namespace {
 
-// The camp screens name the kinds; two of them do here.
-const auto kHungry = static_cast<CharacterStatusType>(0);
-const auto kNoTool = static_cast<CharacterStatusType>(1);
+const auto kHungry = CharacterStatusType::Hungry;
+const auto kNoTool = CharacterStatusType::NoTool;
 
 class TestCharacterView : public engine::Component, public ICharacterView {
 public:

@@ -526,6 +526,7 @@ TEST(StoragePopup, ShowsTheFilledSlotsInTheStoragesOrderThenTheEmptyOnesThenALoc
     EXPECT_EQ(StorageCamp::Shown(*popup),
               Expected({"id-item-stone1 x3", "id-item-wood1 x20", "id-item-wood1 x5"}, 22, StoragePopup::kSlotsPerLine));
     EXPECT_EQ(camp.TextAt(*popup, "SafeArea/Window/List/Content/UnlockButton/Label"), "Unlock for 50");
+    EXPECT_EQ(camp.TextAt(*popup, "SafeArea/Window/TitleBar/Title"), "Storage 1");
     // One storage: no paging.
     EXPECT_FALSE(camp.Part(*popup, "SafeArea/Window/TitleBar/Prev").activeSelf());
     EXPECT_FALSE(camp.Part(*popup, "SafeArea/Window/TitleBar/Next").activeSelf());
