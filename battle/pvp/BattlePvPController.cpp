@@ -256,11 +256,14 @@ std::vector<MapPointOfInterestRewardInfo> BattlePvPController::GetRewards() {
 // --- after the fight: the loot --------------------------------------------------------------------
 
 void BattlePvPController::OnBattleIsFinishedHandler() {
-    if (IBattleUI* ui = _myUI.Get()) ui->SetShown(false);
+    IBattleUI* ui = _myUI.Get();
     if (!winResult) {
+        if (ui) ui->SetShown(false);
         if (_gameController) _gameController->OpenAdventureMap();
         return;
     }
+    // The screen stays up without its panels: its popup layers hold the loot popup.
+    if (ui) ui->SetMode(BattleButtonsMode::Nothing, true);
     StartRoutine(ShowOpponentStorageAndWaitForTap(engine::Ref<BattlePvPController>(this)));
 }
 
@@ -300,7 +303,10 @@ void BattlePvPController::OnUpdate() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit) && hit.transform) {
+    // Triggers (the box that clears the places) are not what the player taps.
+    if (engine::Physics::Raycast(camera->ScreenPointToRay(engine::Input::mousePosition()), hit, engine::Physics::Infinity,
+                                 engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore) &&
+        hit.transform) {
         OnStorageTapped(&hit.transform->gameObject());
     }
 }
@@ -325,7 +331,6 @@ void BattlePvPController::OpenLoot() {
         if (_gameController) _gameController->OpenAdventureMap();
         return;
     }
-    if (engine::Transform* staticRoot = _uiSystem->GetStaticPopupsRoot()) popup->transform().SetParent(staticRoot, false);
     engine::Ref<BattlePvPController> self(this);
     engine::Ref<BasePopup> opened(popup);
     popup->OnClose().Subscribe([self, opened] {
@@ -334,6 +339,7 @@ void BattlePvPController::OpenLoot() {
 }
 
 void BattlePvPController::OnLootClosed(BasePopup* popup) {
+    if (IBattleUI* ui = _myUI.Get()) ui->SetShown(false);
     std::vector<std::shared_ptr<PvPStealItemsByChar>> loot;
     if (auto* lootPopup = dynamic_cast<IPvPLootPopup*>(popup)) {
         // Only the characters that carry something: an empty entry would keep the raid's loot
