@@ -9,6 +9,8 @@
 #include "core/worldui/MapPointOfInterestRewardInfo.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/IGameData.h"
+#include "data/items/Item.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/MobProfile.h"
 #include "data/records/AdventureMapData.h"
@@ -24,6 +26,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "map/MapPointOfInterestKinds.h"
+#include "map/MapPointOfInterestPvPOpponent.h"
+#include "data/items/CharacterProfile.h"
+#include "data/saves/PvPData.h"
 #include "ui/RewardItemView.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/character/CharacterBattleInfoView.h"
@@ -67,6 +72,7 @@ void BattleStartPopup::Setup(engine::Component* poi) {
     Inject();
     Clear();
     if (auto* enemy = dynamic_cast<MapPointOfInterestEnemy*>(poi)) SetupMob(*enemy);
+    else if (auto* rival = dynamic_cast<MapPointOfInterestPvPOpponent*>(poi)) SetupPvP(*rival);
 }
 
 void BattleStartPopup::Clear() {
@@ -144,6 +150,57 @@ void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {
     screens::Show(_cancelFightButton, !poi.DisableAbandoningBattle());
     RefreshPlayerPower();
     screens::SetText(_enemyBattlePowerText, std::to_string(enemyPower));
+    if (!possible && _playerData && _playerLogic) {
+        for (CharacterData* character : _playerData->Characters()) {
+            if (character) character->SetAfterBattleHP(character->Hp().Value());
+        }
+        engine::MessageBroker::Default().Publish(MessageBase::Create(this, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
+    }
+    if (engine::ScrollRect* scroll = listScrollRect.Get()) scroll->SetNormalizedPosition({scroll->horizontalNormalizedPosition(), 0.f});
+    if (engine::GameObject* enemies = enemiesRoot.Get()) {
+        enemies->SetActive(false);
+        enemies->SetActive(true);
+    }
+}
+
+void BattleStartPopup::SetupPvP(MapPointOfInterestPvPOpponent& poi) {
+    if (_playerLogic) _playerLogic->RecalculateBattlePower();
+    if (_playerData) {
+        for (CharacterData* character : _playerData->Characters()) {
+            if (character) character->ApplyBattleHP();
+        }
+    }
+    SetupCharacters();
+    const std::shared_ptr<PvPDataOpponent> opponent = poi.Opponent();
+    for (const auto& foe : opponent ? opponent->Enemies() : std::vector<std::shared_ptr<PvPDataOpponentEnemy>>{}) {
+        const CharacterProfile* profile = nullptr;
+        if (_gameData && foe) {
+            for (const CharacterProfile* p : _gameData->Characters()) {
+                if (p && p->Id() == foe->CharacterId()) profile = p;
+            }
+        }
+        if (!profile) continue;
+        if (CharacterInfoIconView* view = StartPopupListCopy(_enemyCharacterViewTemplate.Get(), _made)) {
+            view->gameObject().SetName("Enemy_" + profile->Id());
+            view->Setup(profile->IconSprite(), profile->FirstHPValue(), profile->FirstHPValue(), 1);
+        }
+    }
+    int rewardIndex = 0;
+    const std::shared_ptr<PvPDataReward> reward = opponent ? opponent->WinReward() : nullptr;
+    for (const ItemPtr& item : reward ? reward->Items() : std::vector<ItemPtr>{}) {
+        if (!item || !item->ItemProfile()) continue;
+        MapPointOfInterestRewardInfo info;
+        info.ItemProfile = item->ItemProfile();
+        info.Amount = item->Amount();
+        if (RewardItemView* cell = StartPopupListCopy(_rewardTemplate.Get(), _made)) {
+            cell->gameObject().SetName("RewardCell_" + std::to_string(rewardIndex++));
+            cell->Setup(info, false);
+        }
+    }
+    const bool possible = UpdateButtonStartBattle();
+    screens::Show(_cancelFightButton, true);
+    RefreshPlayerPower();
+    screens::SetText(_enemyBattlePowerText, std::to_string(opponent ? opponent->GetTotalBattlePower() : 0));
     if (!possible && _playerData && _playerLogic) {
         for (CharacterData* character : _playerData->Characters()) {
             if (character) character->SetAfterBattleHP(character->Hp().Value());

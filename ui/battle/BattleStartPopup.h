@@ -27,6 +27,7 @@ class IPlayerData;
 class IPlayerLogic;
 class IUISystem;
 class MapPointOfInterestEnemy;
+class MapPointOfInterestPvPOpponent;
 class RewardItemView;
 
 // Opens on the map when the van reaches an enemy point: the player's fighters with their weapon
@@ -58,6 +59,8 @@ public:
 private:
     void Inject();
     void SetupMob(MapPointOfInterestEnemy& poi);
+    // A rival's camp: its fighters at their full hit points, its storage as the rewards.
+    void SetupPvP(MapPointOfInterestPvPOpponent& poi);
     void SetupCharacters();
     void RefreshPlayerPower();
     void Clear();
