@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/CommonEvent.h"
 #include "core/LocalizationManager.h"
@@ -40,6 +41,16 @@ inline engine::GameObject* CopyUnderParent(engine::GameObject& original) {
     engine::GameObject* copy = engine::Instantiate(original, parent ? &parent->gameObject() : nullptr);
     if (copy) copy->SetActive(true);
     return copy;
+}
+
+// A live copy of a list's template row that the caller keeps in `made`, to clear the list later;
+// null when there is no template or the copy lacks the row's component.
+template <class T> T* CopyListRow(T* row, std::vector<engine::Ref<engine::GameObject>>& made) {
+    if (!row) return nullptr;
+    engine::GameObject* copy = CopyUnderParent(row->gameObject());
+    if (!copy) return nullptr;
+    made.emplace_back(copy);
+    return copy->template GetComponent<T>();
 }
 
 inline void SendTap(const char* buttonName) { CommonEvent::SendEvent("UITap", {"button_name", buttonName}); }

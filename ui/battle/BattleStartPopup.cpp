@@ -39,16 +39,6 @@ namespace game {
 
 namespace {
 
-template <class T> T* StartPopupListCopy(T* tpl, std::vector<engine::Ref<engine::GameObject>>& made) {
-    if (!tpl) return nullptr;
-    engine::Transform* parent = tpl->transform().parent();
-    engine::GameObject* copy = engine::Instantiate(tpl->gameObject(), engine::Placement{parent ? &parent->gameObject() : nullptr});
-    if (!copy) return nullptr;
-    copy->SetActive(true);
-    made.emplace_back(copy);
-    return copy->template GetComponent<T>();
-}
-
 bool StartPopupIsWorkToolSlot(EquipmentType type) {
     return static_cast<int>(type) >= static_cast<int>(EquipmentType::Scissors) && static_cast<int>(type) <= static_cast<int>(EquipmentType::Bucket);
 }
@@ -92,7 +82,7 @@ void BattleStartPopup::SetupCharacters() {
     for (CharacterData* character : _playerData->Characters()) {
         if (!character || !character->HealingBuildingId().Value().empty()) continue;
         std::vector<engine::Ref<engine::GameObject>> made;
-        CharacterBattleInfoView* view = StartPopupListCopy(_playerCharacterBattleViewTemplate.Get(), made);
+        CharacterBattleInfoView* view = screens::CopyListRow(_playerCharacterBattleViewTemplate.Get(), made);
         if (!view) continue;
         view->gameObject().SetName("Character_" + character->Id());
         view->Setup(character);
@@ -127,7 +117,7 @@ void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {
         enemyPower += mob->BattlePower() * group.Amount;
         if (group.Amount <= 0) continue;
         const float hp = boss && mob->IsBoss() ? boss->Hp() * static_cast<float>(mob->HP()) : static_cast<float>(mob->HP());
-        if (CharacterInfoIconView* view = StartPopupListCopy(_enemyCharacterViewTemplate.Get(), _made)) {
+        if (CharacterInfoIconView* view = screens::CopyListRow(_enemyCharacterViewTemplate.Get(), _made)) {
             view->gameObject().SetName("Enemy_" + group.MobInfo);
             view->Setup(mob->Icon(), hp, static_cast<float>(mob->HP()), group.Amount);
         }
@@ -141,7 +131,7 @@ void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {
             if (!info.ItemProfile) continue;
             info.Amount = reward.GetAmount();
         }
-        if (RewardItemView* cell = StartPopupListCopy(_rewardTemplate.Get(), _made)) {
+        if (RewardItemView* cell = screens::CopyListRow(_rewardTemplate.Get(), _made)) {
             cell->gameObject().SetName("RewardCell_" + std::to_string(rewardIndex++));
             cell->Setup(info, info.ItemProfile == nullptr);
         }
@@ -180,7 +170,7 @@ void BattleStartPopup::SetupPvP(MapPointOfInterestPvPOpponent& poi) {
             }
         }
         if (!profile) continue;
-        if (CharacterInfoIconView* view = StartPopupListCopy(_enemyCharacterViewTemplate.Get(), _made)) {
+        if (CharacterInfoIconView* view = screens::CopyListRow(_enemyCharacterViewTemplate.Get(), _made)) {
             view->gameObject().SetName("Enemy_" + profile->Id());
             view->Setup(profile->IconSprite(), profile->FirstHPValue(), profile->FirstHPValue(), 1);
         }
@@ -192,7 +182,7 @@ void BattleStartPopup::SetupPvP(MapPointOfInterestPvPOpponent& poi) {
         MapPointOfInterestRewardInfo info;
         info.ItemProfile = item->ItemProfile();
         info.Amount = item->Amount();
-        if (RewardItemView* cell = StartPopupListCopy(_rewardTemplate.Get(), _made)) {
+        if (RewardItemView* cell = screens::CopyListRow(_rewardTemplate.Get(), _made)) {
             cell->gameObject().SetName("RewardCell_" + std::to_string(rewardIndex++));
             cell->Setup(info, false);
         }

@@ -24,17 +24,6 @@ namespace game {
 
 namespace {
 
-// A copy of a list's inactive template beside it, switched on.
-template <class T> T* BattleListCopy(T* tpl, std::vector<engine::Ref<engine::GameObject>>& made) {
-    if (!tpl) return nullptr;
-    engine::Transform* parent = tpl->transform().parent();
-    engine::GameObject* copy = engine::Instantiate(tpl->gameObject(), engine::Placement{parent ? &parent->gameObject() : nullptr});
-    if (!copy) return nullptr;
-    copy->SetActive(true);
-    made.emplace_back(copy);
-    return copy->template GetComponent<T>();
-}
-
 int BattleUiPlayerPower(const IPlayerData* playerData) {
     int power = 0;
     if (playerData) {
@@ -82,7 +71,7 @@ void BattleUI::BuildResults(bool youWin) {
     if (_playerData) {
         for (CharacterData* character : _playerData->Characters()) {
             if (!character || !character->HealingBuildingId().Value().empty()) continue;
-            if (CharacterInfoIconView* view = BattleListCopy(_playerCharacterBattleViewTemplate.Get(), _yourUnitInfos)) {
+            if (CharacterInfoIconView* view = screens::CopyListRow(_playerCharacterBattleViewTemplate.Get(), _yourUnitInfos)) {
                 view->gameObject().SetName("Unit_" + character->Id());
                 const CharacterProfile* profile = character->Profile();
                 view->Setup(profile ? profile->IconSprite() : engine::SpriteRef(), character->AfterBattleHp(),
@@ -93,7 +82,7 @@ void BattleUI::BuildResults(bool youWin) {
     BattleController* controller = _battleController.Get();
     if (!youWin && controller) {
         for (const BattleController::UnitSummary& enemy : controller->EnemySummaries()) {
-            if (CharacterInfoIconView* view = BattleListCopy(_enemyUnitInfoTemplate.Get(), _enemyUnitInfos)) {
+            if (CharacterInfoIconView* view = screens::CopyListRow(_enemyUnitInfoTemplate.Get(), _enemyUnitInfos)) {
                 view->gameObject().SetName("Enemy_" + std::to_string(_enemyUnitInfos.size()));
                 view->Setup(enemy.icon, enemy.hp, enemy.maxHp, 0);
             }
@@ -103,7 +92,7 @@ void BattleUI::BuildResults(bool youWin) {
     if (!youWin || !controller) return;
     int index = 0;
     for (const MapPointOfInterestRewardInfo& reward : controller->Rewards()) {
-        if (RewardItemView* cell = BattleListCopy(_rewardItemTemplate.Get(), _rewardItems)) {
+        if (RewardItemView* cell = screens::CopyListRow(_rewardItemTemplate.Get(), _rewardItems)) {
             cell->gameObject().SetName("RewardCell_" + std::to_string(index++));
             cell->Setup(reward, true);
         }
