@@ -263,6 +263,8 @@ TEST(MainScreen, EveryControlIsOnTheScreenInsideTheSafeAreaAndClearOfTheOthers) 
         "SafeArea/TopRow/Counters/Fibre",     "SafeArea/TopRow/CoinsButton",       "SafeArea/TopRow/ShopButton",
         "SafeArea/BottomRow/ButtonClans",     "SafeArea/BottomRow/ButtonCharacters", "SafeArea/BottomRow/BuildButton",
         "SafeArea/BottomRow/StorageButton",   "SafeArea/BottomRow/MapButton",
+        // the order strip at its tallest: more slots than it has room for, and the buy-slot button
+        "SafeArea/OrderStrip/ScrollView",
     };
     const struct {
         int width, height;
@@ -275,7 +277,10 @@ TEST(MainScreen, EveryControlIsOnTheScreenInsideTheSafeAreaAndClearOfTheOthers) 
     };
     for (const auto& s : screens) {
         SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " safe " << s.safe.x << "," << s.safe.y);
-        ShippedCamp camp(std::nullopt, s.width, s.height);
+        ServerPlayer saved = SavedProfile(-1);
+        saved.OrderSlots = 8;
+        saved.EpisodeQuest = {3, 0};  // the buy-slot button shows from here on
+        ShippedCamp camp(saved, s.width, s.height);
         engine::Screen::SetSafeArea(s.safe);
         camp.world.StepSeconds(10.5);  // the safe area is looked at again every 10 s
         std::map<std::string, engine::Rect> rects;

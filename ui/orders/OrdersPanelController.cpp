@@ -162,7 +162,16 @@ void OrdersPanelController::ApplyHeight() {
     const int height = engine::Screen::height();
     if (height <= 0) return;
     const float r = static_cast<float>(engine::Screen::width()) / static_cast<float>(height);
-    scroll->SetSizeDelta({scroll->sizeDelta().x, std::min(h, HeightCap(r))});
+    float cap = HeightCap(r);
+    // The table's caps fit the common shapes; on others the strip still stops above the bottom
+    // row, so its last cell never lies under the buttons there.
+    if (const engine::RectTransform* end = roomEndRT.Get()) {
+        const float top = engine::RectTransformUtility::WorldRectOf(*scroll).yMax();
+        const float floor = engine::RectTransformUtility::WorldRectOf(*end).yMax() + kRoomEndMargin;
+        const float scale = scroll->lossyScale().y;
+        if (scale > 0.f) cap = std::min(cap, std::max(0.f, (top - floor) / scale));
+    }
+    scroll->SetSizeDelta({scroll->sizeDelta().x, std::min(h, cap)});
     if (auto* rect = scroll->gameObject().GetComponent<engine::ScrollRect>()) rect->SetVerticalNormalizedPosition(0.f);
 }
 
@@ -292,6 +301,7 @@ void OrdersPanelController::Reflect(engine::Fields& f) {
     f("_orderViews", _orderViews);
     f("scrollViewRT", scrollViewRT);
     f("contentRT", contentRT);
+    f("roomEndRT", roomEndRT);
     f("inviteFriendsButton", inviteFriendsButton);
     f.Method("OnPressedButtonPlusSlot", &OrdersPanelController::OnPressedButtonPlusSlot);
 }

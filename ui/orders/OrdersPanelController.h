@@ -36,6 +36,7 @@ public:
     static constexpr int kFirstShowFrames = 4;
     static constexpr float kPaddingWithBuyButton = 167.f;
     static constexpr float kPaddingWithoutBuyButton = 10.f;
+    static constexpr float kRoomEndMargin = 8.f;  // screen pixels left above the bottom row
 
     // The most the strip may grow to, in UI units, for a screen of that width / height.
     static float HeightCap(float aspectRatio);
@@ -90,6 +91,8 @@ private:
     std::vector<engine::Ref<OrderView>> _orderViews;
     engine::Ref<engine::RectTransform> scrollViewRT;
     engine::Ref<engine::RectTransform> contentRT;
+    // What the strip may reach down to at most (the screen's bottom row of buttons), if set.
+    engine::Ref<engine::RectTransform> roomEndRT;
     engine::Ref<engine::GameObject> inviteFriendsButton;
 
     std::deque<WatchedPtr<IOrder2>> ordersQueueForView;
