@@ -143,6 +143,15 @@ struct Rasterizer::Scratch {
     std::vector<uint64_t> uiNow;
     std::vector<uint8_t> uiPlain;        // no texture or fill among the quads over the tile
     std::vector<uint8_t> tileFinished;   // this frame: the framebuffer holds the finished tile
+    // Per kept tile, the last of this frame's UI quads that paints every pixel of it opaquely
+    // (-1: none). Nothing drawn there before that quad can show: the world is not filled there and
+    // the quads before it are not painted. Valid for the grid it was worked out on (uiCoverFor).
+    std::vector<int> uiCover;
+    std::array<int, 7> uiCoverFor{};
+    // Per kept tile: whether its pixels are in bandPixels (a tile that changes frame after frame is
+    // not copied there: it would be filled again anyway), and whether it changed in the last frame.
+    std::vector<uint8_t> tileKept, tileChanged;
+    std::vector<uint8_t> tileStore;  // this frame, for one band: the filled tiles whose pixels are kept
     std::unordered_map<const RenderComponent*, StampedGeometry> stamped;
     uint64_t frame = 0;
     // UI quads: a row of source pixels and the texture column of each pixel.
@@ -809,6 +818,9 @@ void FillRows(const RasterPolygon& t, int yFrom, int yTo, const Band& band) {
     }
 }
 
+// Whether two keys of kept tiles (frame size, view rectangle, background) lay their tiles out the same.
+bool SameTileGrid(const std::array<int, 7>& a, const std::array<int, 7>& b) { return std::equal(a.begin(), a.begin() + 6, b.begin()); }
+
 // Fills the view's part of the framebuffer band by band, each polygon over a band in the order
 // they came. Where a band holds only opaque geometry that writes depth, its rows are cleared
 // only once something is drawn on them, and the background goes in last, only where nothing was
@@ -849,11 +861,16 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
         s.tileOverdrawn.assign(bands * static_cast<size_t>(tiles), 1);
         s.uiSignatures.assign(bands * static_cast<size_t>(tiles), 0);
         s.tileFinished.assign(bands * static_cast<size_t>(tiles), 0);
+        s.tileKept.assign(bands * static_cast<size_t>(tiles), 0);
+        s.tileChanged.assign(bands * static_cast<size_t>(tiles), 0);
         s.bandPixels.resize(static_cast<size_t>(width) * static_cast<size_t>(y1 - y0));
         s.bandsKeptFor = keptFor;
     }
     // Only tiles kept on this same grid can be finished already.
     if (!canKeep || s.tileFinished.size() != s.tileSignatures.size()) s.tileFinished.assign(s.tileSignatures.size(), 0);
+    // Tiles under an opaque UI quad are left unfilled only on the grid the UI was planned on.
+    const bool occlude = canKeep && SameTileGrid(s.uiCoverFor, keptFor) && s.uiCover.size() == s.tileSignatures.size();
+    s.tileStore.resize(static_cast<size_t>(tiles));
     s.bandDepth.resize(static_cast<size_t>(width) * kBandRows + spans::kSlack);
     s.rowStates.resize(kBandRows);
     const uint32_t background = Color32::From(view.background).Packed();
@@ -869,6 +886,7 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
         uint64_t* keptTiles = nullptr;
         uint8_t* overdrawn = nullptr;
         uint8_t* finished = nullptr;
+        uint8_t* keptPixels = nullptr;
         // The columns of tiles fill(fromTile, toTile) draws afresh.
         auto fill = [&](int fromTile, int toTile) {
             band.x0 = x0 + fromTile * kTileColumns;
@@ -901,9 +919,20 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
                 if (keepDepth) std::copy_n(band.DepthAt(bx0, y), bwidth, fb.DepthRow(y) + bx0);
             }
             if (!canKeep) return;
-            for (int y = band.y0; y < bandEnd; ++y) {
-                std::memcpy(kept + static_cast<size_t>(y - band.y0) * width + (bx0 - x0), fb.Pixels(y) + bx0,
-                            sizeof(uint32_t) * static_cast<size_t>(bwidth));
+            // The tiles to keep, in runs of neighbours.
+            for (int tile = fromTile; tile <= toTile;) {
+                if (!s.tileStore[static_cast<size_t>(tile)]) {
+                    ++tile;
+                    continue;
+                }
+                int last = tile;
+                while (last < toTile && s.tileStore[static_cast<size_t>(last + 1)]) ++last;
+                const int cx0 = tile * kTileColumns, cx1 = std::min(width, (last + 1) * kTileColumns);
+                for (int y = band.y0; y < bandEnd; ++y) {
+                    std::memcpy(kept + static_cast<size_t>(y - band.y0) * width + cx0, fb.Pixels(y) + x0 + cx0,
+                                sizeof(uint32_t) * static_cast<size_t>(cx1 - cx0));
+                }
+                tile = last + 1;
             }
             std::fill(overdrawn + fromTile, overdrawn + toTile + 1, 0);
             std::fill(finished + fromTile, finished + toTile + 1, 0);
@@ -919,29 +948,58 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
             const int from = std::max(0, (t.xFirst - x0) / kTileColumns), to = std::min(tiles - 1, (t.xLast - x0) / kTileColumns);
             for (int tile = from; tile <= to; ++tile) now[tile] = Mixed(now[tile], t.signature);
         }
-        keptTiles = s.tileSignatures.data() + b * static_cast<size_t>(tiles);
-        overdrawn = s.tileOverdrawn.data() + b * static_cast<size_t>(tiles);
-        finished = s.tileFinished.data() + b * static_cast<size_t>(tiles);
+        const size_t bandTiles = b * static_cast<size_t>(tiles);
+        keptTiles = s.tileSignatures.data() + bandTiles;
+        overdrawn = s.tileOverdrawn.data() + bandTiles;
+        finished = s.tileFinished.data() + bandTiles;
+        keptPixels = s.tileKept.data() + bandTiles;
+        uint8_t* changed = s.tileChanged.data() + bandTiles;
+        const int* cover = occlude ? s.uiCover.data() + bandTiles : nullptr;
+        // What a tile needs this frame: nothing (hidden under opaque UI, or left as it stands),
+        // its kept pixels back, or a fill.
+        auto needsFill = [&](int tile) {
+            now[tile] |= 1;  // never 0, which means "nothing kept"
+            if (cover && cover[tile] >= 0) return false;
+            if (now[tile] != keptTiles[tile]) return true;
+            // Unchanged but not kept: filled again, unless it is left finished.
+            return !keptPixels[tile] && !finished[tile];
+        };
         // Each run of tiles whose polygons changed is filled on its own; the tiles between runs
         // (what stood still between the people walking about) come back from the last frame.
         bool anyDirty = false;
         for (int tile = 0; tile < tiles;) {
-            now[tile] |= 1;  // never 0, which means "nothing kept"
-            if (now[tile] == keptTiles[tile]) {
-                // Under the same plain UI as last frame the framebuffer holds the finished tile.
-                if (overdrawn[tile] && !finished[tile]) {
-                    overdrawn[tile] = 0;
-                    const int cx0 = tile * kTileColumns, cx1 = std::min(width, (tile + 1) * kTileColumns);
-                    for (int y = band.y0; y < bandEnd; ++y) {
-                        std::memcpy(fb.Pixels(y) + x0 + cx0, kept + static_cast<size_t>(y - band.y0) * width + cx0,
-                                    sizeof(uint32_t) * static_cast<size_t>(cx1 - cx0));
+            if (!needsFill(tile)) {
+                if (cover && cover[tile] >= 0) {
+                    // Nothing of the world shows: it is neither drawn nor kept.
+                    now[tile] = 0;
+                    keptPixels[tile] = 0;
+                    changed[tile] = 0;
+                } else {
+                    // Under the same plain UI as last frame the framebuffer holds the finished tile.
+                    if (keptPixels[tile] && overdrawn[tile] && !finished[tile]) {
+                        overdrawn[tile] = 0;
+                        const int cx0 = tile * kTileColumns, cx1 = std::min(width, (tile + 1) * kTileColumns);
+                        for (int y = band.y0; y < bandEnd; ++y) {
+                            std::memcpy(fb.Pixels(y) + x0 + cx0, kept + static_cast<size_t>(y - band.y0) * width + cx0,
+                                        sizeof(uint32_t) * static_cast<size_t>(cx1 - cx0));
+                        }
                     }
+                    changed[tile] = 0;
                 }
                 ++tile;
                 continue;
             }
             int last = tile;
-            while (last + 1 < tiles && ((now[last + 1] |= 1) != keptTiles[last + 1])) ++last;
+            while (last + 1 < tiles && needsFill(last + 1)) ++last;
+            for (int t = tile; t <= last; ++t) {
+                // A tile that changed in the last frame too is likely to change again (rain, a
+                // walker): copying it aside would be wasted. Once it holds still it is kept.
+                const bool isNew = now[t] != keptTiles[t];
+                const bool store = !(isNew && changed[t]);
+                s.tileStore[static_cast<size_t>(t)] = store;
+                keptPixels[t] = store;
+                changed[t] = isNew;
+            }
             fill(tile, last);
             anyDirty = true;
             tile = last + 1;
@@ -1025,8 +1083,46 @@ struct KeptTileGrid {
         tile1 = (px1 - x0) / kTileColumns;
         return true;
     }
+    // The bands and tiles every pixel of which an upright quad of one opaque colour paints; false
+    // when there are none. (A quad paints the pixels whose centres lie within it and its clip.)
+    bool CoveredOpaquely(const QuadDraw& q, int& band0, int& band1, int& tile0, int& tile1) const {
+        if (size == 0 || q.texture || q.fill || (ToWord(q.color) >> 24) != 255) return false;
+        const Vector2* c = q.corners;
+        constexpr float kSlack = 1e-3f;  // as QuadPainter::Draw tells an upright quad
+        if (!(std::fabs(c[1].x - c[0].x) <= kSlack && std::fabs(c[2].x - c[3].x) <= kSlack && std::fabs(c[3].y - c[0].y) <= kSlack &&
+              std::fabs(c[2].y - c[1].y) <= kSlack)) {
+            return false;
+        }
+        // What lies inside the quad whichever way its corners run (a tile inside has its pixel
+        // centres half a pixel from the quad's edges, more than any rounding of them).
+        float minX = std::max(std::min(c[0].x, c[3].x), std::min(c[1].x, c[2].x));
+        float maxX = std::min(std::max(c[0].x, c[3].x), std::max(c[1].x, c[2].x));
+        float minY = std::max(std::min(c[0].y, c[1].y), std::min(c[3].y, c[2].y));
+        float maxY = std::min(std::max(c[0].y, c[1].y), std::max(c[3].y, c[2].y));
+        if (q.clipped) {
+            minX = std::max(minX, q.clip.xMin());
+            maxX = std::min(maxX, q.clip.xMax());
+            minY = std::max(minY, q.clip.yMin());
+            maxY = std::min(maxY, q.clip.yMax());
+        }
+        if (!(maxX - minX > 1.f && maxY - minY > 1.f)) return false;
+        // The first and last tile and band lying wholly within [min, max].
+        auto firstWithin = [](float lo, int origin, int cell) { return static_cast<int>(std::ceil((std::max(lo, static_cast<float>(origin)) - static_cast<float>(origin)) / static_cast<float>(cell))); };
+        tile0 = firstWithin(minX, x0, kTileColumns);
+        band0 = firstWithin(minY, y0, kBandRows);
+        const int bands = static_cast<int>(size / static_cast<size_t>(tiles));
+        // A cell ends at the next cell's start, or at the grid's edge for the last.
+        auto lastWithin = [](float hi, int origin, int end, int cell, int cells) {
+            if (hi >= static_cast<float>(end)) return cells - 1;
+            return static_cast<int>(std::floor((hi - static_cast<float>(origin)) / static_cast<float>(cell))) - 1;
+        };
+        tile1 = lastWithin(maxX, x0, x1, kTileColumns, tiles);
+        band1 = lastWithin(maxY, y0, y1, kBandRows, bands);
+        return tile0 <= tile1 && band0 <= band1 && tile0 >= 0 && band0 >= 0;
+    }
     // The finished-tile flags of row y, or null when the row lies outside the grid.
-    const uint8_t* Row(const uint8_t* flags, int y) const {
+    template <class T>
+    const T* Row(const T* flags, int y) const {
         if (!flags || size == 0 || y < y0 || y >= y1) return nullptr;
         return flags + static_cast<size_t>((y - y0) / kBandRows) * static_cast<size_t>(tiles);
     }
@@ -1049,15 +1145,19 @@ uint64_t QuadLook(const QuadDraw& q) {
 class QuadPainter {
 public:
     QuadPainter(Framebuffer& fb, Rasterizer::Scratch& scratch) : _fb(fb), _row(scratch.row), _columns(scratch.columns) {}
-    // Pixels in tiles flagged in `finished` are left as they are.
-    void LeaveFinished(const KeptTileGrid& grid, const uint8_t* finished) {
+    // Pixels in tiles flagged in `finished` are left as they are, and so are those of tiles that
+    // a later quad paints over opaquely (`cover`: the last such quad's number, -1 for none).
+    void LeaveFinished(const KeptTileGrid& grid, const uint8_t* finished, const int* cover) {
         _grid = grid;
         _finished = grid.size > 0 ? finished : nullptr;
+        _cover = grid.size > 0 ? cover : nullptr;
     }
 
-    void Draw(const QuadDraw& q) {
+    // The quad numbered `index` in the frame's drawing order.
+    void Draw(const QuadDraw& q, int index) {
         if (q.color.a <= 0.004f) return;
         _q = &q;
+        _index = index;
         _tint = ToWord(q.color);
         const Vector2* c = q.corners;
         const float width = c[3].x - c[0].x, height = c[1].y - c[0].y;
@@ -1142,10 +1242,16 @@ private:
         }
     }
 
-    // Run, over the parts of the run (dst is pixel x0 of row y) outside finished tiles.
+    // Whether the tile at `at` in a row of the grid is left as it is.
+    bool Leave(const uint8_t* flags, const int* cover, int at) const {
+        return (flags && flags[at]) || (cover && cover[at] > _index);
+    }
+
+    // Run, over the parts of the run (dst is pixel x0 of row y) outside the tiles left as they are.
     void RunUnfinished(uint32_t* dst, int x0, int from, int count, int texRow, int y) {
         const uint8_t* flags = _grid.Row(_finished, y);
-        if (!flags) return Run(dst, from, count, texRow);
+        const int* cover = _grid.Row(_cover, y);
+        if (!flags && !cover) return Run(dst, from, count, texRow);
         const int end = from + count;
         int i = from;
         while (i < end) {
@@ -1158,8 +1264,8 @@ private:
             }
             // Unfinished tiles next to each other are one run.
             int tile = (x - _grid.x0) / kTileColumns;
-            const bool leave = flags[tile] != 0;
-            while (tile + 1 < _grid.tiles && (flags[tile + 1] != 0) == leave && _grid.x0 + (tile + 1) * kTileColumns - x0 < end) ++tile;
+            const bool leave = Leave(flags, cover, tile);
+            while (tile + 1 < _grid.tiles && Leave(flags, cover, tile + 1) == leave && _grid.x0 + (tile + 1) * kTileColumns - x0 < end) ++tile;
             const int stop = std::min(end, std::min(_grid.x1, _grid.x0 + (tile + 1) * kTileColumns) - x0);
             if (!leave) Run(dst, i, stop - i, texRow);
             i = stop;
@@ -1209,9 +1315,10 @@ private:
         for (int y = y0; y <= y1; ++y) {
             uint32_t* row = _fb.Pixels(y);
             const uint8_t* flags = _grid.Row(_finished, y);
+            const int* cover = _grid.Row(_cover, y);
             float py = static_cast<float>(y) + 0.5f;
             for (int x = x0; x <= x1; ++x) {
-                if (flags && x >= _grid.x0 && x < _grid.x1 && flags[(x - _grid.x0) / kTileColumns]) continue;
+                if ((flags || cover) && x >= _grid.x0 && x < _grid.x1 && Leave(flags, cover, (x - _grid.x0) / kTileColumns)) continue;
                 Vector2 p(static_cast<float>(x) + 0.5f, py), uv;
                 if (q.clipped && !q.clip.Contains(p)) continue;
                 if (!map.ToUV(p, uv)) continue;
@@ -1236,6 +1343,8 @@ private:
     uint32_t _tint = 0;
     KeptTileGrid _grid;
     const uint8_t* _finished = nullptr;
+    const int* _cover = nullptr;
+    int _index = 0;
 };
 
 // False when nothing of the image shows.
@@ -1435,6 +1544,17 @@ void Rasterizer::PlanUI(const std::vector<UIDrawItem>& items, TextureSource* tex
     // are compared: a texture's pixels may change under the same pointer.
     const KeptTileGrid grid = KeptTileGrid::Of(s);
     s.tileFinished.assign(grid.size, 0);
+    s.uiCover.assign(grid.size, -1);
+    s.uiCoverFor = s.bandsKeptFor;
+    for (size_t i = 0; i < s.uiQuads.size(); ++i) {
+        int band0, band1, tile0, tile1;
+        if (grid.CoveredOpaquely(s.uiQuads[i], band0, band1, tile0, tile1)) {
+            for (int b = band0; b <= band1; ++b) {
+                std::fill_n(s.uiCover.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(b) * static_cast<size_t>(grid.tiles) + static_cast<size_t>(tile0)),
+                            tile1 - tile0 + 1, static_cast<int>(i));
+            }
+        }
+    }
     if (grid.size == 0 || s.uiSignatures.size() != grid.size) return;
     s.uiNow.assign(grid.size, 1);
     s.uiPlain.assign(grid.size, 1);
@@ -1461,8 +1581,10 @@ void Rasterizer::DrawPlannedUI() {
     Scratch& s = *_scratch;
     const KeptTileGrid grid = KeptTileGrid::Of(s);
     QuadPainter painter(_fb, s);
-    painter.LeaveFinished(grid, s.tileFinished.size() == grid.size ? s.tileFinished.data() : nullptr);
-    for (const QuadDraw& q : s.uiQuads) {
+    const bool covered = SameTileGrid(s.uiCoverFor, s.bandsKeptFor) && s.uiCover.size() == grid.size;
+    painter.LeaveFinished(grid, s.tileFinished.size() == grid.size ? s.tileFinished.data() : nullptr, covered ? s.uiCover.data() : nullptr);
+    for (size_t i = 0; i < s.uiQuads.size(); ++i) {
+        const QuadDraw& q = s.uiQuads[i];
         // What the UI covers no longer shows the world: those tiles get their world pixels back
         // first the next time they are kept (unless they are left finished then).
         int band0, band1, tile0, tile1;
@@ -1473,11 +1595,12 @@ void Rasterizer::DrawPlannedUI() {
                 }
             }
         }
-        painter.Draw(q);
+        painter.Draw(q, static_cast<int>(i));
     }
     tilesFinished = static_cast<int>(std::count(s.tileFinished.begin(), s.tileFinished.end(), uint8_t{1}));
-    // Used up: UI drawn without a plan paints every tile.
+    // Used up: UI drawn without a plan paints every tile, and a world drawn without one fills them.
     std::fill(s.tileFinished.begin(), s.tileFinished.end(), 0);
+    s.uiCover.clear();
 }
 
 void Rasterizer::DrawUI(const std::vector<UIDrawItem>& items, TextureSource* textures) {

@@ -618,20 +618,42 @@ TEST(Rasterizer, KeptWorldPixelsComeBackWhereTheUIOrAnyoneElseDrewOverThem) {
 }
 
 // With the UI planned before the world, a tile where neither the world nor the plain UI over it
-// changed is left as the last frame finished it; whatever changes, the frame must come out as one
-// drawn from nothing.
+// changed is left as the last frame finished it, and one that an opaque quad paints over is not
+// filled at all, nor painted by the quads before it; whatever changes, the frame must come out as
+// one drawn from nothing.
 TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
+    struct Scene2D {
+        Image& veil;
+        RectTransform& bar;
+        Image& letterbox;
+        Color& background;  // the camera's
+    };
     struct Case {
         const char* change;
-        std::function<void(WorldScene&, Image&, RectTransform&)> apply;
+        std::function<void(WorldScene&, Scene2D&)> apply;
+        int frames = 1;  // how many frames in a row it is applied
     };
     const std::vector<Case> cases = {
-        {"nothing", [](WorldScene&, Image&, RectTransform&) {}},
-        {"the box moved", [](WorldScene& s, Image&, RectTransform&) { s.box->transform().SetPosition({1, 0.5f, 0}); }},
-        {"the veil's colour", [](WorldScene&, Image& veil, RectTransform&) { veil.SetColor({0.f, 0.f, 0.3f, 0.5f}); }},
-        {"the bar moved", [](WorldScene&, Image&, RectTransform& bar) { bar.SetAnchoredPosition({30, 100}); }},
-        {"the veil gone", [](WorldScene&, Image& veil, RectTransform&) { veil.gameObject().SetActive(false); }},
-        {"the camera moved", [](WorldScene& s, Image&, RectTransform&) { s.camera->SetPosition({2, 5, -10}); }},
+        {"nothing", [](WorldScene&, Scene2D&) {}},
+        {"the box moved", [](WorldScene& s, Scene2D&) { s.box->transform().SetPosition({1, 0.5f, 0}); }},
+        {"the box moving on, frame after frame",
+         [](WorldScene& s, Scene2D&) { s.box->transform().SetPosition(s.box->transform().position() + Vector3(0.4f, 0.f, 0.f)); }, 3},
+        {"the box moving on, then standing under a new veil",
+         [walked = 0](WorldScene& s, Scene2D& ui) mutable {
+             if (++walked <= 3) s.box->transform().SetPosition(s.box->transform().position() + Vector3(0.4f, 0.f, 0.f));
+             else ui.veil.SetColor({0.2f, 0.f, 0.f, 0.5f});
+         },
+         5},
+        {"the veil's colour", [](WorldScene&, Scene2D& ui) { ui.veil.SetColor({0.f, 0.f, 0.3f, 0.5f}); }},
+        {"the bar moved", [](WorldScene&, Scene2D& ui) { ui.bar.SetAnchoredPosition({30, 100}); }},
+        {"the veil gone", [](WorldScene&, Scene2D& ui) { ui.veil.gameObject().SetActive(false); }},
+        {"the camera moved", [](WorldScene& s, Scene2D&) { s.camera->SetPosition({2, 5, -10}); }},
+        {"the camera's background", [](WorldScene&, Scene2D& ui) { ui.background = Color::white(); }},
+        {"the letterbox gone", [](WorldScene&, Scene2D& ui) { ui.letterbox.gameObject().SetActive(false); }},
+        {"the letterbox see-through", [](WorldScene&, Scene2D& ui) { ui.letterbox.SetColor({0.f, 0.f, 0.f, 0.5f}); }},
+        {"the letterbox taller",
+         [](WorldScene&, Scene2D& ui) { static_cast<RectTransform&>(ui.letterbox.transform()).SetSizeDelta({0, 90}); }},
+        {"the box moved out from under the letterbox", [](WorldScene& s, Scene2D&) { s.box->transform().SetPosition({0, -2.5f, -4}); }},
     };
     for (const Case& c : cases) {
         WorldScene s;
@@ -642,6 +664,15 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
         static_cast<RectTransform&>(veilObject.transform()).Stretch();
         Image& veil = *veilObject.AddComponent<Image>();
         veil.SetColor({0.f, 0.f, 0.f, 0.4f});
+        // An opaque bar along the bottom, over whole tiles and part of one more, as a cutscene's
+        // frame hides the world.
+        auto& boxObject = engine::CreateUIObject(s.world.scene(), "Letterbox", &canvas);
+        auto& boxRect = static_cast<RectTransform&>(boxObject.transform());
+        boxRect.SetAnchors({0, 0}, {1, 0});
+        boxRect.SetPivot({0.5f, 0});
+        boxRect.SetSizeDelta({0, 40});
+        Image& letterbox = *boxObject.AddComponent<Image>();
+        letterbox.SetColor(Color::black());
         auto& barObject = engine::CreateUIObject(s.world.scene(), "Bar", &canvas);
         auto& bar = static_cast<RectTransform&>(barObject.transform());
         bar.SetAnchors({0, 0}, {0, 0});
@@ -650,6 +681,13 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
         bar.SetAnchoredPosition({100, 20});
         barObject.AddComponent<Image>()->SetColor({1.f, 0.8f, 0.2f, 0.7f});
         s.world.Step();
+        Color background = Color::blue();
+        Scene2D ui{veil, bar, letterbox, background};
+        auto view = [&] {
+            RenderView v = ViewFrom(*s.camera);
+            v.background = background;
+            return v;
+        };
 
         Framebuffer kept;
         kept.Resize(kW, kH);
@@ -657,7 +695,7 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
         warm.keepDepth = false;  // one view a frame, as the renderer draws the camp
         auto frame = [&] {
             warm.PlanUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
-            warm.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+            warm.DrawWorld(s.world.scene(), view(), nullptr);
             warm.DrawPlannedUI();
         };
         auto matchesAFreshFrame = [&] {
@@ -665,17 +703,23 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
             fresh.Resize(kW, kH);
             Rasterizer cold(fresh);
             cold.keepDepth = false;
-            cold.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
-            cold.DrawUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
+            cold.DrawWorld(s.world.scene(), view(), nullptr);
+            // Painted by a rasteriser that keeps no tiles: every quad over every pixel.
+            Rasterizer painter(fresh);
+            painter.DrawUI(BuildUIDrawList(s.world.scene(), nullptr), nullptr);
             return std::equal(kept.data(), kept.data() + kW * kH * 4, fresh.data());
         };
         frame();
         frame();  // the tiles are left finished from here on
-        c.apply(s, veil, bar);
-        s.world.Step();
-        frame();
-        EXPECT_TRUE(matchesAFreshFrame()) << c.change;
+        for (int i = 0; i < c.frames; ++i) {
+            c.apply(s, ui);
+            s.world.Step();
+            frame();
+            EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", frame " << i + 1;
+        }
         frame();
         EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", a frame later";
+        frame();
+        EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", two frames later";
     }
 }
