@@ -25,6 +25,8 @@ public:
     virtual void Setup(ICharacterView* character, CharacterStatusType statusType, bool ignoreCharacterStatusIcon) = 0;
     // Raised when the bubble is tapped.
     virtual engine::Event<>& OnClicked() = 0;
+    // Whether the tap also closes the bubble.
+    virtual void SetCloseOnClick(bool value) = 0;
 };
 
 // The bubble over a camp object that offers its one action; the callback of the factory runs on a tap.

@@ -40,6 +40,7 @@
 #include "map/ImpossiblePather.h"
 #include "map/MapPath.h"
 #include "map/MapPointOfInterestKinds.h"
+#include "map/MapSmallObjects.h"
 #include "map/MapTile.h"
 #include "map/ObjectSelectorAdventureMap.h"
 
@@ -168,6 +169,10 @@ void AdventureMapController::FinishSetup() {
         }
     }
     van->Setup(*_mapData, static_cast<float>(vision));
+    // The van's wounded bubble sets the camp here, as the camp button does.
+    if (auto* bubble = van->gameObject().GetComponent<StatusPopupController>()) {
+        _wiring.push_back(bubble->OnMyPressed.Subscribe([this] { OnCampButtonPressed(); }));
+    }
     van->Select();
     if (camera) {
         camera->SetupMoveBounds(&map->transform());

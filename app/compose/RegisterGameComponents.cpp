@@ -174,6 +174,7 @@
 #include "map/FogOfWarController.h"
 #include "map/HintableObject.h"
 #include "map/MapPointOfInterestKinds.h"
+#include "map/MapSmallObjects.h"
 #include "map/MapPointOfInterestPvPOpponent.h"
 #include "map/MapStoryPoints.h"
 #include "map/MapTile.h"
@@ -508,6 +509,9 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<ImpossiblePather>("ImpossiblePather");
     registry.Register<AdventureMapCastle>("AdventureMapCastle");
     registry.Register<AdventureMapUI>("AdventureMapUI");
+    registry.Register<StatusPopupController>("StatusPopupController");
+    registry.Register<MapOpenerTrigger>("MapOpenerTrigger");
+    registry.Register<CastleView>("CastleView");
     // battles
     registry.Register<BattleController>("BattleController");
     registry.Register<InitState>("InitState");

@@ -139,7 +139,9 @@ class TestBubble : public game::BasePopup, public game::ICharacterStatusPopup {
 public:
     void Setup(game::ICharacterView*, game::CharacterStatusType type, bool) override { statusType = type; }
     engine::Event<>& OnClicked() override { return clicked; }
+    void SetCloseOnClick(bool value) override { closeOnClick = value; }
     game::CharacterStatusType statusType{};
+    bool closeOnClick = false;
     engine::Event<> clicked;
 };
 

@@ -85,6 +85,7 @@ public:
         ignoreCharacterStatusIcon = ignoreIcon;
     }
     engine::Event<>& OnClicked() override { return clicked; }
+    void SetCloseOnClick(bool) override {}
 
     ICharacterView* character = nullptr;
     CharacterStatusType statusType{};

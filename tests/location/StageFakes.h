@@ -34,6 +34,23 @@ public:
     engine::Event<> clicked;
 };
 
+// A status bubble over a bare node: what it hangs over, its status, and its tap.
+class TestStatusBubble : public engine::Component, public game::ICharacterStatusPopup {
+public:
+    void Setup(game::ICharacterView*, game::CharacterStatusType type, bool) override { statusType = type; }
+    engine::Event<>& OnClicked() override { return clicked; }
+    void SetCloseOnClick(bool value) override { closeOnClick = value; }
+    // A player's tap: its handlers, then the bubble closes when it was told to.
+    void Tap() {
+        clicked.Invoke();
+        if (closeOnClick) scene().Destroy(gameObject());
+    }
+    engine::Ref<engine::Transform> target;
+    game::CharacterStatusType statusType{};
+    bool closeOnClick = false;
+    engine::Event<> clicked;
+};
+
 class TestFactory : public engine::Component, public game::IGameFactory {
 public:
     const engine::SpriteRef& HardCoinsIcon() const override { return icon; }
@@ -68,9 +85,16 @@ public:
         return nullptr;
     }
     void ClearAllCharacterStatusPopups() override { ++statusPopupsCleared; }
-    game::ICharacterStatusPopup* CreateStatusPopup(engine::Transform&, game::CharacterStatusType, Callback) override {
-        return nullptr;
+    game::ICharacterStatusPopup* CreateStatusPopup(engine::Transform& targetTr, game::CharacterStatusType type,
+                                                   Callback callback) override {
+        auto* bubble = scene().CreateGameObject("StatusBubble").AddComponent<TestStatusBubble>();
+        bubble->target = engine::Ref<engine::Transform>(&targetTr);
+        bubble->Setup(nullptr, type, true);
+        if (callback) bubble->clicked.Subscribe(std::move(callback)).AddTo(bubble->gameObject());
+        statusBubbles.push_back(engine::Ref<TestStatusBubble>(bubble));
+        return bubble;
     }
+    std::vector<engine::Ref<TestStatusBubble>> statusBubbles;  // every bubble opened, live or gone
     game::ICharacterPopup* CreateCharacterPopup(game::ICharacterView&) override {
         ++characterPopups;
         return nullptr;

@@ -38,7 +38,7 @@ public:
     engine::Event<>& OnPreClicked() { return _onPreClicked; }
     engine::Event<>& OnClicked() override { return _onClicked; }
     bool CloseOnClick() const { return _closeOnClick; }
-    void SetCloseOnClick(bool value) { _closeOnClick = value; }
+    void SetCloseOnClick(bool value) override { _closeOnClick = value; }
 
     CharacterStatusType StatusType() const { return _statusType; }
     CharacterView* Character() const { return _character.Get(); }
