@@ -23,7 +23,7 @@ namespace {
 using Json = nlohmann::json;
 using engine::Vector2;
 
-constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor", "clock"};
+constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor", "clock", "kill"};
 
 const char* KindName(ScriptStep::Kind kind) {
     switch (kind) {
@@ -36,6 +36,7 @@ const char* KindName(ScriptStep::Kind kind) {
     case ScriptStep::Kind::Dump: return "dump";
     case ScriptStep::Kind::WaitFor: return "waitFor";
     case ScriptStep::Kind::Clock: return "clock";
+    case ScriptStep::Kind::Kill: return "kill";
     }
     return "?";
 }
@@ -95,7 +96,7 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
         action = named;
     }
-    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor, clock";
+    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor, clock, kill";
     if (!j.contains("at")) return "\"at\" is missing: the second of the run the line happens at";
     if (!ReadSeconds(j["at"], step.at)) return "\"at\" must be seconds from 0 to " + ScriptNumber(kMaxScriptSeconds) + ", not " + j["at"].dump();
 
@@ -153,6 +154,9 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
             return "\"clock\" takes the seconds the device's clock moves (below 0 sets it back), at most a century";
         }
         step.clockSeconds = value.get<double>();
+    } else if (name == "kill") {
+        step.kind = ScriptStep::Kind::Kill;
+        if (!value.is_boolean() || !value.get<bool>()) return "\"kill\" takes true: the game dies there as a phone kills it";
     } else if (name == "screenshot" || name == "dump") {
         step.kind = name == "screenshot" ? ScriptStep::Kind::Screenshot : ScriptStep::Kind::Dump;
         if (!value.is_string() || value.get<std::string>().empty()) return "\"" + name + "\" takes a file name";

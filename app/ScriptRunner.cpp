@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -340,6 +341,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
     case Kind::Clock:
         _clockShift += step.clockSeconds;
         return true;
+    case Kind::Kill:
+        // As the system kills an app: no quit, no last save, no destructor. Only what the game
+        // saved on its own is there when it starts again.
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+        return false;
     case Kind::WaitFor:
         _wait = &step;
         _waitStarted = _now;

@@ -21,7 +21,7 @@ namespace app {
 // One line of a script. Points are screen pixels from the top left, y down, as a player (and a
 // screenshot) sees the screen; the input system's y-up space is reached only when injecting.
 struct ScriptStep {
-    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor, Clock };
+    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor, Clock, Kill };
 
     Kind kind = Kind::Tap;
     int line = 0;           // in the file, from 1

@@ -61,6 +61,7 @@ TEST(ScriptParse, ReadsEachKindOfLine) {
         {R"({"at": 5, "screenshot": "out/camp.png"})", K::Screenshot, 5, 0, "", {}, {}, KeyCode::None, "out/camp.png"},
         {R"({"at": 5, "expect": "GameCanvas"})", K::Expect, 5, 0, "GameCanvas", {}, {}, KeyCode::None, ""},
         {"  {\"at\": 6, \"dump\": \"tree.json\"}  \r", K::Dump, 6, 0, "", {}, {}, KeyCode::None, "tree.json"},
+        {R"({"at": 7, "kill": true})", K::Kill, 7, 0, "", {}, {}, KeyCode::None, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -117,6 +118,8 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "expect": "Canvas", "colours": 1})", "\"colours\" takes how many distinct colours"},
         {R"({"at": 1, "expect": "Canvas", "colours": "many"})", "\"colours\" takes how many distinct colours"},
         {R"({"at": 1, "tap": [1, 2], "colours": 20})", "\"colours\" belongs to expect only"},
+        {R"({"at": 1, "kill": false})", "\"kill\" takes true"},
+        {R"({"at": 1, "kill": "now"})", "\"kill\" takes true"},
         {R"({"at": 1, "waitFor": "Canvas/Popup"})", "\"waitFor\" needs \"within\""},
         {R"({"at": 1, "waitFor": "Canvas/Popup", "within": 0})", "\"within\" must be seconds above 0"},
         {R"({"at": 1, "waitFor": "Canvas/Popup", "within": "5"})", "\"within\" must be seconds above 0"},

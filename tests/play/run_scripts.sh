@@ -10,6 +10,8 @@
 # --unlogged: no run may log a line holding this text (a warning, say); may be given more than once.
 # --first-size: the first run plays on a screen of this size and the runs after it on WxH (a phone
 #            turned between two starts of the game).
+# A script with a "kill" line must end killed there (status 137), as a phone kills the game; the
+# next run starts on what the game had saved by then.
 # Every run must pass and log no error; the last one's screenshot camp.png is a PNG of WxH and
 # its dump camp.json lists the stage's scene part.
 set -eu
@@ -54,8 +56,12 @@ for script in "${scripts[@]}"; do
     fi
     run_size=$size
     [ -z "$first_size" ] || [ "$run" -gt 1 ] || run_size=$first_size
-    "$bin" --headless --data-dir "$dir/data" --size "$run_size" --script "$script" >"$dir/log$run" 2>&1 || {
-        echo "run $run, $script, failed:" >&2
+    status=0
+    "$bin" --headless --data-dir "$dir/data" --size "$run_size" --script "$script" >"$dir/log$run" 2>&1 || status=$?
+    expected=0
+    ! grep -q '"kill" *:' "$script" || expected=137
+    [ "$status" = "$expected" ] || {
+        echo "run $run, $script, ended with $status, not $expected:" >&2
         cat "$dir/log$run" >&2
         exit 1
     }
