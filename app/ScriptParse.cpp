@@ -23,13 +23,14 @@ namespace {
 using Json = nlohmann::json;
 using engine::Vector2;
 
-constexpr const char* kActions[] = {"tap", "hold", "drag", "key", "screenshot", "expect", "dump", "waitFor", "clock", "kill"};
+constexpr const char* kActions[] = {"tap", "hold", "drag", "wheel", "key", "screenshot", "expect", "dump", "waitFor", "clock", "kill"};
 
 const char* KindName(ScriptStep::Kind kind) {
     switch (kind) {
     case ScriptStep::Kind::Tap: return "tap";
     case ScriptStep::Kind::Hold: return "hold";
     case ScriptStep::Kind::Drag: return "drag";
+    case ScriptStep::Kind::Wheel: return "wheel";
     case ScriptStep::Kind::Key: return "key";
     case ScriptStep::Kind::Screenshot: return "screenshot";
     case ScriptStep::Kind::Expect: return "expect";
@@ -90,13 +91,13 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
     const char* action = nullptr;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "at" || key == "for" || key == "text" || key == "color" || key == "colours" || key == "within") continue;
+        if (key == "at" || key == "for" || key == "text" || key == "color" || key == "colours" || key == "within" || key == "by") continue;
         const char* named = ActionNamed(key);
         if (!named) return "unknown field \"" + key + "\"";
         if (action) return "\"" + std::string(action) + "\" and \"" + key + "\" cannot share a line";
         action = named;
     }
-    if (!action) return "no action: a line needs one of tap, hold, drag, key, screenshot, expect, dump, waitFor, clock, kill";
+    if (!action) return "no action: a line needs one of tap, hold, drag, wheel, key, screenshot, expect, dump, waitFor, clock, kill";
     if (!j.contains("at")) return "\"at\" is missing: the second of the run the line happens at";
     if (!ReadSeconds(j["at"], step.at)) return "\"at\" must be seconds from 0 to " + ScriptNumber(kMaxScriptSeconds) + ", not " + j["at"].dump();
 
@@ -128,6 +129,9 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         return {};
     }
     if (j.contains("within")) return "\"within\" belongs to waitFor only";
+    if (j.contains("by") != (name == "wheel")) {
+        return name == "wheel" ? "\"wheel\" needs \"by\": how many steps it turns (up zooms in)" : "\"by\" belongs to wheel only";
+    }
 
     if (name == "tap" || name == "hold") {
         step.kind = name == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Hold;
@@ -142,6 +146,14 @@ std::string ParseStep(const Json& j, ScriptStep& step) {
         if (!value.is_array() || value.size() != 2 || !ReadPoint(value[0], step.point) || !ReadPoint(value[1], step.to)) {
             return "\"drag\" takes two screen points [[x0, y0], [x1, y1]] (pixels from the top left)";
         }
+    } else if (name == "wheel") {
+        step.kind = ScriptStep::Kind::Wheel;
+        if (!ReadPoint(value, step.point)) return "\"wheel\" takes a screen point [x, y] (pixels from the top left)";
+        const Json& by = j["by"];
+        if (!by.is_number() || by.get<double>() == 0.0 || std::abs(by.get<double>()) > 100.0) {
+            return "\"by\" takes the wheel's steps, from -100 to 100 and not 0";
+        }
+        step.wheelSteps = static_cast<float>(by.get<double>());
     } else if (name == "key") {
         step.kind = ScriptStep::Kind::Key;
         if (!value.is_string()) return "\"key\" takes a key name, like \"Escape\"";

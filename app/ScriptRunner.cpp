@@ -327,6 +327,14 @@ bool ScriptRunner::Run(const ScriptStep& step) {
         _releaseNext = false;
         return true;
     }
+    case Kind::Wheel: {
+        Vector2 at;
+        if (!Resolve(step, at)) return false;
+        _pinch.Wheel(_engine.GetSystem<engine::InputSystem>(), {at.x, static_cast<float>(engine::Screen::height()) - at.y},
+                     step.wheelSteps);
+        _gesture = Gesture{&step, at, 0};
+        return true;
+    }
     case Kind::Key:
         _engine.GetSystem<engine::InputSystem>().Inject(engine::InputEvent::KeyDown(step.key));
         _keyUps.push_back({step.key, 0});
@@ -434,6 +442,10 @@ void ScriptRunner::StepGesture() {
         if (!due) return;
         Release(_gesture->start);
         break;
+    case ScriptStep::Kind::Wheel:
+        // The fingers are lifted once the pinch has spread by every step.
+        if (_pinch.wheelActive()) return;
+        break;
     case ScriptStep::Kind::Drag:
         if (_releaseNext) {
             Release(step.to);
@@ -455,6 +467,7 @@ void ScriptRunner::StepGesture() {
 bool ScriptRunner::BeforeFrame() {
     if (failed()) return false;
     if (!_engine.HasScene()) return true;
+    _pinch.StepFrame(_engine.GetSystem<engine::InputSystem>());
     StepGesture();
     for (auto it = _keyUps.begin(); it != _keyUps.end();) {
         if (it->frames < 1) {

@@ -1,5 +1,5 @@
 #pragma once
-// Scripted play: a file of timed input (taps, long presses, drags, keys) and checks (expect,
+// Scripted play: a file of timed input (taps, long presses, drags, wheel turns, keys) and checks (expect,
 // screenshot, dump) that the game binary plays through the same input path as a real pointer.
 #include <optional>
 #include <string>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/input/MousePinch.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Framebuffer.h"
@@ -21,14 +22,15 @@ namespace app {
 // One line of a script. Points are screen pixels from the top left, y down, as a player (and a
 // screenshot) sees the screen; the input system's y-up space is reached only when injecting.
 struct ScriptStep {
-    enum class Kind { Tap, Hold, Drag, Key, Screenshot, Expect, Dump, WaitFor, Clock, Kill };
+    enum class Kind { Tap, Hold, Drag, Wheel, Key, Screenshot, Expect, Dump, WaitFor, Clock, Kill };
 
     Kind kind = Kind::Tap;
     int line = 0;           // in the file, from 1
     double at = 0.0;        // simulated seconds from the start of the run
     double duration = 0.0;  // hold and drag ("for"); how long a wait may last ("within")
     std::string path;       // tap or hold on an object, expect, waitFor; empty for a tap at a point
-    engine::Vector2 point;  // tap or hold at a point; where a drag starts
+    engine::Vector2 point;  // tap or hold at a point; where a drag starts; where the wheel turns
+    float wheelSteps = 0.f; // wheel ("by"): steps up (zooming in) or, below 0, down
     engine::Vector2 to;     // where a drag ends
     engine::KeyCode key = engine::KeyCode::None;
     std::string file;       // screenshot, dump
@@ -39,7 +41,7 @@ struct ScriptStep {
     std::optional<engine::Color32> color;       // the commonest colour of its pixels on the screen
     std::optional<int> colours;                 // at least this many colours there that are no blend of two: a picture
 
-    bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag; }
+    bool UsesPointer() const { return kind == Kind::Tap || kind == Kind::Hold || kind == Kind::Drag || kind == Kind::Wheel; }
     // When the pointer is free again, as written (a tap takes no time of its own here).
     double end() const { return kind == Kind::WaitFor ? at : at + duration; }
 };
@@ -164,6 +166,7 @@ private:
     double _now = 0.0;
     std::optional<Gesture> _gesture;
     bool _releaseNext = false;  // a finished drag lifts its finger the frame after its last move
+    engine::MousePinch _pinch;  // the two fingers a wheel turn pinches with, as in the window
     std::vector<PendingKeyUp> _keyUps;
     std::string _error;
     const ScriptStep* _wait = nullptr;  // the waitFor line holding the clock

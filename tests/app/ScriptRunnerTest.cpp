@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,6 +58,7 @@ TEST(ScriptParse, ReadsEachKindOfLine) {
         {R"({"at": 2, "hold": "Stage3DRoot/Location_3d", "for": 1.25})", K::Hold, 2, 1.25, "Stage3DRoot/Location_3d", {}, {}, KeyCode::None, ""},
         {R"({"at": 2, "hold": [10, 20], "for": 0.5})", K::Hold, 2, 0.5, "", {10, 20}, {}, KeyCode::None, ""},
         {R"({"at": 3, "drag": [[0, 0], [1279, 719]], "for": 0.4})", K::Drag, 3, 0.4, "", {0, 0}, {1279, 719}, KeyCode::None, ""},
+        {R"({"at": 3.5, "wheel": [640, 360], "by": -2})", K::Wheel, 3.5, 0, "", {640, 360}, {}, KeyCode::None, ""},
         {R"({"at": 4, "key": "Escape"})", K::Key, 4, 0, "", {}, {}, KeyCode::Escape, ""},
         {R"({"at": 5, "screenshot": "out/camp.png"})", K::Screenshot, 5, 0, "", {}, {}, KeyCode::None, "out/camp.png"},
         {R"({"at": 5, "expect": "GameCanvas"})", K::Expect, 5, 0, "GameCanvas", {}, {}, KeyCode::None, ""},
@@ -105,6 +107,10 @@ TEST(ScriptParse, AMalformedLineIsAnErrorNamingTheFileLineAndReason) {
         {R"({"at": 1, "tap": [true, 2]})", "\"tap\" takes a scene path or a screen point"},
         {R"({"at": 1, "drag": [[1, 2]], "for": 1})", "\"drag\" takes two screen points"},
         {R"({"at": 1, "drag": "GameCanvas", "for": 1})", "\"drag\" takes two screen points"},
+        {R"({"at": 1, "wheel": [1, 2]})", "\"wheel\" needs \"by\""},
+        {R"({"at": 1, "wheel": [1, 2], "by": 0})", "\"by\" takes the wheel's steps"},
+        {R"({"at": 1, "wheel": "Canvas", "by": 1})", "\"wheel\" takes a screen point"},
+        {R"({"at": 1, "tap": [1, 2], "by": 1})", "\"by\" belongs to wheel only"},
         {R"({"at": 1, "key": "Esc"})", "unknown key 'Esc'"},
         {R"({"at": 1, "key": 27})", "\"key\" takes a key name"},
         {R"({"at": 1, "screenshot": ""})", "\"screenshot\" takes a file name"},
@@ -343,6 +349,33 @@ TEST(ScriptRunner, AHoldKeepsThePressForItsTimeAndADragMovesInStepsThenLiftsAtIt
         EXPECT_GE(pointer[i].position.y, pointer[i - 1].position.y);
     }
     EXPECT_EQ(s.eventFrames.back() - s.eventFrames[s.eventFrames.size() - 2], 1u);
+}
+
+TEST(ScriptRunner, AWheelTurnPinchesTwoFingersAroundItsPointAndLiftsThemBeforeTheNextGesture) {
+    ScriptScene s;
+    ScriptRunner runner = s.Runner(
+        "{\"at\": 0, \"wheel\": [640, 300], \"by\": 2}\n"
+        "{\"at\": 0.05, \"tap\": [100, 650]}\n");
+    ASSERT_TRUE(s.Play(runner)) << runner.error();
+    std::vector<InputEvent> pointer = s.Pointer();
+    std::vector<InputEvent> fingers, taps;
+    for (const InputEvent& e : pointer) {
+        if (e.pointerId != 0) fingers.push_back(e);
+        else if (e.type != InputEventType::PointerMove) taps.push_back(e);  // not the hover before a pinch
+    }
+    // Two fingers down either side of the point (y up: 720 - 300), spread apart, then cancelled
+    // (a pinch is never taken for a tap); the tap comes only after them.
+    ASSERT_GE(fingers.size(), 6u);
+    EXPECT_EQ(fingers[0].type, InputEventType::PointerDown);
+    EXPECT_NEAR((fingers[0].position.x + fingers[1].position.x) / 2.f, 640.f, 0.5f);
+    EXPECT_NEAR(fingers[0].position.y, 420.f, 0.5f);
+    const float spanBefore = std::abs(fingers[0].position.x - fingers[1].position.x);
+    EXPECT_GT(std::abs(fingers[fingers.size() - 3].position.x - fingers[fingers.size() - 4].position.x), spanBefore);
+    EXPECT_EQ(fingers.back().type, InputEventType::PointerCancel);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(s.clicks, 1);
+    const auto at = [&](const InputEvent& e) { return std::find(pointer.begin(), pointer.end(), e) - pointer.begin(); };
+    EXPECT_GT(at(taps[0]), at(fingers.back()));
 }
 
 TEST(ScriptRunner, AKeyIsPressedAndReleasedOnTheNextFrame) {
