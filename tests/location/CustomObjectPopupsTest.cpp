@@ -1,5 +1,6 @@
 // The bubbles of the camp objects as the shipped templates make them: a state's bubble rising
-// with the camera's closeness and its tap, and the repaired van's bubble offering its upgrade.
+// with the camera's closeness and its tap, and the repaired van's bubble offering its upgrade and
+// rising like the others.
 #include <gtest/gtest.h>
 
 #include "CustomObjectFixture.h"
@@ -91,14 +92,14 @@ TEST(VanBubble, OffersTheUpgradeOnlyWhileTheVanHasANextLevelAndNeverCraftingOrMo
         bubble->Setup();
         const bool upgradable = level < 2;
         EXPECT_EQ(bubble->Upgradable(), upgradable);
-        auto button = [&](const char* name) { return bubble->gameObject().Find(std::string("Body/") + name)->GetComponent<engine::Button>(); };
+        auto button = [&](const char* name) { return bubble->gameObject().Find(std::string("TopPart/Body/") + name)->GetComponent<engine::Button>(); };
         EXPECT_EQ(button("Upgrade")->interactable(), upgradable);
         EXPECT_EQ(button("Upgrade")->GetComponent<engine::Image>()->greyed(), !upgradable);
         for (const char* off : {"Craft", "Move"}) {
             EXPECT_FALSE(button(off)->interactable()) << off;
             EXPECT_TRUE(button(off)->gameObject().Find("Icon")->GetComponent<engine::Image>()->greyed()) << off;
         }
-        EXPECT_NE(bubble->gameObject().Find("Body/Title")->GetComponent<engine::Text>()->text().find("The Van"), std::string::npos);
+        EXPECT_NE(bubble->gameObject().Find("TopPart/Body/Title")->GetComponent<engine::Text>()->text().find("The Van"), std::string::npos);
 
         int pressed = 0;
         auto token = bubble->OnVanUpgradePressed().Subscribe([&] { ++pressed; });
@@ -107,5 +108,28 @@ TEST(VanBubble, OffersTheUpgradeOnlyWhileTheVanHasANextLevelAndNeverCraftingOrMo
         camp.world.Step();
         EXPECT_EQ(pressed, upgradable ? 1 : 0);
         EXPECT_EQ(static_cast<bool>(object), !upgradable) << "the bubble closes when it leads on";
+    }
+}
+
+TEST(VanBubble, HangsOverTheVanHigherTheCloserTheCameraIs) {
+    // The van bubble's size 90 shows as it is from 60 units away; half of it is the height.
+    const struct {
+        float cameraHeight;
+        float topY;
+    } cases[] = {{60.f, 45.f}, {30.f, 90.f}, {120.f, 22.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cameraHeight);
+        CampWorld camp;
+        engine::Camera& camera = CameraAbove(camp, c.cameraHeight);
+        camp.world.Step();
+        auto* bubble = Open<VanInteractionPopup>("UI/Popups/Interaction/VanInteractionPopup");
+        ASSERT_NE(bubble, nullptr);
+        bubble->SetServices(camp.logic, camp.gameData);
+        bubble->Setup();
+        EXPECT_NEAR(bubble->ShownHeight(), c.topY, 0.01f);
+        // It follows the camera frame by frame.
+        camera.transform().SetPosition({0.f, c.cameraHeight * 2.f, 0.f});
+        camp.world.Step();
+        EXPECT_NEAR(bubble->ShownHeight(), c.topY / 2.f, 0.01f);
     }
 }

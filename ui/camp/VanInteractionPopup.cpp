@@ -10,21 +10,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace game {
-
-void VanInteractionPopup::Reflect(engine::Fields& f) {
-    BasePopup::Reflect(f);
-    f("_text", _text);
-    f("_upgradeButton", _upgradeButton);
-    f("_craftButton", _craftButton);
-    f("_moveButton", _moveButton);
-    f("_upgradeButtonHighlight", _upgradeButtonHighlight);
-    f.Method("OnUpgradeButton", &VanInteractionPopup::OnUpgradeButton);
-    f.Method("OnClick", &VanInteractionPopup::OnClick);
-}
 
 void VanInteractionPopup::Inject() {
     GameContextRoot* root = scene().FindFirst<GameContextRoot>(true);
@@ -45,6 +33,7 @@ void VanInteractionPopup::Setup() {
     SetButtonEnabled(_upgradeButton.Get(), _upgradable);
     SetButtonEnabled(_craftButton.Get(), _craftable);
     SetButtonEnabled(_moveButton.Get(), _movable);
+    SetSizeWithDistance();
 }
 
 void VanInteractionPopup::OnUpgradeButton() {
@@ -52,14 +41,6 @@ void VanInteractionPopup::OnUpgradeButton() {
     if (engine::GameObject* highlight = _upgradeButtonHighlight.Get()) highlight->SetActive(false);
     _onVanUpgradePressed.Invoke();
     OnPressedClosePopup();
-}
-
-void VanInteractionPopup::SetButtonEnabled(engine::Button* button, bool isEnabled) {
-    if (!button) return;
-    for (engine::Image* image : button->gameObject().GetComponentsInChildren<engine::Image>(true)) {
-        image->SetMaterial(isEnabled ? engine::UIMaterial::Default : engine::UIMaterial::Greyed);
-    }
-    button->SetInteractable(isEnabled);
 }
 
 } // namespace game
