@@ -1,7 +1,10 @@
 // The popups an order of the strip opens in the shipped game: its actions (finish now, speed up,
 // cancel), the finish-now confirmations and the speed-up popup with its preselection.
+#include <algorithm>
+
 #include "LogCapture.h"
 #include "ShippedCamp.h"
+#include "characters/CharacterView.h"
 #include "core/Constants.h"
 #include "data/camp/IBuilding.h"
 #include "data/items/CraftRecipe.h"
@@ -14,10 +17,14 @@
 #include "data/records/CharacterData.h"
 #include "data/saves/RecordClassNames.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "orders/Order2ActorInBackground.h"
 #include "tests/orders/OrderFixture.h"
+#include "ui/character/CharacterPopup.h"
+#include "ui/character/CharacterStatusPopup.h"
 #include "ui/orders/OrderActionsPopup.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderSpeedupPopup.h"
@@ -355,5 +362,52 @@ TEST(OrderActions, ATapBesideThePanelClosesThePopup) {
         camp.world.StepSeconds(0.5);
         EXPECT_EQ(camp.Open<OrderActionsPopup>() == nullptr, c.closes);
         EXPECT_NE(run.order->State(), Order2State::Completed) << "the order goes on either way";
+    }
+}
+
+namespace {
+
+// An order whose character stopped: it waits with that character as its previous one.
+struct StoppedOrder : ordertest::TestOrder {
+    using ordertest::TestOrder::TestOrder;
+    void Stop(Order2ActorStatus status) { FreeActor(status, this); }
+};
+
+} // namespace
+
+// The status bubble of the character an order stopped for stays tappable through the actions
+// popup's shade: the tap puts the popup away and does what the bubble does (the card of a
+// character without the tool opens); what the popup gave the bubble's button goes with it.
+TEST(OrderActions, TheBlockedCharactersStatusBubbleIsTappedThroughThePopup) {
+    OrderPopups camp;
+    CharacterView* gustav = camp.CharacterViewOf("id-character-gustav");
+    ASSERT_NE(gustav, nullptr);
+    ordertest::Camp data;
+    StoppedOrder order(&data, {0.f, 0.f, 2.f}, {0.f, 0.f, 0.f}, 60.f);
+    order.SetRequired(EquipmentType::Axe, 1.f);
+    order.SetActor(gustav);
+    order.Stop(Order2ActorStatus::NoTool);
+    camp.world.StepSeconds(1.0);
+    auto* bubble = dynamic_cast<CharacterStatusPopup*>(gustav->StatusPopup());
+    ASSERT_NE(bubble, nullptr) << "the character says it has no tool";
+    ASSERT_EQ(bubble->StatusType(), CharacterStatusType::NoTool);
+    engine::Ref<engine::GameObject> button(&bubble->transform().Find("TopPart/Button")->gameObject());
+
+    OrderActionsPopup* popup = camp.OpenActions(&order);
+    ASSERT_NE(popup, nullptr);
+    camp.world.StepSeconds(1.0);  // faded in
+    EXPECT_EQ(popup->StatusPopup(), bubble);
+    ASSERT_NE(button->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_TRUE(button->GetComponent<engine::Canvas>()->overrideSorting());
+
+    camp.Tap(*button);
+    camp.world.StepSeconds(0.5);
+    EXPECT_EQ(camp.Open<OrderActionsPopup>(), nullptr);
+    EXPECT_NE(camp.Open<CharacterPopup>(), nullptr) << "the tap reached the bubble, not the shade";
+    const std::vector<std::string> tapped = camp.TappedButtons();
+    EXPECT_NE(std::find(tapped.begin(), tapped.end(), "character_status"), tapped.end());
+    if (button) {
+        EXPECT_EQ(button->GetComponent<engine::Canvas>(), nullptr);
+        EXPECT_EQ(button->GetComponent<engine::GraphicRaycaster>(), nullptr);
     }
 }

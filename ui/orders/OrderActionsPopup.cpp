@@ -13,6 +13,7 @@
 #include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
 #include "core/camera/CameraController2.h"
+#include "data/hints/IHintSystem.h"
 #include "data/items/ItemInventory.h"
 #include "data/items/ItemSpeedup.h"
 #include "data/items/Storage.h"
@@ -31,9 +32,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
 #include "ui/ScreenHelpers.h"
 #include "ui/camp/OrderProgressViewController.h"
+#include "ui/character/CharacterPopup.h"
+#include "ui/character/CharacterStatusPopup.h"
 #include "ui/orders/OrderFinishNowConfirmationPopup.h"
 #include "ui/orders/OrderSpeedupPopup.h"
 #include "ui/orders/OrderView.h"
@@ -57,6 +63,7 @@ void OrderActionsPopup::Inject() {
     if (services.IsBound<IPlayerLogic>()) _playerLogic = services.Resolve<IPlayerLogic>();
     if (services.IsBound<IGameController>()) _gameController = services.Resolve<IGameController>();
     if (services.IsBound<IGameFactory>()) _gameFactory = services.Resolve<IGameFactory>();
+    if (services.IsBound<IHintSystem>()) _hintSystem = services.Resolve<IHintSystem>();
 }
 
 bool OrderActionsPopup::StatusOrderNoToolOrStorageIsFull(const IOrder2* o) {
@@ -91,6 +98,68 @@ void OrderActionsPopup::Setup(const PopupArgs& args) {
     if (OrderProgressViewController* view = orderViewController.Get()) view->Setup(shown);
     ScanLastActionTime();
     CallRepeating(kStatusScanCall, kScanSeconds, kScanSeconds, [this] { ScanLastActionTime(); });
+    PrepareStatusIconForTapIfCan();
+}
+
+void OrderActionsPopup::PrepareStatusIconForTapIfCan() {
+    const IOrder2* shown = order.Get();
+    const IOrder2Actor* prev = shown ? shown->MyPrevActor() : nullptr;
+    if (!prev) return;
+    const Order2ActorStatus status = prev->StatusActor();
+    if (status != Order2ActorStatus::NoTool && status != Order2ActorStatus::StorageIsFull) return;
+    CharacterStatusPopup* bubble = nullptr;
+    for (CharacterStatusPopup* candidate : scene().FindAll<CharacterStatusPopup>(false)) {
+        if (candidate->Character() && candidate->Character()->Id() == prev->ActorId()) {
+            bubble = candidate;
+            break;
+        }
+    }
+    engine::Button* button = bubble ? bubble->GetComponentInChildren<engine::Button>() : nullptr;
+    if (!button) return;
+    // The button draws and takes taps above the popup's shade, as a hint's raised control does.
+    engine::GameObject& object = button->gameObject();
+    engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
+    _statusCanvasAdded = canvas == nullptr;
+    if (!canvas) canvas = object.AddComponent<engine::Canvas>();
+    _statusCanvasOverride = canvas->overrideSorting();
+    _statusCanvasOrder = canvas->sortingOrder();
+    const engine::CanvasGroup* dim = _hintSystem ? _hintSystem->HintDim() : nullptr;
+    const engine::Canvas* dimCanvas = dim ? engine::FindCanvasAbove(dim->gameObject()) : nullptr;
+    if (dim && dim->GetComponent<engine::Canvas>()) dimCanvas = dim->GetComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder((dimCanvas ? dimCanvas->sortingOrder() : 0) + 1);
+    _statusCanvas = canvas;
+    if (!object.GetComponent<engine::GraphicRaycaster>()) _statusRaycaster = object.AddComponent<engine::GraphicRaycaster>();
+    myStatusButton = button;
+    charStatusPopup = bubble;
+    bubble->OnPreClicked().Add(this, &OrderActionsPopup::OnPrevPressedClosePopup);
+}
+
+void OrderActionsPopup::ClearStatusButton() {
+    if (CharacterStatusPopup* bubble = charStatusPopup.Get()) {
+        bubble->OnPreClicked().Remove(this, &OrderActionsPopup::OnPrevPressedClosePopup);
+    }
+    if (engine::GraphicRaycaster* raycaster = _statusRaycaster.Get()) scene().DestroyNow(*raycaster);
+    if (engine::Canvas* canvas = _statusCanvas.Get()) {
+        canvas->SetOverrideSorting(_statusCanvasAdded ? false : _statusCanvasOverride);
+        if (_statusCanvasAdded) {
+            scene().DestroyNow(*canvas);
+        } else {
+            canvas->SetSortingOrder(_statusCanvasOrder);
+        }
+    }
+    _statusRaycaster.Reset();
+    _statusCanvas.Reset();
+    myStatusButton.Reset();
+    charStatusPopup.Reset();
+}
+
+void OrderActionsPopup::OnPrevPressedClosePopup() {
+    screens::SendTap("character_status");
+    IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
+    if (CameraController2* camera = stage ? stage->GetCameraController() : nullptr) camera->ResetTarget(true);
+    _cameraFocused = false;
+    OnPressedClosePopup();
 }
 
 void OrderActionsPopup::ScanLastActionTime() {
@@ -136,7 +205,9 @@ bool OrderActionsPopup::ShowHintIfNotExistEquipment() {
     const CharacterData* character = _playerLogic ? _playerLogic->GetCharacter(shown->MyActor()->ActorId()) : nullptr;
     if (!character || character->Equipment().HasEquipment(needed, true)) return false;
     CharacterView* view = FindCharacterView(shown->MyActor()->ActorId());
-    if (view && _gameFactory) _gameFactory->CreateCharacterPopup(*view);
+    ICharacterPopup* card = view && _gameFactory ? _gameFactory->CreateCharacterPopup(*view) : nullptr;
+    // The card opens on the missing tool's slot, lit.
+    if (auto* popup = dynamic_cast<CharacterPopup*>(card)) popup->HighlightEquipmentItemView(needed, false, true);
     return true;
 }
 
@@ -320,6 +391,7 @@ void OrderActionsPopup::OnPressedClosePopup() {
     closed = true;
     CancelCalls(kStatusScanCall);
     BasePopup::OnPressedClosePopup();
+    ClearStatusButton();
     if (_cameraFocused) {
         IGameStage* stage = _gameController ? _gameController->CurStage() : nullptr;
         if (CameraController2* camera = stage ? stage->GetCameraController() : nullptr) camera->UnfocusObjects(false);
@@ -346,6 +418,7 @@ void OrderActionsPopup::OnTapToCharacter(CharacterView& charView) {
 }
 
 void OrderActionsPopup::OnDestroyed() {
+    ClearStatusButton();
     // Destroyed without a close (a scene change): the order must not call back into a dead popup.
     if (IOrder2* shown = order.Get()) {
         shown->OnCompleted().Remove(this, &OrderActionsPopup::OnCompletedOrderHandler);

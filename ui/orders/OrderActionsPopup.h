@@ -12,14 +12,18 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class GameObject;
+class GraphicRaycaster;
 class Text;
 } // namespace engine
 
 namespace game {
 
+class CharacterStatusPopup;
 class CharacterView;
 class IGameController;
+class IHintSystem;
 class IGameFactory;
 class IOrder2;
 class IPlayerData;
@@ -46,6 +50,11 @@ public:
     void OnPressedClosePopup() override;
     // A character tapped behind the popup.
     void OnTapToCharacter(CharacterView& charView);
+    // The blocked character's status bubble tapped through the popup: the popup gives way (and
+    // the camera its saved places) to what the bubble leads to.
+    void OnPrevPressedClosePopup();
+    // The status bubble the popup keeps tappable above its shade, while it does.
+    CharacterStatusPopup* StatusPopup() const { return charStatusPopup.Get(); }
 
     engine::Button* ButtonFinishOrderNow() const { return _buttonFinishOrderNow.Get(); }
     bool FinishFree() const { return finishFree; }
@@ -71,6 +80,10 @@ private:
     bool ShowHintIfNotExistEquipment();
     // The stuck previous character's reaction instead of finishing; false when there is none to play.
     bool PlayStuckReaction();
+    // The status bubble of a character with no tool or at a full storage stays tappable above the
+    // popup's shade; the close puts it back.
+    void PrepareStatusIconForTapIfCan();
+    void ClearStatusButton();
     void OpenFullStoragePopup();
     void ShowAgain();
     void OnCompletedOrderHandler(IOrder2* order);
@@ -85,6 +98,7 @@ private:
     engine::Ref<IPlayerLogic> _playerLogic;
     engine::Ref<IGameController> _gameController;
     engine::Ref<IGameFactory> _gameFactory;
+    engine::Ref<IHintSystem> _hintSystem;
 
     engine::Ref<engine::Button> _buttonFinishOrderNow;
     engine::Ref<engine::Text> finishNowPrice;
@@ -97,6 +111,14 @@ private:
     bool finishFree = false;
     bool _finishShownOnce = false;  // the label is written at the first scan whatever it finds
     bool _cameraFocused = false;
+    engine::Ref<engine::Button> myStatusButton;
+    engine::Ref<CharacterStatusPopup> charStatusPopup;
+    // What the popup gave the status button (a canvas or raycaster it had already stays).
+    engine::Ref<engine::Canvas> _statusCanvas;
+    engine::Ref<engine::GraphicRaycaster> _statusRaycaster;
+    bool _statusCanvasAdded = false;
+    int _statusCanvasOrder = 0;
+    bool _statusCanvasOverride = false;
 };
 
 // The surface behind the actions popup's panel: a tap there on a character opens that
