@@ -573,6 +573,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<LevelUpWatcher>("LevelUpWatcher");
     registry.Register<DebugUIInfo>("DebugUIInfo");
     registry.Register<DebugSettingsPopup>("DebugSettingsPopup");
+    registry.Register<SaveLoadSlotController>("SaveLoadSlotController");
     registry.Register<StorageAddedResourceInfo>("StorageAddedResourceInfo");
     registry.Register<AnimatedCounter>("AnimatedCounter");
     registry.Register<StorageItemCounter>("StorageItemCounter");

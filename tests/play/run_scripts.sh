@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays scripts one after the other through the game binary on one data folder: each script is a
 # run of its own, so the next one starts the game again on what the last one saved (a restart).
-#   run_scripts.sh BIN WxH [--profile FILE] [--saved PYTHON] SCRIPT...
+#   run_scripts.sh BIN WxH [--profile FILE] [--settings FILE] [--saved PYTHON] SCRIPT...
 # --profile: the run starts from that saved profile instead of a new one.
+# --settings: the device's stored settings (settings.json) the first run starts with.
 # --saved:   after the last run, the saved profile (its blanks taken out) must match this
 #            extended regular expression; may be given more than once.
 # --away:    the game stays closed that many seconds between two runs (the profile's save time is
@@ -22,6 +23,7 @@ bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 size=$2
 shift 2
 profile=""
+settings=""
 saved=()
 unlogged=()
 away=""
@@ -29,6 +31,7 @@ first_size=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --profile) profile=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
+        --settings) settings=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --saved) saved+=("$2"); shift 2 ;;
         --unlogged) unlogged+=("$2"); shift 2 ;;
         --away) away=$2; shift 2 ;;
@@ -43,6 +46,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/data"
 [ -z "$profile" ] || cp "$profile" "$dir/data/profile.json"
+[ -z "$settings" ] || cp "$settings" "$dir/data/settings.json"
 cd "$dir"  # the scripts' files are relative to where the game runs
 
 run=0

@@ -35,6 +35,7 @@
 #include "ui/camp/AddedResourceView.h"
 #include "ui/camp/UiTweens.h"
 #include "ui/meta/AnimatedCounter.h"
+#include "ui/meta/DebugTools.h"
 #include "ui/meta/StorageItemCounter.h"
 
 namespace game {
@@ -246,6 +247,8 @@ void MainUiView::OnHardCoinsButton() {
 
 void MainUiView::OnClansButton() {
     screens::SendTap("clans");
+    // With the developer tools on, the button is theirs: it opens the debug settings alone.
+    if (DebugTools::Enabled()) return;
     ShowInfo("text-id-this-mechanic-will-open-at-level", kFeaturesOpenLevel);
 }
 
