@@ -19,10 +19,13 @@
 #include "data/saves/ServerPlayer.h"
 #include "engine/scene/Scene.h"
 #include "story/quests/IQuestHints.h"
+#include "ui/meta/ProfileAndSettingsPopup.h"
 
 namespace game {
 
 bool GameCompositionRoot::BindServices(engine::Container& container) {
+    // The device's graphics preset holds from the first frame drawn.
+    ProfileAndSettingsPopup::ApplyStoredQuality();
     bool ok = true;
     ok &= container.Bind<INetworkManager>("NetworkManager");
     ok &= container.Bind<IRepository<ServerPlayer>>("LocalRepository");

@@ -16,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Grid.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TileMap.h"
@@ -72,6 +73,7 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<LayoutElement>("LayoutElement");
     // render
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<DetailByQuality>("DetailByQuality");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<LineRenderer>("LineRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");

@@ -76,6 +76,26 @@ TEST(ProfilePopup, OpensFromThePlayersCardWithTheProfilesValues) {
     EXPECT_NE(std::find(taps.begin(), taps.end(), "profile"), taps.end());
 }
 
+// At level 1 the next level unlocks the workbench: the block shows its picture, its name and
+// level 1, and a cell for each thing it crafts from its first level, before the level's rewards.
+TEST(ProfilePopup, TheNextLevelsBuildingComesWithItsPictureLevelAndRecipes) {
+    ServerPlayer saved = Saved();
+    saved.Level = 1;
+    saved.Experience = 0;
+    ProfileRun run(saved);
+    ASSERT_NE(run.popup, nullptr);
+    EXPECT_EQ(run.Text("Window/PageProfile/NextBuilding/Name"), "Workbench");
+    EXPECT_EQ(run.Text("Window/PageProfile/NextBuilding/Level"), "1");
+    EXPECT_FALSE(run.Part("Window/PageProfile/NextBuilding/Icon").GetComponent<engine::Image>()->sprite().empty());
+    std::vector<std::string> names;
+    for (RewardItemView* cell : run.Part("Window/PageProfile/NextRewards").GetComponentsInChildren<RewardItemView>(false)) {
+        names.push_back(run.camp.TextOf(cell->transform().Find("Name")->gameObject()));
+    }
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"Stone axe", "Stone pick", "Shears", "Hammer", "Hunting spear"}));
+}
+
 TEST(ProfilePopup, KeepsATypedNameTrimmedAndNeverAnEmptyOne) {
     const struct {
         const char* typed;
@@ -122,6 +142,32 @@ TEST(ProfilePopup, TheQualitySliderPicksTheWholePresetBelowItAndRemembersIt) {
     EXPECT_EQ(names[0]->text(), "Low");
     EXPECT_EQ(names[1]->fontStyle, engine::FontStyle::Bold);
     EXPECT_EQ(names[2]->fontStyle, engine::FontStyle::Normal);
+}
+
+// The preset changes what the camp draws: its ground detail shows whole at high, half at medium
+// and not at all at low, from the next frame on; the renderer's picture changes with it.
+TEST(ProfilePopup, TheQualityPresetDecidesHowMuchGroundDetailTheCampDraws) {
+    ProfileRun run;
+    engine::GameObject* detail = run.camp.Object("Stage3DRoot/Location_3d/Camp/GroundDetail");
+    ASSERT_NE(detail, nullptr);
+    const size_t all = detail->transform().childCount();
+    ASSERT_GT(all, 10u);
+    auto shown = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < detail->transform().childCount(); ++i) n += detail->transform().GetChild(i)->gameObject().activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(), all) << "a new device draws at high";
+    const struct {
+        float slider;
+        size_t expected;
+    } cases[] = {{0.4f, 0u}, {1.f, all / 2}, {2.f, all}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider);
+        run.popup->SetQualityLevel(c.slider);
+        run.camp.world.Step();
+        EXPECT_EQ(shown(), c.expected);
+    }
 }
 
 TEST(ProfilePopup, TheLanguagePanelMakesItsTogglesOnceWithTheCurrentLanguageOn) {
@@ -219,7 +265,11 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(camp.TextOf(*level), "3");
     const auto cells = popups[0]->gameObject().GetComponentsInChildren<RewardItemView>(false);
-    EXPECT_EQ(cells.size(), 6u) << "a character, four buildings and the coins";
+    // The character, each building followed by what it crafts from the level it comes at, the coins.
+    std::vector<std::string> names;
+    for (RewardItemView* cell : cells) names.push_back(camp.TextOf(cell->transform().Find("Name")->gameObject()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ranger", "Workbench", "Stone axe", "Stone pick", "Shears", "Hammer",
+                                                "Hunting spear", "Campfire", "Stew", "Woodpile", "Medical tent", "Coins"}));
     // More cells than the row is wide: all of them still stand inside the window, and the name
     // of the character who joined is a text of the table.
     camp.world.Step();

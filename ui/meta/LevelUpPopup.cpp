@@ -8,8 +8,10 @@
 #include "core/LocalizationManager.h"
 #include "data/items/BuildingProfile.h"
 #include "data/items/CharacterProfile.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/LevelsProfile.h"
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
@@ -70,12 +72,23 @@ void LevelUpPopup::Setup(const PopupArgs& args) {
         if (!profile) continue;
         if (RewardItemView* view = cell()) view->Setup(profile->SmallIconSprite(), 0, profile->Name());
     }
+    int recipes = 0;
     for (int row = from; row < level; ++row) {
         const LevelInfo info = gameData->GetLevelInfo(row);
         for (const UnlockBuildingInfo& unlocked : info.UnlockBuildings()) {
             const BuildingProfile* building = unlocked.BuildingProfile();
             if (!building) continue;
             if (RewardItemView* view = cell()) view->Setup(building->IconSprite(), 0, Localized(building->Name()));
+            // Then what the building crafts from the level it is unlocked at, without a count.
+            for (const CraftRecipe* recipe : building->GetCraftRecipesForBuildingLevel(unlocked.BuildingLevel(), true)) {
+                const std::vector<ItemPtr> made = recipe ? recipe->ResultingItems() : std::vector<ItemPtr>{};
+                const ItemProfile* item = !made.empty() && made.front() ? made.front()->ItemProfile() : nullptr;
+                if (!item) continue;
+                if (RewardItemView* view = cell()) {
+                    view->gameObject().SetName("Recipe_" + std::to_string(++recipes));
+                    view->Setup(item->IconSprite(), 0, Localized(item->Name()));
+                }
+            }
         }
     }
     for (int row = from; row < level; ++row) {

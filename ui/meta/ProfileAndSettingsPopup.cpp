@@ -7,8 +7,10 @@
 #include "core/LocalizationManager.h"
 #include "core/LocalizeText.h"
 #include "data/items/BuildingProfile.h"
+#include "data/items/CraftRecipe.h"
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
+#include "data/items/ItemProfile.h"
 #include "data/items/LevelsProfile.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -167,10 +170,38 @@ void ProfileAndSettingsPopup::SetupNextLevel(int level) {
         const BuildingProfile* building = row.UnlockBuildings().empty() ? nullptr : row.UnlockBuildings().front().BuildingProfile();
         block->SetActive(building != nullptr);
         if (building) {
+            const UnlockBuildingInfo& unlocked = row.UnlockBuildings().front();
             if (engine::Text* name = _rewardBuildingNameText.Get()) {
                 LocalizeComposedText::Show(*name, [id = building->Name()] { return Localized(id); });
             }
+            if (engine::Image* icon = _rewardBuildingIcon.Get()) {
+                const auto& levels = building->BuildingLevels();
+                const int at = unlocked.BuildingLevel();
+                const engine::SpriteRef sprite = at >= 0 && at < static_cast<int>(levels.size()) && !levels[static_cast<size_t>(at)].IconSprite().empty()
+                                                     ? levels[static_cast<size_t>(at)].IconSprite()
+                                                     : building->IconSprite();
+                icon->SetSprite(sprite.path);
+            }
+            // A building the level unlocks is always built at its first level.
+            if (engine::Text* levelText = _rewardBuildingLvlText.Get()) levelText->SetText("1");
             any = true;
+        }
+        // What that building crafts from its first level on, one cell a recipe.
+        if (RewardItemView* recipeTemplate = _rewardRecipeItemTemplate.Get()) {
+            recipeTemplate->gameObject().SetActive(false);
+            if (building) {
+                int shown = 0;
+                for (const CraftRecipe* recipe : building->GetCraftRecipesForBuildingLevel(0, false)) {
+                    const std::vector<ItemPtr> made = recipe ? recipe->ResultingItems() : std::vector<ItemPtr>{};
+                    const ItemProfile* item = !made.empty() && made.front() ? made.front()->ItemProfile() : nullptr;
+                    if (!item) continue;
+                    engine::GameObject* cell = CopyUnderParent(recipeTemplate->gameObject());
+                    if (cell) cell->SetName(recipeTemplate->gameObject().GetName() + "_" + std::to_string(++shown));
+                    if (auto* view = cell ? cell->GetComponent<RewardItemView>() : nullptr) {
+                        view->Setup(item->IconSprite(), 0, Localized(item->Name()));
+                    }
+                }
+            }
         }
     }
     if (RewardItemView* cellTemplate = _rewardItemTemplate.Get()) {
@@ -202,7 +233,7 @@ void ProfileAndSettingsPopup::SetupQuality() {
             _qualityLevelNames.emplace_back(text);
         }
     }
-    const int current = std::clamp(engine::Prefs::GetInt(kQualityKey, kQualityLevels - 1), 0, kQualityLevels - 1);
+    const int current = engine::QualitySettings::Current().level();
     if (engine::Slider* slider = _graphicsQualitySlider.Get()) {
         slider->SetMaxValue(static_cast<float>(kQualityLevels - 1));
         slider->SetValueWithoutNotify(static_cast<float>(current));
@@ -213,7 +244,12 @@ void ProfileAndSettingsPopup::SetupQuality() {
 void ProfileAndSettingsPopup::SetQualityLevel(float value) {
     const int level = std::clamp(static_cast<int>(value), 0, kQualityLevels - 1);
     engine::Prefs::SetInt(kQualityKey, level);
+    engine::QualitySettings::Current().SetLevel(level);
     HighlightQuality(level);
+}
+
+void ProfileAndSettingsPopup::ApplyStoredQuality() {
+    engine::QualitySettings::Current().SetLevel(engine::Prefs::GetInt(kQualityKey, kQualityLevels - 1));
 }
 
 void ProfileAndSettingsPopup::HighlightQuality(int index) {
@@ -308,6 +344,9 @@ void ProfileAndSettingsPopup::Reflect(engine::Fields& f) {
     f("_playerExpFill", _playerExpFill);
     f("_rewardBuildingBlock", _rewardBuildingBlock);
     f("_rewardBuildingNameText", _rewardBuildingNameText);
+    f("_rewardBuildingIcon", _rewardBuildingIcon);
+    f("_rewardBuildingLvlText", _rewardBuildingLvlText);
+    f("_rewardRecipeItemTemplate", _rewardRecipeItemTemplate);
     f("_rewardItemTemplate", _rewardItemTemplate);
     f("_noRewardsText", _noRewardsText);
     f("_soundSlider", _soundSlider);

@@ -80,6 +80,8 @@ public:
     void OnSoundValueChange(float) {}
     void OnMusicValueChange(float) {}
     void SetQualityLevel(float value);
+    // The stored preset given to the renderer (the start of a run does this before anything draws).
+    static void ApplyStoredQuality();
     void OnLanguageButton();
     // Asks first: nothing is deleted until the player confirms.
     void OnPressedButtonResetPlayerProfile();
@@ -119,6 +121,9 @@ private:
     engine::Ref<engine::Image> _playerExpFill;
     engine::Ref<engine::GameObject> _rewardBuildingBlock;
     engine::Ref<engine::Text> _rewardBuildingNameText;
+    engine::Ref<engine::Image> _rewardBuildingIcon;
+    engine::Ref<engine::Text> _rewardBuildingLvlText;
+    engine::Ref<RewardItemView> _rewardRecipeItemTemplate;
     engine::Ref<RewardItemView> _rewardItemTemplate;
     engine::Ref<engine::GameObject> _noRewardsText;
     engine::Ref<engine::Slider> _soundSlider;
