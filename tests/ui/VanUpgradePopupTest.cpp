@@ -105,6 +105,7 @@ TEST(VanUpgradePopup, APlayerBelowTheLevelItNeedsSeesThatLevelInsteadOfTheButton
     EXPECT_FALSE(camp.At("Buttons").activeSelf());
     EXPECT_TRUE(camp.At("NeedLevelGroup").activeSelf());
     EXPECT_EQ(camp.TextAt("NeedLevelGroup/NeedLevel").text(), "Requires player level 2");
+    EXPECT_FALSE(camp.TextAt("Clock/Time").text().empty()) << "the clock says how long the upgrade takes";
 }
 
 TEST(VanUpgradePopup, TheUpgradeButtonAsksForTheOrderAndTheBuyButtonPaysForTheLevel) {

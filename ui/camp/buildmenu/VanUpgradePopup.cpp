@@ -112,6 +112,8 @@ void VanUpgradePopup::SetupForVanLevel() {
     pair(viewingAreaValueBefore, viewingAreaValueAfter, cur->AdvMapViewRadius, next->AdvMapViewRadius);
 
     PopulateRequiredItems();
+    // How long the upgrade takes shows whether or not the player may start it yet.
+    SetText(_timerText, Converter::SecondsToTimeString(static_cast<int>(std::trunc(next->OrderTime))));
 
     const bool tooLow = _playerData->Level().Value() < next->NeedPlayerLevel;
     if (engine::GameObject* buttons = _buttonsGroup.Get()) buttons->SetActive(!tooLow);
