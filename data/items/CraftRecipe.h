@@ -36,6 +36,9 @@ public:
     // keeps them never changes the recipe.
     std::vector<ItemPtr> Ingredients() const;
     std::vector<ItemPtr> ResultingItems() const;
+    // What the recipe makes, read in place: a screen that only shows the product mints no item
+    // (a new item draws its id from the game's shared random numbers). None without results.
+    const Item* Product() const { return _resultingItems.empty() ? nullptr : _resultingItems.front().get(); }
 
     // filled by the design-data loader
     void SetId(std::string value) { _id = std::move(value); }

@@ -7,6 +7,7 @@
 #include "core/LocalizationManager.h"
 #include "data/items/ItemInventory.h"
 #include "data/saves/PlayerLogic.h"
+#include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -289,4 +290,27 @@ TEST(LevelUpPopup, ShowsOnceWithEveryRewardOfEveryLevelPassed) {
     popups[0]->OnPressedClosePopup();
     camp.world.StepSeconds(3.0);
     EXPECT_TRUE(camp.world.scene().FindAll<LevelUpPopup>(false).empty()) << "shown once";
+}
+
+// Listing what an unlocked building crafts reads the recipes in place: laying out either screen
+// draws none of the game's shared random numbers, which the camp's wandering animals (and every
+// other chance) take their turns from, so opening a screen never changes where a boar walks.
+TEST(LevelUpPopup, ListingRecipesLeavesTheSharedRandomNumbersAlone) {
+    ServerPlayer saved = Saved();
+    saved.Level = 1;
+    saved.Experience = 0;
+    ProfileRun run(saved);
+    ASSERT_NE(run.popup, nullptr);
+    {
+        engine::Random before = engine::Random::Shared();
+        run.popup->Setup();
+        EXPECT_EQ(before.NextU32(), engine::Random::Shared().NextU32()) << "the profile's next-level block";
+    }
+    run.camp.player->AddExperience(run.camp.gameData->GetLevelInfo(1).ExpLimit() + run.camp.gameData->GetLevelInfo(2).ExpLimit());
+    run.camp.world.StepSeconds(1.0);
+    const auto popups = run.camp.world.scene().FindAll<LevelUpPopup>(false);
+    ASSERT_EQ(popups.size(), 1u);
+    engine::Random before = engine::Random::Shared();
+    popups[0]->Setup(PopupArgs{3, 1});
+    EXPECT_EQ(before.NextU32(), engine::Random::Shared().NextU32()) << "the level-up popup's cells";
 }

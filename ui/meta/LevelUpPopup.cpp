@@ -81,8 +81,8 @@ void LevelUpPopup::Setup(const PopupArgs& args) {
             if (RewardItemView* view = cell()) view->Setup(building->IconSprite(), 0, Localized(building->Name()));
             // Then what the building crafts from the level it is unlocked at, without a count.
             for (const CraftRecipe* recipe : building->GetCraftRecipesForBuildingLevel(unlocked.BuildingLevel(), true)) {
-                const std::vector<ItemPtr> made = recipe ? recipe->ResultingItems() : std::vector<ItemPtr>{};
-                const ItemProfile* item = !made.empty() && made.front() ? made.front()->ItemProfile() : nullptr;
+                const Item* product = recipe ? recipe->Product() : nullptr;
+                const ItemProfile* item = product ? product->ItemProfile() : nullptr;
                 if (!item) continue;
                 if (RewardItemView* view = cell()) {
                     view->gameObject().SetName("Recipe_" + std::to_string(++recipes));

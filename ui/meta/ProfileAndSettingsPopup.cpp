@@ -192,8 +192,8 @@ void ProfileAndSettingsPopup::SetupNextLevel(int level) {
             if (building) {
                 int shown = 0;
                 for (const CraftRecipe* recipe : building->GetCraftRecipesForBuildingLevel(0, false)) {
-                    const std::vector<ItemPtr> made = recipe ? recipe->ResultingItems() : std::vector<ItemPtr>{};
-                    const ItemProfile* item = !made.empty() && made.front() ? made.front()->ItemProfile() : nullptr;
+                    const Item* product = recipe ? recipe->Product() : nullptr;
+                    const ItemProfile* item = product ? product->ItemProfile() : nullptr;
                     if (!item) continue;
                     engine::GameObject* cell = CopyUnderParent(recipeTemplate->gameObject());
                     if (cell) cell->SetName(recipeTemplate->gameObject().GetName() + "_" + std::to_string(++shown));
