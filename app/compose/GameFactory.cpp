@@ -157,7 +157,8 @@ ICharacterStatusPopup* GameFactory::CreateCharacterStatusPopup(ICharacterView* c
     BasePopup* popup = nullptr;
     ICharacterStatusPopup* status = OpenPopupAs<ICharacterStatusPopup>(Constants::CHARACTER_STATUS_POPUP, popup);
     if (!status) return nullptr;
-    Follow(popup->gameObject(), characterComponent->transform());
+    // A status bubble is tapped to act on it: held at the screen's edge rather than cut by it.
+    FollowInside(popup->gameObject(), characterComponent->transform());
     status->Setup(character, statusType, ignoreCharacterStatusIcon);
     charStatusPopups[character->Id()] = &popup->gameObject();
     if (callback) status->OnClicked().Subscribe(std::move(callback)).AddTo(popup->gameObject());
@@ -177,7 +178,7 @@ ICharacterStatusPopup* GameFactory::CreateStatusPopup(engine::Transform& targetT
     BasePopup* popup = nullptr;
     ICharacterStatusPopup* status = OpenPopupAs<ICharacterStatusPopup>(Constants::CHARACTER_STATUS_POPUP, popup);
     if (!status) return nullptr;
-    Follow(popup->gameObject(), targetTr);
+    FollowInside(popup->gameObject(), targetTr);
     status->Setup(nullptr, statusType, true);
     if (callback) status->OnClicked().Subscribe(std::move(callback)).AddTo(popup->gameObject());
     return status;

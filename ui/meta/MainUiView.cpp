@@ -196,6 +196,8 @@ void MainUiView::PinFlyingPanel() {
     panel->gameObject().SetActive(true);
     auto* follow = panel->GetComponent<UIFollowToWorldObject>();
     if (!follow) follow = panel->gameObject().AddComponent<UIFollowToWorldObject>();
+    // What a delivery brought is read where the storage is, and never half off the screen.
+    follow->SetKeepInside(true);
     follow->Setup(engine::Camera::main(), nullptr, const_cast<engine::Transform*>(&storage->Transform()), kFlyingPanelOffset);
 }
 
