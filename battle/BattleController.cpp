@@ -17,6 +17,7 @@
 #include "data/records/CharacterData.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
+#include "engine/nav/PathfindingSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -80,6 +81,11 @@ void BattleController::CommonSetup() {
     if (!_myUI) _myUI = gameObject().GetComponentInChildren<IBattleUI>(true);
     SetupCamera();
     SetupEnvironment();
+    // the walk graph sees only the environment just chosen once its objects have settled
+    CallAfterFrames("RescanBattleGround", 5, [] {
+        engine::PathfindingSystem& paths = engine::PathfindingSystem::Current();
+        if (paths.HasGraph(kBattleGraphIndex)) paths.Scan(kBattleGraphIndex);
+    });
     if (_hintSystem) _hintSystem->ClearAllHintPointers();
     if (IBattleUI* ui = _myUI.Get()) {
         ui->SetShown(true);

@@ -38,6 +38,9 @@ class UnitController;
 // derives from it.
 class BattleController : public BaseStateMachine, public IBattleController {
 public:
+    // The path-finding graph of the battle ground.
+    static constexpr int kBattleGraphIndex = 2;
+
     // set-up
     // IBattleController: the game controller's call once the scene object is switched on.
     void Setup(engine::Component* poi) override;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "data/items/ItemTool.h"
+#include "engine/nav/GridGraph.h"
 
 namespace game {
 
@@ -24,7 +25,47 @@ template <class T> uint64_t BattleHashValue(uint64_t h, T value) { return Battle
 // Where a projectile aims and flies: a unit's chest, above its feet.
 constexpr float kBattleChestHeight = 1.f;
 
+// Whether a walker can go straight from a to b over the ground: every cell the segment passes
+// is walkable (a walk through a corner point needs both cells beside it).
+bool BattleGroundClear(const engine::GridGraph& ground, engine::Vector3 a, engine::Vector3 b) {
+    const engine::Vector3 origin = ground.config().origin;
+    const float cell = ground.cellSize();
+    const double fx = (a.x - origin.x) / cell, fz = (a.z - origin.z) / cell;
+    const double tx = (b.x - origin.x) / cell, tz = (b.z - origin.z) / cell;
+    int x = static_cast<int>(std::floor(fx)), z = static_cast<int>(std::floor(fz));
+    const int endX = static_cast<int>(std::floor(tx)), endZ = static_cast<int>(std::floor(tz));
+    const double dx = tx - fx, dz = tz - fz;
+    const int stepX = dx > 0 ? 1 : -1, stepZ = dz > 0 ? 1 : -1;
+    constexpr double kNever = 1e300;
+    double tMaxX = dx != 0 ? ((stepX > 0 ? x + 1 : x) - fx) / dx : kNever;
+    double tMaxZ = dz != 0 ? ((stepZ > 0 ? z + 1 : z) - fz) / dz : kNever;
+    const double tDeltaX = dx != 0 ? std::abs(1.0 / dx) : kNever;
+    const double tDeltaZ = dz != 0 ? std::abs(1.0 / dz) : kNever;
+    for (int left = std::abs(endX - x) + std::abs(endZ - z) + 1; left >= 0; --left) {
+        if (!ground.IsWalkable(x, z)) return false;
+        if (x == endX && z == endZ) return true;
+        if (tMaxX < tMaxZ) {
+            x += stepX;
+            tMaxX += tDeltaX;
+        } else if (tMaxZ < tMaxX) {
+            z += stepZ;
+            tMaxZ += tDeltaZ;
+        } else {
+            if (!ground.IsWalkable(x + stepX, z) || !ground.IsWalkable(x, z + stepZ)) return false;
+            x += stepX;
+            z += stepZ;
+            tMaxX += tDeltaX;
+            tMaxZ += tDeltaZ;
+        }
+    }
+    return ground.IsWalkable(endX, endZ);
+}
+
 } // namespace
+
+BattleSimulation::~BattleSimulation() = default;
+
+void BattleSimulation::SetGround(const engine::GridGraph& ground) { _ground = std::make_unique<engine::GridGraph>(ground); }
 
 BattleSimulation::BattleSimulation(const BattleArmy& playerArmy, const BattleArmy& enemyArmy, uint64_t seed) {
     _rng = seed ^ 0x9E3779B97F4A7C15ull;
@@ -213,6 +254,89 @@ void BattleSimulation::Rescan(int self) {
         return;
     }
     unit.moving = true;
+    PlanPath(self);
+}
+
+void BattleSimulation::PlanPath(int self) {
+    Unit& unit = _units[static_cast<size_t>(self)];
+    unit.path.clear();
+    unit.pathNext = 0;
+    unit.pathEndsAtFoe = true;
+    if (!_ground || unit.target < 0) return;
+    const engine::Vector3 goal = _units[static_cast<size_t>(unit.target)].position;
+    // in the open the way is straight: no search
+    if (BattleGroundClear(*_ground, unit.position, goal)) return;
+    const engine::Path found = _ground->FindPath(unit.position, goal);
+    if (found.failed() || found.points.size() < 2) return;
+    const bool complete = found.complete();
+    // the cells between (and the end of a path cut off from the foe), pulled taut: a corner is
+    // kept only where the straight way to the next one is blocked
+    const size_t last = complete ? found.points.size() - 1 : found.points.size();
+    engine::Vector3 from = unit.position;
+    size_t i = 1;
+    while (i < last) {
+        size_t reach = i;
+        for (size_t k = i + 1; k <= (complete ? last : last - 1); ++k) {
+            const engine::Vector3 to = k == last ? goal : found.points[k];
+            if (!BattleGroundClear(*_ground, from, to)) break;
+            reach = k;
+        }
+        if (reach == last) break;  // the foe is in sight from here
+        engine::Vector3 corner = found.points[reach];
+        corner.y = unit.position.y;
+        unit.path.push_back(corner);
+        from = corner;
+        i = reach + 1;
+    }
+    unit.pathEndsAtFoe = complete;
+}
+
+void BattleSimulation::Walk(int self) {
+    Unit& unit = _units[static_cast<size_t>(self)];
+    const engine::Vector3 goal = _units[static_cast<size_t>(unit.target)].position;
+    const float stop = unit.desc.range;
+    auto arrive = [&] {
+        unit.moving = false;
+        RequestState(self, BattleUnitStates::Attack, unit.target, unit.attackDistance);
+    };
+    if (unit.pathNext < unit.path.size()) {
+        engine::Vector3 flat = goal - unit.position;
+        flat.y = 0.f;
+        if (flat.magnitude() <= stop + 1e-4f) {
+            arrive();
+            return;
+        }
+        const engine::Vector3 waypoint = unit.path[unit.pathNext];
+        engine::Vector3 to = waypoint - unit.position;
+        to.y = 0.f;
+        const float length = to.magnitude();
+        const float stepLength = unit.desc.movementSpeed * static_cast<float>(kStep);
+        if (length <= stepLength) {
+            unit.position = {waypoint.x, unit.position.y, waypoint.z};
+            ++unit.pathNext;
+        } else {
+            unit.position = unit.position + to * (stepLength / length);
+        }
+        if (length > 1e-4f) unit.yaw = FaceYaw(unit.position, waypoint);
+        if (!unit.pathEndsAtFoe && unit.pathNext >= unit.path.size()) arrive();
+        return;
+    }
+    // a foe no path reaches: the walker stands at the closest place and fights from there
+    if (!unit.pathEndsAtFoe) {
+        arrive();
+        return;
+    }
+    engine::Vector3 to = goal - unit.position;
+    to.y = 0.f;
+    const float d = to.magnitude();
+    float left = d;
+    if (d > stop) {
+        const float stepLength = std::min(unit.desc.movementSpeed * static_cast<float>(kStep), d - stop);
+        unit.position = unit.position + to * (stepLength / d);
+        unit.yaw = FaceYaw(unit.position, goal);
+        left = d - stepLength;
+    }
+    if (left <= stop + 1e-4f) arrive();
 }
 
 void BattleSimulation::AttackScan(int self) {
@@ -291,24 +415,7 @@ void BattleSimulation::UpdateUnit(int self) {
             unit.nextScan += kRescanTicks;
             Rescan(self);
         }
-        if (unit.moving && unit.target >= 0) {
-            const engine::Vector3 goal = _units[static_cast<size_t>(unit.target)].position;
-            engine::Vector3 to = goal - unit.position;
-            to.y = 0.f;
-            const float d = to.magnitude();
-            const float stop = unit.desc.range;
-            float left = d;
-            if (d > stop) {
-                const float stepLength = std::min(unit.desc.movementSpeed * static_cast<float>(kStep), d - stop);
-                unit.position = unit.position + to * (stepLength / d);
-                unit.yaw = FaceYaw(unit.position, goal);
-                left = d - stepLength;
-            }
-            if (left <= stop + 1e-4f) {
-                unit.moving = false;
-                RequestState(self, BattleUnitStates::Attack, unit.target, unit.attackDistance);
-            }
-        }
+        if (unit.moving && unit.target >= 0) Walk(self);
         break;
     case BattleUnitStates::Attack:
         if (scanDue) {

@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "battle/BattleTypes.h"
+
+namespace engine {
+class GridGraph;
+} // namespace engine
 
 namespace game {
 
@@ -31,6 +36,8 @@ struct BattleProjectile {
 // attacks it on every action event of its attack animation until the foe dies or gets away, and
 // idles for good when no foe is left; a stationary unit attacks the first foe that comes within 3
 // and lets it go once it leaves both radii. Requested state changes take effect on the next step.
+// Given the battle ground's walk graph, walkers go round what blocks them along paths searched at
+// each rescan (on the simulation's own copy of the graph, so nothing outside changes the fight).
 // The end check runs every second from one second after the start: the battle is won exactly
 // when living player units remain after the other side has none (both gone at once is a loss).
 class BattleSimulation {
@@ -58,6 +65,9 @@ public:
         BattleUnitStates state = BattleUnitStates::Idle;
         bool started = false;      // StartBattle ran: before it the unit has no state
         bool moving = false;       // walking toward its foe
+        std::vector<engine::Vector3> path;  // the ground path to the foe, from the latest rescan
+        size_t pathNext = 0;       // the waypoint the unit walks to
+        bool pathEndsAtFoe = true; // past the waypoints the foe itself (else a cut-off foe: stop there)
         float weaponWear = 0.f;    // durability its weapon lost in this battle
         // the state machine
         int pendingState = -1;
@@ -76,6 +86,14 @@ public:
 
     // Both armies in one list: the player's units first, then the enemies, in their orders.
     BattleSimulation(const BattleArmy& playerArmy, const BattleArmy& enemyArmy, uint64_t seed);
+    ~BattleSimulation();
+    BattleSimulation(const BattleSimulation&) = delete;
+    BattleSimulation& operator=(const BattleSimulation&) = delete;
+
+    // The ground the walkers find their ways on (copied; a scanned graph). Without one they walk
+    // straight at their foes.
+    void SetGround(const engine::GridGraph& ground);
+    bool HasGround() const { return _ground != nullptr; }
 
     // the fight
     // Every unit enters its first behaviour state (on the next step, as a state change does).
@@ -128,6 +146,8 @@ private:
     void TrunkScan(int unit);
     void AttackAnimation(int unit);
     void ActionEvent(int unit);
+    void PlanPath(int unit);
+    void Walk(int unit);
     void UpdateProjectiles();
     void EndCheck();
     void HashStep();
@@ -136,6 +156,7 @@ private:
     float NextRandom01();
 
     std::vector<Unit> _units;
+    std::unique_ptr<engine::GridGraph> _ground;
     std::vector<BattleProjectile> _projectiles;
     std::vector<BattleEvent> _events;
     int _playerCount = 0;

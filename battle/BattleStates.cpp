@@ -13,6 +13,7 @@
 #include "data/saves/IPlayerData.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/PathfindingSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -287,6 +288,10 @@ void BattleProcessState::OnStartState(IStateMachine* machine, const StateArgs& a
         bothSideUnits.emplace_back(unit);
     }
     auto simulation = std::make_unique<BattleSimulation>(playerArmy, enemyArmy, controller->Seed());
+    // the walkers find their ways on the ground as the scene's walk graph holds it now
+    if (const engine::GridGraph* ground = engine::PathfindingSystem::Current().GetGraph(BattleController::kBattleGraphIndex)) {
+        simulation->SetGround(*ground);
+    }
     for (size_t i = 0; i < bothSideUnits.size(); ++i) bothSideUnits[i]->Bind(simulation.get(), static_cast<int>(i));
     simulation->StartBattle();
     controller->SetSimulation(std::move(simulation));

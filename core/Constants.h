@@ -52,6 +52,8 @@ inline constexpr std::string_view GROUND_LAYER_NAME = "Ground";
 inline constexpr std::string_view LAYER_MASK_NAME_CHARACTER = "Character";
 inline constexpr std::string_view ADVMAP_TILE_LAYER_NAME = "AdventureMapTile";
 inline constexpr std::string_view LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT = "AdventureMapObstacle";
+// What the battle's walkers go round (rocks, trunks, logs of the battle ground).
+inline constexpr std::string_view LAYER_MASK_NAME_OBSTACLE_BATTLE = "BattleObstacle";
 
 // ids, tokens and object names
 inline constexpr std::string_view MAP_TILE_DESC_TOKEN = "map-tile-desc";

@@ -284,7 +284,8 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     // the layers the game's templates put objects on, the same in every engine
     engine::LayerMask::SetProjectLayers(
         {std::string(Constants::GROUND_LAYER_NAME), std::string(Constants::LAYER_MASK_NAME_CHARACTER),
-         std::string(Constants::ADVMAP_TILE_LAYER_NAME), std::string(Constants::LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT)});
+         std::string(Constants::ADVMAP_TILE_LAYER_NAME), std::string(Constants::LAYER_MASK_NAME_OBSTACLE_MAP_OBJECT),
+         std::string(Constants::LAYER_MASK_NAME_OBSTACLE_BATTLE)});
     // the makers of the classes that lower layers know only by an interface
     IOrder2Scheduler::SetMaker(&Order2Scheduler::Make);
     QuestTableBuilder::Set(&QuestTable::Build);

@@ -5,6 +5,7 @@
 #include "battle/BattleSimulation.h"
 #include "data/items/EquipmentItemProfile.h"
 #include "data/items/ItemTool.h"
+#include "engine/nav/GridGraph.h"
 
 namespace game {
 namespace {
@@ -149,6 +150,58 @@ TEST(BattleSimulation, WalkersCloseInFightAndIdleOnceNoFoeIsLeft) {
     // the survivor stops within about a second of the last death
     for (int i = 0; i < 60; ++i) sim.Step();
     EXPECT_EQ(sim.Units()[0].state, BattleUnitStates::Idle);
+}
+
+// A 20 x 20 ground in half cells round the origin; `blocked` boxes block what they cover.
+engine::GridGraph BattleGround(const std::vector<engine::Bounds>& blocked) {
+    engine::GridGraphConfig config;
+    config.width = config.depth = 40;
+    config.cellSize = 0.5f;
+    config.origin = {-10.f, 0.f, -10.f};
+    engine::GridGraph ground(config);
+    ground.RasteriseAll(blocked);
+    return ground;
+}
+
+TEST(BattleSimulation, WalkersGoRoundWhatBlocksThemAndStraightInTheOpen) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Bounds> blocked;
+        bool straight;   // the walker keeps to the line between both
+    };
+    const Case cases[] = {
+        {"open ground", {}, true},
+        {"a log across the way", {engine::Bounds({0.f, 0.5f, 0.f}, {6.f, 1.f, 1.f})}, false},
+        {"a wall with a gap at its end", {engine::Bounds({-1.f, 0.5f, 1.f}, {14.f, 1.f, 0.6f})}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::GridGraph ground = BattleGround(c.blocked);
+        BattleUnitDesc walker = Fighter(true, {0, 0, -6}, 1000.f, 50.f);
+        BattleUnitDesc post = Fighter(false, {0, 0, 6}, 5000.f, 0.f);
+        post.stationary = true;  // waits where it stands
+        BattleSimulation sim({walker}, {post}, 3);
+        sim.SetGround(ground);
+        sim.StartBattle();
+        float widest = 0.f;
+        int steps = 0;
+        for (; steps < 2000 && sim.Units()[0].state != BattleUnitStates::Attack; ++steps) {
+            sim.Step();
+            const engine::Vector3 at = sim.Units()[0].position;
+            ASSERT_TRUE(ground.IsWalkable(ground.NodeUnder(at))) << "on a blocked cell at " << at.x << ", " << at.z;
+            widest = std::max(widest, std::abs(at.x));
+        }
+        EXPECT_EQ(sim.Units()[0].state, BattleUnitStates::Attack);
+        EXPECT_LE(engine::Vector3::Distance(sim.Units()[0].position, post.position), walker.range + 0.05f);
+        if (c.straight) EXPECT_FLOAT_EQ(widest, 0.f);
+        else EXPECT_GT(widest, 3.f);
+        // the way round is found again the same on every run
+        BattleSimulation again({walker}, {post}, 3);
+        again.SetGround(ground);
+        again.StartBattle();
+        for (int i = 0; i < steps; ++i) again.Step();
+        EXPECT_EQ(again.TraceDigest(), sim.TraceDigest());
+    }
 }
 
 TEST(BattleSimulation, AMeleeUnitWithinItsRangeAttacksWithoutMoving) {
