@@ -75,6 +75,9 @@ void UIFollowToWorldObject::PushInside() {
     engine::Vector2 min, max;
     std::vector<engine::Graphic*> graphics;
     gameObject().GetComponentsInChildren(graphics);
+    // Inverted once for all corners (a bubble has a dozen graphics, and every follower runs
+    // each frame).
+    const engine::Matrix4x4 toParent = parent->worldToLocalMatrix();
     for (engine::Graphic* graphic : graphics) {
         if (!graphic->enabled()) continue;
         auto* rect = dynamic_cast<engine::RectTransform*>(&graphic->transform());
@@ -82,7 +85,7 @@ void UIFollowToWorldObject::PushInside() {
         engine::Vector3 corners[4];
         rect->GetWorldCorners(corners);
         for (const engine::Vector3& corner : corners) {
-            const engine::Vector3 p = parent->InverseTransformPoint(corner);
+            const engine::Vector3 p = toParent.MultiplyPoint3x4(corner);
             const engine::Vector2 q{p.x, p.y};
             min = any ? engine::Vector2::Min(min, q) : q;
             max = any ? engine::Vector2::Max(max, q) : q;

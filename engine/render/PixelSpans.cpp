@@ -68,6 +68,25 @@ void Fill(float* dst, int count, float depth) {
     for (; i < count; ++i) dst[i] = depth;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// BlendSolid eight pixels at a time, with the same arithmetic as its SSE2 loop: a full-screen
+// translucent panel (a cutscene's tint) is one of the frame's largest passes. `share` and `keep`
+// are the 16-bit lanes that loop sets up. Returns how many pixels it blended.
+[[gnu::target("avx2")]] int BlendSolidAvx2(uint32_t* dst, int count, __m128i share, __m128i keep) {
+    const __m256i share2 = _mm256_broadcastsi128_si256(share), keep2 = _mm256_broadcastsi128_si256(keep);
+    const __m256i zero = _mm256_setzero_si256(), by257 = _mm256_set1_epi16(257);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep2), share2);
+        const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep2), share2);
+        _mm256_storeu_si256(p, _mm256_packus_epi16(_mm256_mulhi_epu16(lo, by257), _mm256_mulhi_epu16(hi, by257)));
+    }
+    return i;
+}
+#endif
+
 void BlendSolid(uint32_t* dst, int count, uint32_t src) {
     const uint32_t a = src >> 24;
     if (a == 0) return;
@@ -82,6 +101,10 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src) {
                                         lane(255 * a + 128), lane(b * a + 128), lane(g * a + 128), lane(r * a + 128));
     const __m128i keep = _mm_set1_epi16(lane(255 - a));
     const __m128i zero = _mm_setzero_si128();
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = BlendSolidAvx2(dst, count, share, keep);
+#endif
     for (; i + 4 <= count; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), share);
@@ -91,6 +114,37 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src) {
 #endif
     for (; i < count; ++i) dst[i] = BlendPixel(dst[i], src);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// DepthTestedBlend eight pixels at a time, with the same arithmetic as its SSE2 loop (a fog over
+// a map is thousands of translucent polygons). Returns how many pixels it went through.
+[[gnu::target("avx2")]] int DepthTestedBlendAvx2(uint32_t* dst, const float* depth, int count, float z0, float dz, __m128i share,
+                                                 __m128i keep) {
+    const __m256i share2 = _mm256_broadcastsi128_si256(share), keep2 = _mm256_broadcastsi128_si256(keep);
+    const __m256i zero = _mm256_setzero_si256(), by257 = _mm256_set1_epi16(257), eight = _mm256_set1_epi32(8);
+    const __m256 start = _mm256_set1_ps(z0), step = _mm256_set1_ps(dz), near = _mm256_setzero_ps();
+    __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, index = _mm256_add_epi32(index, eight)) {
+        const __m256 z = _mm256_add_ps(start, _mm256_mul_ps(step, _mm256_cvtepi32_ps(index)));
+        const __m256 pass = _mm256_and_ps(_mm256_cmp_ps(z, _mm256_loadu_ps(depth + i), _CMP_LT_OQ), _mm256_cmp_ps(z, near, _CMP_GE_OQ));
+        const int mask = _mm256_movemask_ps(pass);
+        if (mask == 0) continue;
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(p);
+        const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep2), share2);
+        const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep2), share2);
+        const __m256i blended = _mm256_packus_epi16(_mm256_mulhi_epu16(lo, by257), _mm256_mulhi_epu16(hi, by257));
+        if (mask == 0xFF) {
+            _mm256_storeu_si256(p, blended);
+            continue;
+        }
+        const __m256i bits = _mm256_castps_si256(pass);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_and_si256(bits, blended), _mm256_andnot_si256(bits, d)));
+    }
+    return i;
+}
+#endif
 
 void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, float dz, uint32_t src) {
     int i = 0;
@@ -103,7 +157,11 @@ void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, fl
     const __m128i keep = _mm_set1_epi16(lane(255 - a));
     const __m128i zero = _mm_setzero_si128(), four = _mm_set1_epi32(4);
     const __m128 start = _mm_set1_ps(z0), step = _mm_set1_ps(dz), near = _mm_setzero_ps();
-    __m128i index = _mm_set_epi32(3, 2, 1, 0);
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = DepthTestedBlendAvx2(dst, depth, count, z0, dz, share, keep);
+#endif
+    __m128i index = _mm_set_epi32(i + 3, i + 2, i + 1, i);
     for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, four)) {
         const __m128 z = _mm_add_ps(start, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
         const __m128 pass = _mm_and_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depth + i)), _mm_cmpge_ps(z, near));

@@ -46,6 +46,11 @@ TEST(PixelSpans, RunsMatchTheirOnePixelDefinitionsAtEveryLength) {
                 const bool drawn = z < depth[static_cast<size_t>(i)] && z >= 0.f;
                 ASSERT_EQ(blended[static_cast<size_t>(i)], drawn ? spans::BlendPixel(before, colour) : before) << i;
             }
+            // The same colour over the whole run, as a translucent panel is drawn.
+            std::vector<uint32_t> panel = src;
+            spans::BlendSolid(panel.data(), count, colour);
+            for (int i = 0; i < count; ++i) ASSERT_EQ(panel[static_cast<size_t>(i)], spans::BlendPixel(src[static_cast<size_t>(i)], colour)) << i;
+            EXPECT_EQ(panel[static_cast<size_t>(count)], src[static_cast<size_t>(count)]) << "nothing past the run";
         }
     }
 }
