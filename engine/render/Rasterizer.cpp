@@ -856,7 +856,16 @@ int FillBands(Framebuffer& fb, Rasterizer::Scratch& s, const RenderView& view, i
     const bool canKeep = view.clear && !keepDepth;
     const int tiles = (width + kTileColumns - 1) / kTileColumns;
     s.tileNow.resize(static_cast<size_t>(tiles));
-    if (!canKeep || keptFor != s.bandsKeptFor || s.tileSignatures.size() != bands * static_cast<size_t>(tiles)) {
+    const bool sameGrid = SameTileGrid(keptFor, s.bandsKeptFor) && s.tileSignatures.size() == bands * static_cast<size_t>(tiles);
+    if (canKeep && sameGrid && keptFor != s.bandsKeptFor) {
+        // Only the background changed (a storm darkening the sky): every tile of the world is
+        // filled again, but what is known of the UI over each still holds, so a tile hidden
+        // under an unchanged opaque quad is still left as it stands.
+        s.tileSignatures.assign(s.tileSignatures.size(), 0);
+        s.tileKept.assign(s.tileKept.size(), 0);
+        s.tileChanged.assign(s.tileChanged.size(), 0);
+        s.bandsKeptFor = keptFor;
+    } else if (!canKeep || !sameGrid) {
         s.tileSignatures.assign(bands * static_cast<size_t>(tiles), 0);
         s.tileOverdrawn.assign(bands * static_cast<size_t>(tiles), 1);
         s.uiSignatures.assign(bands * static_cast<size_t>(tiles), 0);
@@ -1158,6 +1167,7 @@ public:
         if (q.color.a <= 0.004f) return;
         _q = &q;
         _index = index;
+        _runsFor = {};
         _tint = ToWord(q.color);
         const Vector2* c = q.corners;
         const float width = c[3].x - c[0].x, height = c[1].y - c[0].y;
@@ -1252,24 +1262,31 @@ private:
         const uint8_t* flags = _grid.Row(_finished, y);
         const int* cover = _grid.Row(_cover, y);
         if (!flags && !cover) return Run(dst, from, count, texRow);
-        const int end = from + count;
-        int i = from;
-        while (i < end) {
-            const int x = x0 + i;
-            if (x < _grid.x0 || x >= _grid.x1) {
-                const int stop = x < _grid.x0 ? std::min(end, _grid.x0 - x0) : end;
-                Run(dst, i, stop - i, texRow);
+        // The rows of a band share their tiles' flags: the runs are worked out once for them.
+        const RunsKey key{flags, cover, x0, from, count};
+        if (!(key == _runsFor)) {
+            _runsFor = key;
+            _runs.clear();
+            const int end = from + count;
+            int i = from;
+            while (i < end) {
+                const int x = x0 + i;
+                if (x < _grid.x0 || x >= _grid.x1) {
+                    const int stop = x < _grid.x0 ? std::min(end, _grid.x0 - x0) : end;
+                    _runs.push_back({i, stop});
+                    i = stop;
+                    continue;
+                }
+                // Unfinished tiles next to each other are one run.
+                int tile = (x - _grid.x0) / kTileColumns;
+                const bool leave = Leave(flags, cover, tile);
+                while (tile + 1 < _grid.tiles && Leave(flags, cover, tile + 1) == leave && _grid.x0 + (tile + 1) * kTileColumns - x0 < end) ++tile;
+                const int stop = std::min(end, std::min(_grid.x1, _grid.x0 + (tile + 1) * kTileColumns) - x0);
+                if (!leave) _runs.push_back({i, stop});
                 i = stop;
-                continue;
             }
-            // Unfinished tiles next to each other are one run.
-            int tile = (x - _grid.x0) / kTileColumns;
-            const bool leave = Leave(flags, cover, tile);
-            while (tile + 1 < _grid.tiles && Leave(flags, cover, tile + 1) == leave && _grid.x0 + (tile + 1) * kTileColumns - x0 < end) ++tile;
-            const int stop = std::min(end, std::min(_grid.x1, _grid.x0 + (tile + 1) * kTileColumns) - x0);
-            if (!leave) Run(dst, i, stop - i, texRow);
-            i = stop;
         }
+        for (const auto& [start, stop] : _runs) Run(dst, start, stop - start, texRow);
     }
 
     // Pixels [from, from + count) of a row of the upright quad.
@@ -1345,6 +1362,15 @@ private:
     const uint8_t* _finished = nullptr;
     const int* _cover = nullptr;
     int _index = 0;
+    // The runs of the last row RunUnfinished drew, and what they were worked out for.
+    struct RunsKey {
+        const uint8_t* flags = nullptr;
+        const int* cover = nullptr;
+        int x0 = 0, from = 0, count = -1;
+        bool operator==(const RunsKey&) const = default;
+    };
+    RunsKey _runsFor;
+    std::vector<std::pair<int, int>> _runs;
 };
 
 // False when nothing of the image shows.
@@ -1558,7 +1584,8 @@ void Rasterizer::PlanUI(const std::vector<UIDrawItem>& items, TextureSource* tex
     if (grid.size == 0 || s.uiSignatures.size() != grid.size) return;
     s.uiNow.assign(grid.size, 1);
     s.uiPlain.assign(grid.size, 1);
-    for (const QuadDraw& q : s.uiQuads) {
+    for (size_t i = 0; i < s.uiQuads.size(); ++i) {
+        const QuadDraw& q = s.uiQuads[i];
         int band0, band1, tile0, tile1;
         if (!grid.Under(q, band0, band1, tile0, tile1)) continue;
         const uint64_t look = QuadLook(q);
@@ -1566,6 +1593,8 @@ void Rasterizer::PlanUI(const std::vector<UIDrawItem>& items, TextureSource* tex
         for (int b = band0; b <= band1; ++b) {
             for (int tile = tile0; tile <= tile1; ++tile) {
                 const size_t at = static_cast<size_t>(b) * static_cast<size_t>(grid.tiles) + static_cast<size_t>(tile);
+                // What an opaque quad paints over cannot show, so it is no part of the tile's look.
+                if (s.uiCover[at] > static_cast<int>(i)) continue;
                 s.uiNow[at] = Mixed(s.uiNow[at], look) | 1;  // never 0, which means "not known"
                 if (!plain) s.uiPlain[at] = 0;
             }

@@ -650,6 +650,7 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
         {"the camera moved", [](WorldScene& s, Scene2D&) { s.camera->SetPosition({2, 5, -10}); }},
         {"the camera's background", [](WorldScene&, Scene2D& ui) { ui.background = Color::white(); }},
         {"the letterbox gone", [](WorldScene&, Scene2D& ui) { ui.letterbox.gameObject().SetActive(false); }},
+        {"the letterbox's colour", [](WorldScene&, Scene2D& ui) { ui.letterbox.SetColor({0.3f, 0.f, 0.f, 1.f}); }},
         {"the letterbox see-through", [](WorldScene&, Scene2D& ui) { ui.letterbox.SetColor({0.f, 0.f, 0.f, 0.5f}); }},
         {"the letterbox taller",
          [](WorldScene&, Scene2D& ui) { static_cast<RectTransform&>(ui.letterbox.transform()).SetSizeDelta({0, 90}); }},
