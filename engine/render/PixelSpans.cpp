@@ -161,10 +161,14 @@ void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, fl
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) i = DepthTestedBlendAvx2(dst, depth, count, z0, dz, share, keep);
 #endif
+    // The last group's lanes past the run take no part (short runs, the fog's narrow rows, are
+    // mostly tail).
+    const __m128i end = _mm_set1_epi32(count);
     __m128i index = _mm_set_epi32(i + 3, i + 2, i + 1, i);
-    for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, four)) {
+    for (; i < count; i += 4, index = _mm_add_epi32(index, four)) {
         const __m128 z = _mm_add_ps(start, _mm_mul_ps(step, _mm_cvtepi32_ps(index)));
-        const __m128 pass = _mm_and_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depth + i)), _mm_cmpge_ps(z, near));
+        const __m128 inRun = _mm_castsi128_ps(_mm_cmplt_epi32(index, end));
+        const __m128 pass = _mm_and_ps(_mm_and_ps(_mm_cmplt_ps(z, _mm_loadu_ps(depth + i)), _mm_cmpge_ps(z, near)), inRun);
         const int mask = _mm_movemask_ps(pass);
         if (mask == 0) continue;
         __m128i* p = reinterpret_cast<__m128i*>(dst + i);

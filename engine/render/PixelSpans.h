@@ -44,7 +44,9 @@ void Fill(float* dst, int count, float depth);
 // One colour (its own alpha) over every pixel of the run.
 void BlendSolid(uint32_t* dst, int count, uint32_t src);
 // One colour (its own alpha) over the pixels of the run whose depth z0 + dz * i is nearer than
-// depth[i] and not in front of the near plane (0); the depths stay as they are.
+// depth[i] and not in front of the near plane (0); the depths stay as they are. Like the
+// routines below, it reads up to kSlack pixels and depths past the run and writes those pixels
+// back unchanged.
 void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, float dz, uint32_t src);
 // src[i] over dst[i]: transparent source pixels leave the frame alone, opaque ones replace it.
 // (src may point into a texture's bytes: it is read only by copies, not through its type.)

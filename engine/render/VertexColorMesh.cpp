@@ -36,10 +36,15 @@ void VertexColorMesh::EmitGeometry(GeometrySink& sink) const {
     const Color tint = EffectiveColor();
     const auto alphaAt = [this](int i) { return i >= 0 && static_cast<size_t>(i) < colors.size() ? colors[static_cast<size_t>(i)].a : 0.f; };
     const size_t count = mesh.triangles.size() / 3 * 3;
+    const int n = static_cast<int>(mesh.vertices.size());
+    const auto valid = [n](int i) { return i >= 0 && i < n; };
+    const auto alphaOf = [&](size_t t) {
+        const int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
+        return tint.a * (1.f - (alphaAt(i0) + alphaAt(i1) + alphaAt(i2)) / 3.f);
+    };
     for (size_t t = 0; t < count; t += 3) {
         const int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
-        const int n = static_cast<int>(mesh.vertices.size());
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+        if (!valid(i0) || !valid(i1) || !valid(i2)) continue;
         const float lifted = (alphaAt(i0) + alphaAt(i1) + alphaAt(i2)) / 3.f;
         if (lifted >= 0.999f) continue;
         GeometrySink::Vertex a{m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(i0)]), {0, 0}};
@@ -50,6 +55,18 @@ void VertexColorMesh::EmitGeometry(GeometrySink& sink) const {
         s.color = {tint.r, tint.g, tint.b, tint.a * (1.f - lifted)};
         s.doubleSided = true;
         s.shaded = false;
+        // A cell's two triangles (a, c, d then a, d, b) in one colour go as one quad: a plane of
+        // fog is thousands of them, and a quad is set up and filled once where two triangles
+        // would be. The sink covers the same pixels with it as with its two triangles.
+        if (t + 6 <= count) {
+            const int j0 = mesh.triangles[t + 3], j1 = mesh.triangles[t + 4], j2 = mesh.triangles[t + 5];
+            if (j0 == i0 && j1 == i2 && valid(j2) && alphaOf(t + 3) == s.color.a) {
+                const Vector3 corners[4] = {a.position, b.position, c.position, m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(j2)])};
+                sink.Quad(corners, normal, s);
+                t += 3;
+                continue;
+            }
+        }
         sink.Triangle(a, b, c, normal, s);
     }
 }

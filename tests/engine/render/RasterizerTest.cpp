@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/render/SdlTextures.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/GeometrySink.h"
+#include "engine/render/VertexColorMesh.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -59,6 +62,23 @@ struct WorldScene {
         camera = &world.Create("Camera").transform();
         camera->SetPosition({0, 5, -10});
         camera->LookAt({0, 0, 0});
+    }
+};
+
+// Draws another renderer's geometry with every quad given as its two triangles.
+class QuadsAsTriangles : public RenderComponent {
+public:
+    const RenderComponent* source = nullptr;
+    void EmitGeometry(GeometrySink& sink) const override {
+        struct Split final : GeometrySink {
+            GeometrySink& to;
+            explicit Split(GeometrySink& t) : to(t) {}
+            void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Vector3 n, const Surface& s) override { to.Triangle(a, b, c, n, s); }
+            void Point(Vector3 p, float size, Color c) override { to.Point(p, size, c); }
+            void Line(Vector3 a, Vector3 b, float wa, float wb, Color ca, Color cb) override { to.Line(a, b, wa, wb, ca, cb); }
+            float PixelsAcross(Vector3 at, float size) const override { return to.PixelsAcross(at, size); }
+        } split(sink);
+        source->EmitGeometry(split);
     }
 };
 
@@ -722,5 +742,52 @@ TEST(Rasterizer, TilesLeftFinishedUnderAnUnchangedUIMatchAFreshFrame) {
         EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", a frame later";
         frame();
         EXPECT_TRUE(matchesAFreshFrame()) << c.change << ", two frames later";
+    }
+}
+
+// A veil of fog over the world, partly lifted: its cells of one colour are drawn as quads, and
+// they must cover exactly the pixels their two triangles covered, edges, blends and depth tests
+// alike, seen straight down and at a slant.
+TEST(Rasterizer, FogCellsDrawnAsQuadsCoverWhatTheirTrianglesCovered) {
+    for (Vector3 eye : {Vector3(0, 12, -0.5f), Vector3(3, 6, -9)}) {
+        WorldScene s;
+        s.camera->SetPosition(eye);
+        s.camera->LookAt({0, 0, 0});
+        auto& fogObject = s.world.Create("Fog");
+        fogObject.transform().SetPosition({0.3f, 0.6f, -0.2f});
+        fogObject.transform().SetEulerAngles({0, 17, 0});
+        auto* fog = fogObject.AddComponent<VertexColorMesh>();
+        fog->planeSize = {9, 7};
+        fog->cellsX = 13;
+        fog->cellsZ = 9;
+        fog->BuildPlane();
+        fog->SetColor({0.1f, 0.1f, 0.2f, 0.85f});
+        // A clearing around one corner vertex and a lifted stripe: cells of every mix of lifted
+        // corners, so quads and lone triangles lie side by side.
+        std::vector<Color> colors(fog->mesh.vertices.size(), Color{0, 0, 0, 0});
+        for (size_t i = 0; i < colors.size(); ++i) {
+            const Vector3 v = fog->mesh.vertices[i];
+            if ((v.x - 1.f) * (v.x - 1.f) + v.z * v.z < 6.f || (v.z > 2.f && v.z < 2.8f)) colors[i] = Color::white();
+        }
+        fog->SetColors(colors);
+        auto& splitObject = s.world.Create("FogAsTriangles");
+        auto* split = splitObject.AddComponent<QuadsAsTriangles>();
+        split->source = fog;
+        s.world.Step();
+
+        auto draw = [&](bool fogShown, bool asQuads) {
+            fog->visible = fogShown && asQuads;
+            split->visible = fogShown && !asQuads;
+            Framebuffer fb;
+            fb.Resize(kW, kH);
+            Rasterizer r(fb);
+            r.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+            return std::vector<uint8_t>(fb.data(), fb.data() + kW * kH * 4);
+        };
+        const std::vector<uint8_t> quads = draw(true, true), triangles = draw(true, false);
+        size_t differing = 0;
+        for (size_t i = 0; i < quads.size(); i += 4) differing += std::memcmp(&quads[i], &triangles[i], 4) != 0;
+        EXPECT_EQ(differing, 0u) << "eye at " << eye.x << ", " << eye.y << ", " << eye.z;
+        EXPECT_NE(quads, draw(false, true)) << "the fog shows";
     }
 }
