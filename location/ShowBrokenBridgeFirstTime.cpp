@@ -4,6 +4,7 @@
 #include "core/IUISystem.h"
 #include "core/analytics/CommonEvent.h"
 #include "core/camera/CameraController2.h"
+#include "core/popups/CutsceneBoxView.h"
 #include "core/popups/IPopupMustBeHideForDialog.h"
 #include "data/saves/IPlayerLogic.h"
 #include "engine/core/Time.h"
@@ -26,22 +27,24 @@ void ShowBrokenBridgeFirstTime::Inject() {
 void ShowBrokenBridgeFirstTime::OnStart() {
     Inject();
     if (!_playerLogic || !trBrokenBridge) return;
-    if (_playerLogic->GetParameterValueInt(PARAMETER_FLAG_NAME) != 0) return;
+    if (_playerLogic->GetParameterValue(PARAMETER_FLAG_NAME) != "0") return;
     StartRoutine(ShowBridge(engine::Ref<ShowBrokenBridgeFirstTime>(this)));
 }
 
-bool ShowBrokenBridgeFirstTime::PopupInTheWay() const {
+bool ShowBrokenBridgeFirstTime::SomethingInTheWay() const {
+    if (const CameraController2* rig = scene().FindFirst<CameraController2>(); rig && !rig->CanMove) return true;
     if (!_uiSystem) return false;
     for (BasePopup* popup : _uiSystem->GetOpenedPopups()) {
-        if (dynamic_cast<IPopupMustBeHideForDialog*>(popup)) return true;
+        if (dynamic_cast<IPopupMustBeHideForDialog*>(popup) || dynamic_cast<CutsceneBoxView*>(popup)) return true;
     }
     return false;
 }
 
 engine::Task<void> ShowBrokenBridgeFirstTime::ShowBridge(engine::Ref<ShowBrokenBridgeFirstTime> self) {
     co_await engine::WaitSeconds(kStartDelay);
-    while (self && self->PopupInTheWay()) co_await engine::NextFrame();
-    if (!self) co_return;
+    while (self && self->SomethingInTheWay()) co_await engine::NextFrame();
+    // The profile may have been told meanwhile that there is nothing to show (seen, or skipped).
+    if (!self || !self->_playerLogic || self->_playerLogic->GetParameterValue(PARAMETER_FLAG_NAME) != "0") co_return;
     CommonEvent::SendEvent("CinematicStart", {"id", kCinematicId});
 
     engine::Ref<CameraController2> rig(self->scene().FindFirst<CameraController2>());
@@ -56,6 +59,8 @@ engine::Task<void> ShowBrokenBridgeFirstTime::ShowBridge(engine::Ref<ShowBrokenB
             timer += engine::Time::deltaTime();
             co_await engine::NextFrame();
         }
+        // The last frame's step falls short of 1: each leg ends exactly where it goes.
+        if (rig) rig->SetCameraPosition(end, true);
         co_await engine::WaitSeconds(kHoldSeconds);
         timer = 0.f;
         while (timer < 1.f && rig) {
@@ -63,6 +68,7 @@ engine::Task<void> ShowBrokenBridgeFirstTime::ShowBridge(engine::Ref<ShowBrokenB
             timer += engine::Time::deltaTime();
             co_await engine::NextFrame();
         }
+        if (rig) rig->SetCameraPosition(start, true);
         if (rig) rig->CanMove = true;
     }
     if (!self) co_return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "data/saves/IPlayerLogic.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -11,15 +12,16 @@ class Transform;
 
 namespace game {
 
-class IPlayerLogic;
 class IUISystem;
 
-// Shows the player the broken bridge once per profile: a while after it starts, once no popup
-// stands in the way, the camera glides to the bridge, holds there and glides back; then the
-// profile remembers that it was shown.
+// Shows a new player the broken bridge once per profile: a while after it starts, once the player
+// has the camera to themselves (no popup stands in the way, no cutscene runs, nothing else holds
+// the camera), the camera glides to the bridge, holds there and glides back; then the profile
+// remembers that it was shown. Only a profile made with the flag still at "0" is shown it: one
+// saved before the camp had its bridge has played past the moment it belongs to.
 class ShowBrokenBridgeFirstTime : public engine::Component {
 public:
-    static constexpr std::string_view PARAMETER_FLAG_NAME = "NeedShowBridgeFlag";
+    static constexpr std::string_view PARAMETER_FLAG_NAME = IPlayerLogic::kShowBridgeParameter;
     static constexpr std::string_view kCinematicId = "show_broken_bridge_on_location";
     static constexpr double kStartDelay = 1.5;
     static constexpr double kHoldSeconds = 2.0;
@@ -37,8 +39,9 @@ public:
 
 private:
     static engine::Task<void> ShowBridge(engine::Ref<ShowBrokenBridgeFirstTime> self);
-    // Whether an open popup must make way for the camera's flight, as it would for a dialogue.
-    bool PopupInTheWay() const;
+    // Whether the flight must wait: an open popup that would make way for a dialogue, a cutscene's
+    // frame, or a camera another sequence holds still.
+    bool SomethingInTheWay() const;
 
     IPlayerLogic* _playerLogic = nullptr;
     IUISystem* _uiSystem = nullptr;

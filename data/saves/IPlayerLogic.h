@@ -54,6 +54,10 @@ enum class CastleButtonState { Hided = 0, Disabled = 1, Enabled = 2 };
 // named parameters are the shell's part of it (IPlayerSession).
 class IPlayerLogic : public IPlayerSession {
 public:
+    // The flag of the camp's first look at its broken bridge: a new profile is made with it at
+    // "0" (still to be shown), and the look sets it to "1".
+    static constexpr std::string_view kShowBridgeParameter = "NeedShowBridgeFlag";
+
     // start-up
     // Makes the profile in memory a new player's; it does not save.
     virtual void ResetPlayerProfile() = 0;

@@ -175,6 +175,8 @@ void PlayerLogic::ResetPlayerProfile() {
     _orderSlots.SetValue(4);
     _episodeQuest.SetValue({0, -1});
     _gameScenarioStep.SetValue(0);
+    // A new player is shown the camp's broken bridge once, after the opening.
+    SetParameter(kShowBridgeParameter, "0", false);
 
     const IGameData* design = _gameData.Get();
     if (!design) engine::Log::Error("A new profile is made without the design data");

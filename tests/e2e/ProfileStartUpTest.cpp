@@ -145,7 +145,10 @@ void ExpectNewProfile(const ServerPlayer& p, const std::string& deviceId) {
     EXPECT_EQ(p.PvPInfo.RewardSlotsPerChar, 2);
     ASSERT_TRUE(p.PvPInfo.TutorialOpponent);
     EXPECT_EQ(p.PvPInfo.TutorialOpponent->POIId, "AdvMap_01_PVP_00_Tutorial");
-    EXPECT_TRUE(p.Parameters.empty());
+    // One story flag: the camp's broken bridge is still to be shown.
+    ASSERT_EQ(p.Parameters.size(), 1u);
+    EXPECT_EQ(p.Parameters[0].Name, "NeedShowBridgeFlag");
+    EXPECT_EQ(p.Parameters[0].Value, "0");
     // The camp's van, farm and bridge, each in its first state.
     ASSERT_EQ(p.CustomObjects.size(), 3u);
     for (const auto& c : p.CustomObjects) EXPECT_EQ(c.State, 0) << c.Id;

@@ -37,7 +37,7 @@ struct BridgeShow {
 } // namespace
 
 TEST(ShowBrokenBridgeFirstTime, TheCameraFliesToTheBridgeHoldsThereAndComesBackThenTheProfileRemembers) {
-    BridgeShow show(nullptr);
+    BridgeShow show("0");  // a new profile
     show.camp.world.StepSeconds(1.4);
     EXPECT_FLOAT_EQ(show.RigX(), 0.f) << "it waits a moment first";
     show.camp.world.StepSeconds(0.6);  // 0.5 s into the flight
@@ -52,9 +52,28 @@ TEST(ShowBrokenBridgeFirstTime, TheCameraFliesToTheBridgeHoldsThereAndComesBackT
     EXPECT_EQ(show.camp.recording->saved.size(), 1u) << "saved at once";
 }
 
-TEST(ShowBrokenBridgeFirstTime, AProfileThatHasSeenTheBridgeIsNotShownItAgain) {
-    BridgeShow show("1");
-    show.camp.world.StepSeconds(6.0);
+// Shown only to a profile made with the flag at "0": one that has seen it, and one saved before the
+// camp had its bridge (no flag at all), are left where they are.
+TEST(ShowBrokenBridgeFirstTime, OnlyAProfileStillWaitingForItIsShownTheBridge) {
+    for (const char* flag : {"1", ""}) {  // "": what a profile without the flag reads
+        SCOPED_TRACE(*flag ? flag : "no flag");
+        BridgeShow show(flag);
+        show.camp.world.StepSeconds(6.0);
+        EXPECT_FLOAT_EQ(show.RigX(), 0.f);
+        EXPECT_TRUE(show.camp.recording->saved.empty());
+    }
+}
+
+// A cutscene (or a tutorial) that holds the camera keeps it: the flight waits until it is let go.
+TEST(ShowBrokenBridgeFirstTime, WaitsUntilNothingElseHoldsTheCamera) {
+    BridgeShow show("0");
+    show.rig->CanMove = false;
+    show.camp.world.StepSeconds(3.0);
     EXPECT_FLOAT_EQ(show.RigX(), 0.f);
-    EXPECT_TRUE(show.camp.recording->saved.empty());
+    show.rig->CanMove = true;
+    show.camp.world.StepSeconds(1.5);  // there, holding
+    EXPECT_NEAR(show.rig->transform().position().z, 20.f, 0.4f);
+    show.camp.world.StepSeconds(3.5);
+    EXPECT_NEAR(show.RigX(), 0.f, 0.3f);
+    EXPECT_EQ(show.camp.logic->GetParameterValue(ShowBrokenBridgeFirstTime::PARAMETER_FLAG_NAME), "1");
 }

@@ -24,7 +24,7 @@ inline int FirstStepAfterOpening(engine::Scene& scene) {
 }
 
 // Steps the freshly loaded scene until the player service is about to start the story, and
-// moves a new profile's story past the opening. Returns the seconds stepped.
+// moves a new profile's story past the opening (and the bridge shown after it). Returns the seconds stepped.
 inline double SkipStoryOpening(TestWorld& world, double maxSeconds = 5.0) {
     auto* player = world.scene().FindFirst<game::PlayerLogic>();
     double stepped = 0.0;
@@ -34,6 +34,8 @@ inline double SkipStoryOpening(TestWorld& world, double maxSeconds = 5.0) {
     }
     if (player && player->IsCallPending("StartScenario") && player->GameScenarioStep().Value() == 0) {
         player->SetScenarioStep(FirstStepAfterOpening(world.scene()));
+        // and the first look at the bridge that follows the opening, which would carry the camera off
+        player->SetParameter(game::IPlayerLogic::kShowBridgeParameter, "1", false);
     }
     return stepped;
 }

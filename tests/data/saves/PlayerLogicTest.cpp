@@ -79,7 +79,9 @@ TEST_F(PlayerLogicTest, ResetOfALoadedProfileKeepsTheRestAndAddsNothingTwice) {
     EXPECT_EQ(types, (std::vector<std::string>{"id-building-workshop", "id-building-storage"}));
     EXPECT_EQ(logic->Inventory().GetItemAmount("id-item-wood"), wood);
     EXPECT_EQ(logic->Experience().Value(), fixture.Experience);
-    EXPECT_EQ(logic->NamedParameters().size(), fixture.Parameters.size());
+    // The loaded parameters stay, and the look at the camp's bridge is to come again (once).
+    EXPECT_EQ(logic->NamedParameters().size(), fixture.Parameters.size() + 1);
+    EXPECT_EQ(logic->GetParameterValue(IPlayerLogic::kShowBridgeParameter), "0");
     // Oskar counts fully; Wren lies in the tent.
     EXPECT_EQ(logic->BattlePower().Value(), 80);
 }

@@ -296,7 +296,8 @@ TEST(CutsceneCreateStorage, HandsTheCampBackInTheCampsOwnZoomAndFraming) {
         for (double t = 0.0; camp.scenario->CurrentStepId() == "CutsceneCreateStorage" && t < 30.0; t += testsupport::TestWorld::kDt) {
             camp.world.Step();
         }
-        camp.world.StepSeconds(2.0);
+        // and the new player's look at the broken bridge, which follows, has come back
+        camp.world.StepSeconds(7.0);
         EXPECT_NEAR(camp.rig->CurrentZoom(), homeZoom, 0.05f) << width << "x" << height;
         EXPECT_LT(engine::Vector3::Distance(camp.rig->transform().position(), home), 0.05f) << width << "x" << height;
     }
