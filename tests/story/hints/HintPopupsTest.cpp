@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* kWood = "id-item-wood";
 constexpr const char* kRope = "id-item-rope";
+constexpr const char* kSword = "id-battle-sword-1";
 
 // The camp's storage building, and its popup as the full-storage way opens it.
 class StorageBuilding : public engine::Component, public IBuilding {
@@ -43,8 +44,9 @@ public:
     int scrolledToEnd = 0;
 };
 
-// A new profile over a small design data: wood (gathered, 10 coins), rope (crafted, 7 coins) and
-// two axes of levels 2 and 1 (30 and 20 coins). Every storage slot holds one piece.
+// A new profile over a small design data: wood (gathered, 10 coins), rope (crafted, 7 coins),
+// two axes of levels 2 and 1 (30 and 20 coins) and a sword (40 coins). Every storage slot holds
+// one piece.
 class HintPopups : public Hints {
 public:
     HintPopups() {
@@ -67,6 +69,10 @@ public:
             axe->SetClass(std::string(RecordClassNames::ItemTool));
             add(std::move(axe), id, price, true);
         }
+        auto sword = std::make_unique<BattleWeaponItemProfile>();
+        sword->SetEquipmentType(EquipmentType::BattleWeapon1);
+        sword->SetClass(std::string(RecordClassNames::ItemTool));
+        add(std::move(sword), kSword, 40, true);
         auto storage = std::make_unique<BuildingProfile>();
         storage->SetId("id-building-storage");
         tables.buildings.push_back(std::move(storage));
@@ -300,4 +306,44 @@ TEST_F(HintPopups, TheMapHealHintHealsForFiftyCoinsOrSaysTheCoinsAreShort) {
         EXPECT_EQ(InfoPopups() > infosBefore, c.notice);
         world.StepSeconds(3.0);
     }
+}
+
+TEST_F(HintPopups, TheBrokenWeaponHintRepairsForTheWeaponsPriceOrSendsToTheCampForFree) {
+    CharacterProfile wren;
+    wren.SetId("id-character-wren");
+    const auto* sword = dynamic_cast<const BattleWeaponItemProfile*>(Profile(kSword));
+    ASSERT_NE(sword, nullptr);
+    struct Case {
+        const char* name;
+        int coins;
+        bool buy;                      // the repair, else the free way (to the camp)
+        std::pair<int, bool> answer;
+        int coinsAfter;
+        bool notice;
+    };
+    for (const Case& c : {Case{"repaired", 45, true, {1, true}, 5, false}, Case{"short", 39, true, {1, false}, 39, true},
+                          Case{"to the camp", 45, false, {0, true}, 45, false}}) {
+        SCOPED_TRACE(c.name);
+        heard.reset();
+        SetCoins(c.coins);
+        const size_t infosBefore = InfoPopups();
+        hints->ShowNoWeaponHint(&wren, sword, Record());
+        world.Step();
+        if (c.buy) {
+            TheHint().OnBuyClick();
+        } else {
+            TheHint().OnActionClick();
+        }
+        world.Step();
+        EXPECT_EQ(heard, c.answer);
+        EXPECT_EQ(Coins(), c.coinsAfter);
+        EXPECT_EQ(InfoPopups() > infosBefore, c.notice);
+        world.StepSeconds(3.0);
+    }
+    // Without the weapon's profile there is nothing to name: no popup, no answer.
+    heard.reset();
+    hints->ShowNoWeaponHint(&wren, nullptr, Record());
+    world.Step();
+    EXPECT_TRUE(OpenHints().empty());
+    EXPECT_FALSE(heard);
 }
