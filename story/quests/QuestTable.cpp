@@ -14,6 +14,7 @@
 #include "story/quests/QuestSubtargets.h"
 #include "story/quests/QuestTargetTakeResources.h"
 #include "story/quests/QuestTargetsCamp.h"
+#include "story/quests/QuestTargetsMap.h"
 #include "story/quests/QuestTargetsTaskList.h"
 
 namespace game {
@@ -44,6 +45,14 @@ const std::map<std::string, Maker<QuestTargetBase>>& TargetKinds() {
         Kind<QuestTargetBase, QuestTargetDestroyMilitantStumps>("QuestTargetDestroyMilitantStumps"),
         Kind<QuestTargetBase, QuestTargetHealingStartCharacter>("QuestTargetHealingStartCharacter"),
         Kind<QuestTargetBase, QuestTargetHealingEndCharacter>("QuestTargetHealingEndCharacter"),
+        Kind<QuestTargetBase, QuestTargetVisitMapEnemyPoi>("QuestTargetVisitMapEnemyPoi"),
+        Kind<QuestTargetBase, QuestTargetVisitMapPoi>("QuestTargetVisitMapPoi"),
+        Kind<QuestTargetBase, QuestTargetInteractWithMapPoi>("QuestTargetInteractWithMapPoi"),
+        Kind<QuestTargetBase, QuestTargetFindMapPoi>("QuestTargetFindMapPoi"),
+        Kind<QuestTargetBase, QuestTargetFindMapResourceTile>("QuestTargetFindMapResourceTile"),
+        Kind<QuestTargetBase, QuestTargetFindMapTaggedTile>("QuestTargetFindMapTaggedTile"),
+        Kind<QuestTargetBase, QuestTargetGoToLocation>("QuestTargetGoToLocation"),
+        Kind<QuestTargetBase, QuestTargetGoToLocationNearResource>("QuestTargetGoToLocationNearResource"),
     };
     return kinds;
 }

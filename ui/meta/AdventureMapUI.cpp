@@ -195,4 +195,9 @@ void AdventureMapUI::Reflect(engine::Fields& f) {
     f.Method("OnCastleButton", &AdventureMapUI::OnCastleButton);
 }
 
+engine::GameObject* AdventureMapUI::CampButtonObject() const {
+    engine::Button* button = _campButton.Get();
+    return button ? &button->gameObject() : nullptr;
+}
+
 } // namespace game

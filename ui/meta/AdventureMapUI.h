@@ -39,6 +39,8 @@ public:
     // The time until the next scan comes back; a time already past leaves the text as it is.
     void UpdatePvPTimer();
     engine::GameObject* SetHighlightPvPButtonActive(bool isActive);
+    // The camp button's object, for a quest that raises it above the hint dim; null without one.
+    engine::GameObject* CampButtonObject() const;
 
     void OnActivate() override;
     void OnDeactivate() override;

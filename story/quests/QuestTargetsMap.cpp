@@ -1,0 +1,454 @@
+#include "story/quests/QuestTargetsMap.h"
+
+#include <algorithm>
+
+#include "core/IBattleScene.h"
+#include "core/IGameController.h"
+#include "core/IUISystem.h"
+#include "data/hints/IHintSystem.h"
+#include "data/records/TileMapData.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "location/ICampStage.h"
+#include "map/AdventureMapController.h"
+#include "map/AdventureMapPlayer.h"
+#include "map/HintableObject.h"
+#include "map/MapPointOfInterest.h"
+#include "map/MapTile.h"
+#include "story/quests/IQuestHints.h"
+#include "story/quests/QuestDataReader.h"
+#include "ui/meta/AdventureMapUI.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kMapTargetShowHintCall = "ShowHint";
+constexpr const char* kMapTargetHintBackCall = "ShowHintAfterMapClosed";
+constexpr double kMapTargetHintRepeatSeconds = 1.0;
+// The camp is rebuilt in the frame the map closes and the base's own reaction runs one frame
+// later; the hint comes back after both.
+constexpr int kMapTargetHintBackFrames = 2;
+
+bool MapTargetCampShown(IGameController* controller) {
+    auto* stage = dynamic_cast<engine::Component*>(ICampStage::Of(controller ? controller->CurStage() : nullptr));
+    return stage && stage->gameObject().activeInHierarchy();
+}
+} // namespace
+
+// --- the map --------------------------------------------------------------------------------------
+
+AdventureMapController* QuestTargetOnTheMap::MapController() const {
+    engine::GameObject* object = _gameController ? _gameController->AdventureMapController() : nullptr;
+    return object ? object->GetComponent<AdventureMapController>() : nullptr;
+}
+
+AdventureMapPlayer* QuestTargetOnTheMap::Van() const {
+    AdventureMapController* map = MapController();
+    return map ? map->MapPlayer() : nullptr;
+}
+
+// --- points of interest ---------------------------------------------------------------------------
+
+void QuestTargetMapPoiBase::OnStart() { Listen(); }
+
+void QuestTargetMapPoiBase::Listen() {
+    if (_listening) return;
+    if (!_gameController) Inject();
+    if (!_gameController) return;  // a scene without the game (the quest table's own checks)
+    _listening = true;
+    _visitedListener = _gameController->AddVisitedPoiListener([this](engine::Component* point) { OnVisited(point); });
+    _interactedListener = _gameController->AddInteractedWithPoiListener([this](engine::Component* point) { OnInteracted(point); });
+    _mapListener = _gameController->OnAdventureMapOpened().Subscribe([this](bool opened) { OnMapOpened(opened); });
+}
+
+void QuestTargetMapPoiBase::OnDestroyed() {
+    _visitedListener.Dispose();
+    _interactedListener.Dispose();
+    _mapListener.Dispose();
+    _listening = false;
+    QuestTargetBase::OnDestroyed();
+}
+
+bool QuestTargetMapPoiBase::IsMine(engine::Component* point) const {
+    const auto* poi = dynamic_cast<const MapPointOfInterest*>(point);
+    return poi && !_pointOfInterestId.empty() && poi->Id() == _pointOfInterestId;
+}
+
+void QuestTargetMapPoiBase::Reached() {
+    SetCurrent(1);
+    _showHint = false;
+}
+
+void QuestTargetMapPoiBase::OnMapOpened(bool opened) {
+    _showHint = opened;
+    if (opened) {
+        CancelCalls(kMapTargetShowHintCall);
+        CallRepeating(kMapTargetShowHintCall, kMapTargetHintRepeatSeconds, kMapTargetHintRepeatSeconds, [this] { ShowHint(); });
+    } else {
+        CallAfterFrames(kMapTargetHintBackCall, kMapTargetHintBackFrames, [this] { _showHint = true; });
+    }
+}
+
+bool QuestTargetMapPoiBase::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    Listen();
+    return Current() >= 1;
+}
+
+void QuestTargetMapPoiBase::ShowHint() {
+    if (!isActive || !_showHint || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    if (!_questHints) return;
+    if (!AdventureMapIsOpen()) {
+        _questHints->ShowMapButtonHint(true, false);
+        return;
+    }
+    // The find kinds leave the point to be found by driving around.
+    if (!PointsOnTheMap() || _questHints->ShowMapPoiHint(_pointOfInterestId)) CancelCalls(kMapTargetShowHintCall);
+}
+
+void QuestTargetMapPoiBase::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    ClearAllHintPointers();
+    if (_questHints) _questHints->ShowMapButtonHint(false, false);
+}
+
+void QuestTargetMapPoiBase::ReadData(QuestDataReader& r) {
+    _pointOfInterestId = r.node().RequiredString("pointOfInterestId");
+    r.Read("showHint", _showHint);
+}
+
+void QuestTargetVisitMapPoi::OnMapOpened(bool opened) {
+    if (!opened) return;
+    CancelCalls(kMapTargetShowHintCall);
+    CallRepeating(kMapTargetShowHintCall, kMapTargetHintRepeatSeconds, kMapTargetHintRepeatSeconds, [this] { ShowHint(); });
+}
+
+// --- an enemy point and its battle ------------------------------------------------------------------
+
+void QuestTargetVisitMapEnemyPoi::OnVisited(engine::Component* point) {
+    if (onlyInteracted || !IsMine(point)) return;
+    _showHint = false;
+    visitedFlag = true;
+}
+
+void QuestTargetVisitMapEnemyPoi::OnInteracted(engine::Component* point) {
+    if (!onlyInteracted || !IsMine(point)) return;
+    _showHint = false;
+    visitedFlag = true;
+}
+
+bool QuestTargetVisitMapEnemyPoi::BattleRunning() const {
+    IBattleController* battle = _gameController ? _gameController->Battle() : nullptr;
+    if (!battle) return false;
+    auto* component = dynamic_cast<engine::Component*>(battle);
+    return !component || component->gameObject().activeInHierarchy();
+}
+
+bool QuestTargetVisitMapEnemyPoi::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    QuestTargetMapPoiBase::IsCompleted(data);
+    if (visitedFlag) {
+        if (!battleStartedFlag) {
+            battleStartedFlag = BattleRunning();
+            return false;
+        }
+        if (!battleCompletedFlag) {
+            battleCompletedFlag = !BattleRunning();
+            return false;
+        }
+        SetCurrent(1);
+    }
+    return Current() >= 1;
+}
+
+void QuestTargetVisitMapEnemyPoi::ReadData(QuestDataReader& r) {
+    QuestTargetMapPoiBase::ReadData(r);
+    r.Read("onlyInteracted", onlyInteracted);
+}
+
+// --- found from the van ----------------------------------------------------------------------------
+
+void QuestTargetFindMapPoi::OnActivateNow() {
+    QuestTargetMapPoiBase::OnActivateNow();
+    CancelCalls("ScanForPoi");
+    if (Current() < 1) CallRepeating("ScanForPoi", kScanSeconds, kScanSeconds, [this] { ScanForPoi(); });
+}
+
+void QuestTargetFindMapPoi::OnDeactivateNow() {
+    // The scan stops only when the point is found or the object goes.
+    QuestTargetMapPoiBase::OnDeactivateNow();
+}
+
+void QuestTargetFindMapPoi::ScanForPoi() {
+    AdventureMapPlayer* van = Van();
+    if (!van) return;
+    for (MapPointOfInterest* point : van->GetPoiInVision()) {
+        if (point && point->Id() == _pointOfInterestId) {
+            Reached();
+            CancelCalls("ScanForPoi");
+            return;
+        }
+    }
+}
+
+void QuestTargetFindMapResourceTile::OnActivateNow() {
+    QuestTargetMapPoiBase::OnActivateNow();
+    CancelCalls("ScanForResourceTiles");
+    if (Current() < 1) CallRepeating("ScanForResourceTiles", kScanSeconds, kScanSeconds, [this] { ScanForResourceTiles(); });
+}
+
+void QuestTargetFindMapResourceTile::OnDeactivateNow() { QuestTargetMapPoiBase::OnDeactivateNow(); }
+
+void QuestTargetFindMapResourceTile::ScanForResourceTiles() {
+    AdventureMapPlayer* van = Van();
+    if (!van) return;
+    for (MapTile* tile : van->GetTilesInVision()) {
+        if (tile && tile->LocationResType() == _resourceType) {
+            Reached();
+            CancelCalls("ScanForResourceTiles");
+            return;
+        }
+    }
+}
+
+void QuestTargetFindMapResourceTile::ReadData(QuestDataReader& r) {
+    // The kind names no point: its goal is a tile.
+    r.Read("resourceType", _resourceType);
+    r.Read("showHint", _showHint);
+}
+
+// --- a tagged map object -----------------------------------------------------------------------------
+
+void QuestTargetFindMapTaggedTile::OnStart() {
+    Inject();
+    if (_gameController) {
+        _mapListener = _gameController->OnAdventureMapOpened().Subscribe([this](bool opened) { OnMapOpened(opened); });
+    }
+}
+
+void QuestTargetFindMapTaggedTile::OnDestroyed() {
+    _mapListener.Dispose();
+    QuestTargetBase::OnDestroyed();
+}
+
+engine::Transform* QuestTargetFindMapTaggedTile::FindMarker() const {
+    AdventureMapController* map = MapController();
+    if (!map || !map->gameObject().activeInHierarchy()) return nullptr;
+    for (HintableObject* object : map->gameObject().GetComponentsInChildren<HintableObject>()) {
+        if (object->ObjectTag() == tileTag) return &object->transform();
+    }
+    return nullptr;
+}
+
+bool QuestTargetFindMapTaggedTile::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!_gameController) Inject();
+    if (!trTileHinted) trTileHinted = FindMarker();
+    if (ignoreTileTag || trTileHinted) {
+        AdventureMapPlayer* van = Van();
+        bool near = van != nullptr;
+        if (near && !ignoreTileTag) {
+            const engine::Vector3 d = van->transform().position() - trTileHinted->position();
+            near = d.magnitude() <= distance;
+        }
+        if (near) {
+            std::vector<std::shared_ptr<TileMapData>> area = van->GetTilesDataInConsideRadius();
+            const bool all = std::all_of(mustBeInArea.begin(), mustBeInArea.end(), [&](LocationResourceType type) {
+                return std::any_of(area.begin(), area.end(), [type](const auto& tile) { return tile && tile->LocResType() == type; });
+            });
+            if (all) {
+                SetCurrent(1);
+                _showHint = false;
+            }
+        }
+    }
+    return Current() >= 1;
+}
+
+void QuestTargetFindMapTaggedTile::OnMapOpened(bool opened) {
+    if (!_showHint) return;
+    if (!opened) {
+        trTileHinted = {};
+        CallAfterFrames(kMapTargetHintBackCall, kMapTargetHintBackFrames, [this] { _showHint = true; });
+    }
+    CallLater(kMapTargetShowHintCall, 1.0, [this] { ShowHint(); });
+}
+
+void QuestTargetFindMapTaggedTile::ShowHint() {
+    if (!isActive || !_showHint || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    if (!_questHints) return;
+    if (AdventureMapIsOpen()) {
+        trTileHinted = _questHints->ShowTaggedMapTile(tileTag);
+        if (_showTileHighlightHint && trTileHinted) {
+            if (AdventureMapController* map = MapController()) map->HighlightTileOnPos(trTileHinted->position());
+        }
+    } else {
+        _questHints->ShowMapButtonHint(true, _showHintDim);
+    }
+}
+
+void QuestTargetFindMapTaggedTile::OnActivateNow() {
+    QuestTargetBase::OnActivateNow();
+    if (_uiSystem) _uiSystem->CloseAllClosablePopups();
+}
+
+void QuestTargetFindMapTaggedTile::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    ClearAllHintPointers();
+    if (_questHints) {
+        _questHints->ShowMapButtonHint(false, false);
+        _questHints->ShowCampButtonHint(false, false);
+    }
+    if (AdventureMapController* map = MapController()) map->HideHighlightTile();
+}
+
+void QuestTargetFindMapTaggedTile::ReadData(QuestDataReader& r) {
+    tileTag = r.node().RequiredString("tileTag");
+    r.Read("distance", distance);
+    for (const std::string& name : r.Strings("mustBeInArea")) {
+        LocationResourceType type{};
+        if (engine::ParseEnum(name, type)) {
+            mustBeInArea.push_back(type);
+        } else {
+            r.node().Error("mustBeInArea", "'" + name + "' is not a kind of map tile");
+        }
+    }
+    r.Read("ignoreTileTag", ignoreTileTag);
+    r.Read("showHint", _showHint);
+    r.Read("showHintDim", _showHintDim);
+    r.Read("showTileHighlightHint", _showTileHighlightHint);
+}
+
+// --- back in the camp ----------------------------------------------------------------------------------
+
+bool QuestTargetGoToLocation::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!isActive) return false;
+    SetCurrent(MapTargetCampShown(_gameController) ? 1 : 0);
+    return Current() >= 1;
+}
+
+void QuestTargetGoToLocation::ShowHint() {
+    if (!_questHints) Inject();
+    if (_questHints) _questHints->ShowCampButtonHint(true, false);
+    if (_showHintDimOnMap && AdventureMapIsOpen() && _hintSystem) {
+        AdventureMapController* map = MapController();
+        auto* ui = map ? map->gameObject().GetComponentInChildren<AdventureMapUI>(true) : nullptr;
+        if (engine::GameObject* button = ui ? ui->CampButtonObject() : nullptr) _hintSystem->ActivateHintDimButton(button, true);
+    }
+}
+
+void QuestTargetGoToLocation::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    if (_questHints) _questHints->ShowCampButtonHint(false, false);
+    if (_showHintDimOnMap && _hintSystem) {
+        AdventureMapController* map = MapController();
+        auto* ui = map ? map->gameObject().GetComponentInChildren<AdventureMapUI>(true) : nullptr;
+        if (engine::GameObject* button = ui ? ui->CampButtonObject() : nullptr) _hintSystem->ActivateHintDimButton(button, false);
+    }
+}
+
+void QuestTargetGoToLocation::ReadData(QuestDataReader& r) { r.Read("showHintDimOnMap", _showHintDimOnMap); }
+
+// --- the camp set near a kind of tile ---------------------------------------------------------------------
+
+void QuestTargetGoToLocationNearResource::ScanForResourceTiles() {
+    AdventureMapPlayer* van = Van();
+    if (!van) return;
+    std::vector<std::shared_ptr<TileMapData>> area = van->GetTilesDataInConsideRadius();
+    _isNearResources = std::any_of(area.begin(), area.end(), [this](const auto& tile) { return tile && tile->LocResType() == _resourceType; });
+    if (_questHints) _questHints->ShowCampButtonHint(_isNearResources, false);
+    RaiseCampButton(_isNearResources);
+}
+
+void QuestTargetGoToLocationNearResource::RaiseCampButton(bool raise) {
+    if (!_showHintDimOnMap || !_hintSystem) return;
+    AdventureMapController* map = MapController();
+    auto* ui = map ? map->gameObject().GetComponentInChildren<AdventureMapUI>(true) : nullptr;
+    if (engine::GameObject* button = ui ? ui->CampButtonObject() : nullptr) _hintSystem->ActivateHintDimButton(button, raise);
+}
+
+bool QuestTargetGoToLocationNearResource::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!isActive) return false;
+    SetCurrent(_isNearResources && MapTargetCampShown(_gameController) ? 1 : 0);
+    return Current() >= 1;
+}
+
+void QuestTargetGoToLocationNearResource::OnMapOpened(bool opened) {
+    _showHint = opened;
+    if (AdventureMapController* map = MapController()) _targetPos = map->GetTileWorldPos(_setCampOnPos);
+    if (opened) {
+        CancelCalls(kMapTargetShowHintCall);
+        CallRepeating(kMapTargetShowHintCall, kMapTargetHintRepeatSeconds, kMapTargetHintRepeatSeconds, [this] { ShowHint(); });
+        return;
+    }
+    ClearHints();
+    CallAfterFrames(kMapTargetHintBackCall, kMapTargetHintBackFrames, [this] { _showHint = true; });
+    // The last scan on the map decides: back in the camp there is nothing to scan.
+    CancelCalls("ScanForResourceTiles");
+}
+
+void QuestTargetGoToLocationNearResource::ShowHint() {
+    if (!isActive || !_showHint || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    if (!AdventureMapIsOpen()) {
+        if (_questHints) _questHints->ShowMapButtonHint(true, false);
+        return;
+    }
+    if (_showCampOnPos) {
+        if (AdventureMapController* map = MapController()) _targetHighlight = map->HighlightTileOnPos(_targetPos);
+        if (engine::Transform* marker = _targetHighlight.Get(); marker && !_hintPointer && _hintSystem) {
+            _hintPointer = _hintSystem->AddHintPointer(*marker);
+        }
+    }
+    CancelCalls(kMapTargetShowHintCall);
+}
+
+void QuestTargetGoToLocationNearResource::ClearHints() {
+    ClearAllHintPointers();
+    if (_questHints) {
+        _questHints->ShowMapButtonHint(false, false);
+        _questHints->ShowCampButtonHint(_isNearResources, false);
+    }
+    if (AdventureMapController* map = MapController()) map->HideHighlightTile();
+    RaiseCampButton(_isNearResources);
+    // Clearing every pointer leaves one over a bare transform: it goes by its own call.
+    if (_hintPointer && _hintSystem) _hintSystem->RemoveHintPointer(_hintPointer, _targetHighlight.Get());
+    _hintPointer = nullptr;
+}
+
+void QuestTargetGoToLocationNearResource::OnActivateNow() {
+    QuestTargetBase::OnActivateNow();
+    CancelCalls("ScanForResourceTiles");
+    CallRepeating("ScanForResourceTiles", kScanSeconds, kScanSeconds, [this] { ScanForResourceTiles(); });
+    if (AdventureMapIsOpen()) {
+        if (AdventureMapController* map = MapController()) _targetPos = map->GetTileWorldPos(_setCampOnPos);
+    }
+    _mapListener.Dispose();
+    if (_gameController) {
+        _mapListener = _gameController->OnAdventureMapOpened().Subscribe([this](bool opened) { OnMapOpened(opened); });
+    }
+    if (playerData) IsCompleted(*playerData);
+}
+
+void QuestTargetGoToLocationNearResource::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    _mapListener.Dispose();
+    CancelCalls("ScanForResourceTiles");
+    ClearHints();
+    if (_questHints) _questHints->ShowCampButtonHint(false, false);
+    RaiseCampButton(false);
+}
+
+void QuestTargetGoToLocationNearResource::ReadData(QuestDataReader& r) {
+    r.Read("resourceType", _resourceType);
+    r.Read("setCampOnPos", _setCampOnPos);
+    r.Read("showCampOnPos", _showCampOnPos);
+    r.Read("showHint", _showHint);
+    r.Read("showHintDimOnMap", _showHintDimOnMap);
+}
+
+} // namespace game

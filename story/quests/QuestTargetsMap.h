@@ -1,0 +1,218 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/records/IMapTile.h"
+#include "engine/math/Vector.h"
+#include "engine/rx/Disposable.h"
+#include "engine/scene/Ref.h"
+#include "story/quests/QuestTargetBase.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class AdventureMapController;
+class AdventureMapPlayer;
+class HintPointer;
+class MapPointOfInterest;
+
+// What the targets that send the player onto the adventure map share: the map's controller and
+// van while a map is loaded, and the hint that switches with the map: in the camp the map button
+// lights up, on the map the target points at its goal.
+class QuestTargetOnTheMap : public QuestTargetBase {
+protected:
+    AdventureMapController* MapController() const;
+    // The van while a map is loaded (also while the map is closed); null without a map.
+    AdventureMapPlayer* Van() const;
+};
+
+// A point of interest reached: visited (the visit kind), interacted with (the interaction kind),
+// visited or interacted with and its battle fought (the enemy kind), or only seen from the van
+// (the find kind). The listeners are there from the moment the target's object starts, active or
+// not, so a visit before the quest started counts as soon as it does.
+class QuestTargetMapPoiBase : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    std::string _pointOfInterestId;
+    bool _showHint = true;
+
+    // engine
+    void OnStart() override;
+    void OnDestroyed() override;
+
+protected:
+    void OnDeactivateNow() override;
+    // The point's id matches this target's.
+    bool IsMine(engine::Component* point) const;
+    virtual void OnVisited(engine::Component* point) { (void)point; }
+    virtual void OnInteracted(engine::Component* point) { (void)point; }
+    // On the map the hint points at the point; the find kind leaves the point to be found.
+    virtual bool PointsOnTheMap() const { return true; }
+    // Hints while the map is open, and again two frames after it has closed; the visit kind leaves
+    // its hint alone and lets the camp's own reaction light the map button.
+    virtual void OnMapOpened(bool opened);
+    void Reached();
+
+private:
+    void Listen();
+    engine::Disposable _visitedListener;
+    engine::Disposable _interactedListener;
+    engine::Disposable _mapListener;
+    bool _listening = false;
+};
+
+class QuestTargetVisitMapPoi : public QuestTargetMapPoiBase {
+protected:
+    void OnVisited(engine::Component* point) override {
+        if (IsMine(point)) Reached();
+    }
+    void OnMapOpened(bool opened) override;
+};
+
+class QuestTargetInteractWithMapPoi : public QuestTargetMapPoiBase {
+protected:
+    void OnInteracted(engine::Component* point) override {
+        if (IsMine(point)) Reached();
+    }
+};
+
+// The enemy point visited (or, with onlyInteracted, interacted with), then its battle seen
+// running and seen over: each test moves one step on, so the target is met at the third test
+// after the visit at the earliest. No battle scene counts as none running.
+class QuestTargetVisitMapEnemyPoi : public QuestTargetMapPoiBase {
+public:
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ReadData(QuestDataReader& reader) override;
+
+    bool onlyInteracted = false;
+    bool visitedFlag = false;
+    bool battleStartedFlag = false;
+    bool battleCompletedFlag = false;
+
+protected:
+    void OnVisited(engine::Component* point) override;
+    void OnInteracted(engine::Component* point) override;
+
+private:
+    bool BattleRunning() const;
+};
+
+// A point seen from the van: a scan every 1.2 s from activation until it is in the van's sight.
+class QuestTargetFindMapPoi : public QuestTargetMapPoiBase {
+public:
+    static constexpr double kScanSeconds = 1.2;
+
+protected:
+    void OnActivateNow() override;
+    void OnDeactivateNow() override;
+    bool PointsOnTheMap() const override { return false; }
+
+private:
+    void ScanForPoi();
+};
+
+// A tile of a kind seen from the van: the same scan over the tiles in sight.
+class QuestTargetFindMapResourceTile : public QuestTargetMapPoiBase {
+public:
+    static constexpr double kScanSeconds = 1.2;
+    void ReadData(QuestDataReader& reader) override;
+
+    LocationResourceType _resourceType = LocationResourceType::Neutral;
+
+protected:
+    void OnActivateNow() override;
+    void OnDeactivateNow() override;
+    bool PointsOnTheMap() const override { return false; }
+
+private:
+    void ScanForResourceTiles();
+};
+
+// The van brought within `distance` of the map object tagged `tileTag` (or anywhere, with
+// ignoreTileTag), with every tile kind of mustBeInArea in the area a camp set there would take.
+class QuestTargetFindMapTaggedTile : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    std::string tileTag;
+    float distance = 1.f;
+    std::vector<LocationResourceType> mustBeInArea;
+    bool ignoreTileTag = false;
+    bool _showHint = true;
+    bool _showHintDim = false;
+    bool _showTileHighlightHint = false;
+
+    // engine
+    void OnStart() override;
+    void OnDestroyed() override;
+
+protected:
+    void OnActivateNow() override;
+    void OnDeactivateNow() override;
+
+private:
+    void OnMapOpened(bool opened);
+    engine::Transform* FindMarker() const;
+    engine::Ref<engine::Transform> trTileHinted;
+    engine::Disposable _mapListener;
+};
+
+// Back in the camp.
+class QuestTargetGoToLocation : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    bool _showHintDimOnMap = false;
+
+protected:
+    void OnDeactivateNow() override;
+};
+
+// The camp set near a tile of a kind: a scan on the map every 1.5 s says whether the van stands
+// near one (and lights the camp button then); back in the camp after a scan that found one, the
+// target is met. On the map a highlight and a pointer show where to set the camp.
+class QuestTargetGoToLocationNearResource : public QuestTargetOnTheMap {
+public:
+    static constexpr double kScanSeconds = 1.5;
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    LocationResourceType _resourceType = LocationResourceType::Neutral;
+    engine::Vector3 _setCampOnPos;
+    bool _showCampOnPos = true;
+    bool _showHint = true;
+    bool _showHintDimOnMap = false;
+    bool IsNearResources() const { return _isNearResources; }
+
+protected:
+    void OnActivateNow() override;
+    void OnDeactivateNow() override;
+
+private:
+    void ScanForResourceTiles();
+    void OnMapOpened(bool opened);
+    void ClearHints();
+    void RaiseCampButton(bool raise);
+    engine::Vector3 _targetPos;
+    engine::Ref<engine::Transform> _targetHighlight;
+    HintPointer* _hintPointer = nullptr;
+    bool _isNearResources = false;
+    engine::Disposable _mapListener;
+};
+
+} // namespace game
