@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/popups/BasePopup.h"
+#include "core/popups/IPopupDialogueWaitsFor.h"
 #include "engine/async/Task.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -24,8 +25,9 @@ class ShopContentItemView;
 struct OfferInfo;
 
 // One offer over the whole screen: its picture and texts, what it holds, how many times it can
-// still be taken, the time left at its discount, its prices and the button that takes it.
-class FullscreenOfferPopup : public BasePopup {
+// still be taken, the time left at its discount, its prices and the button that takes it. A
+// story dialogue waits until the player has closed it rather than opening over it.
+class FullscreenOfferPopup : public BasePopup, public IPopupDialogueWaitsFor {
 public:
     static constexpr std::string_view kPath = "UI/Popups/FullscreenOfferPopup";
     static constexpr std::string_view kCharacterPath = "UI/Popups/FullscreenOfferCharacterPopup";

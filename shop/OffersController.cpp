@@ -380,6 +380,10 @@ void OffersController::ShowSpecialOfferOnStartup() {
 }
 
 engine::Task<void> OffersController::NewOfferRoutine(engine::Ref<OffersController> self, std::string offerId) {
+    // What launches an offer (a quest's experience raising the level) is often the end of a quest
+    // step: the story moves on to its next step only after that call, so the step looked at
+    // here is the one the launch left behind.
+    co_await engine::NextFrame();
     while (self && !(self->IsFreeToShowNow() && self->IsInCampNow())) co_await engine::WaitSeconds(0.5);
     if (!self) co_return;
     if (const OfferInfo* offer = self->FindOffer(offerId)) self->ShowSpecialOffer(*offer);

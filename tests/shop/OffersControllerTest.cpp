@@ -218,6 +218,30 @@ TEST(OffersController, ASpecialOfferShowsAgainOnlyAfterADayAndASecond) {
     EXPECT_EQ(w.player->OffersData().ActiveOffers().front().LastSpecialShowTime(), shown + 86401);
 }
 
+// A quest's experience raises the level and launches the offer while the quest step is still the
+// current one; the story then moves on to a talk. The offer waits for the next quest step instead
+// of showing under that talk.
+TEST(OffersController, AnOfferALevelLaunchesAsAQuestEndsWaitsForTheNextQuest) {
+    OfferInfo a = Offer("id-offer-a");
+    a.IsSpecialOffer = true;
+    a.LaunchTriggerAfterPlayerLevel = 2;
+    OffersWorld w({a});
+    w.story->quest = true;
+    w.controller->Setup();
+    EXPECT_TRUE(w.Active().empty());
+    auto shownAt = [&] { return w.player->OffersData().ActiveOffers().front().LastSpecialShowTime(); };
+
+    w.player->SetLevel(2);  // the quest step's last act...
+    w.story->quest = false;  // ...then the story hands over to a dialogue
+    ASSERT_EQ(w.Active(), Ids{"id-offer-a"});
+    w.world.StepSeconds(3.0);
+    EXPECT_LT(shownAt(), 0) << "not shown while the talk runs";
+
+    w.story->quest = true;
+    w.world.StepSeconds(1.0);
+    EXPECT_GE(shownAt(), 0) << "shown once the story is on a quest again";
+}
+
 TEST(OffersController, EachStartShowsTheNextSpecialOffer) {
     OfferInfo a = Offer("id-offer-a"), b = Offer("id-offer-b"), c = Offer("id-offer-c");
     a.IsSpecialOffer = b.IsSpecialOffer = c.IsSpecialOffer = true;

@@ -12,17 +12,20 @@
 #include "engine/scene/GameObject.h"
 #include "story/dialogue/DialoguePopup.h"
 #include "story/scenario/GameScenarioStepDialog.h"
+#include "shop/FullscreenOfferPopup.h"
 #include "ui/meta/LevelUpPopup.h"
 
 using namespace game;
 
-TEST(DialogueStep, WaitsUntilTheLevelUpAndTheWelcomeBackPopupsAreClosed) {
+TEST(DialogueStep, WaitsUntilTheLevelUpItsOfferAndTheWelcomeBackPopupsAreClosed) {
     struct Case {
         std::string_view path;
         PopupArgs args;
     };
     const Case cases[] = {
         {LevelUpPopup::kPath, PopupArgs{3, 1}},
+        // the offer a new level opens comes with it: the talk after the level-up must not cover it
+        {FullscreenOfferPopup::kPath, PopupArgs{}},
         {Constants::PLAYER_RETURN_POPUP, PopupArgs{}},
     };
     for (const Case& c : cases) {
