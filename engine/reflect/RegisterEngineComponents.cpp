@@ -13,6 +13,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Grid.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,6 +77,7 @@ void RegisterEngineComponents(ClassRegistry& registry) {
     registry.Register<DetailByQuality>("DetailByQuality");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<BlobShadow>("BlobShadow");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<TileMap>("TileMap");
     registry.Register<VertexColorMesh>("VertexColorMesh");

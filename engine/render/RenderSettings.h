@@ -17,6 +17,10 @@ public:
 
     bool fog = false;
     Color ambientLight{0.45f, 0.45f, 0.45f, 1.f};
+    // How far from the camera shadows are drawn: the quality level's distance and the render
+    // pipeline's; the nearer one wins.
+    float shadowDistance = 40.f;
+    float pipelineShadowDistance = 40.f;
 
     // Raised with each camera, in drawing order, before the frame is drawn.
     Event<Camera*> beginCameraRendering;
