@@ -19,6 +19,7 @@
 #include "data/saves/IPlayerLogic.h"
 #include "engine/nav/PathfindingSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -79,6 +80,7 @@ MapPointOfInterestEnemy* BattleController::EnemyPoi() const { return dynamic_cas
 void BattleController::CommonSetup() {
     Inject();
     if (!_myUI) _myUI = gameObject().GetComponentInChildren<IBattleUI>(true);
+    SetupShadows(true);
     SetupCamera();
     SetupEnvironment();
     // the walk graph sees only the environment just chosen once its objects have settled
@@ -193,8 +195,26 @@ void BattleController::OnBattleIsFinishedHandler() {
     if (_gameController) _gameController->OpenAdventureMap();
 }
 
+void BattleController::SetupShadows(bool start) {
+    engine::RenderSettings& settings = engine::RenderSettings::Current();
+    if (start) {
+        // a battle set up again keeps the distances it found the first time
+        if (!_shadowsSet) {
+            shadowDistance1 = settings.shadowDistance;
+            shadowDistance2 = settings.pipelineShadowDistance;
+            _shadowsSet = true;
+        }
+        settings.shadowDistance = settings.pipelineShadowDistance = kBattleShadowDistance;
+    } else if (_shadowsSet) {
+        settings.shadowDistance = shadowDistance1;
+        settings.pipelineShadowDistance = shadowDistance2;
+        _shadowsSet = false;
+    }
+}
+
 void BattleController::OnDeactivate() {
     if (!_injected) return;
+    SetupShadows(false);
     for (BattleUnitPlaceController* place : MyPlaces()) place->SetMode(PlaceMode::EasyLight);
     if (_hintSystem) _hintSystem->ClearAllHintPointers();
     if (IBattleUI* ui = _myUI.Get()) ui->OnBattleIsFinished().Remove(this, &BattleController::OnBattleIsFinishedHandler);

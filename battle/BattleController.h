@@ -40,6 +40,8 @@ class BattleController : public BaseStateMachine, public IBattleController {
 public:
     // The path-finding graph of the battle ground.
     static constexpr int kBattleGraphIndex = 2;
+    // How far from the camera the battle's shadows are drawn.
+    static constexpr float kBattleShadowDistance = 100.f;
 
     // set-up
     // IBattleController: the game controller's call once the scene object is switched on.
@@ -93,6 +95,8 @@ public:
 
 protected:
     void CommonSetup();
+    // With start: keep the shadow distances and reach the whole field; without: put them back.
+    void SetupShadows(bool start);
     virtual void SetupEnvironment();
     virtual void SetupCamera();
     void Inject();
@@ -114,6 +118,9 @@ protected:
     float _bossHp = -1.f;
     engine::Ref<UnitController> _bossUnit;
     uint64_t _seed = 0;
+    float shadowDistance1 = -1.f;   // the quality level's shadow distance before the battle
+    float shadowDistance2 = -1.f;   // the render pipeline's
+    bool _shadowsSet = false;
     float _cameraPitch = -1000.f;   // the rig's tilt in its template, read once
     std::unique_ptr<BattleSimulation> _simulation;
     bool _resultReported = false;

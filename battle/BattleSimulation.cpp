@@ -370,12 +370,13 @@ void BattleSimulation::ActionEvent(int self) {
     if (unit.desc.ranged) {
         const Unit& foe = _units[static_cast<size_t>(unit.target)];
         const bool instant = unit.desc.projectileSpeed <= 0.f;
-        _events.push_back({BattleEvent::Type::Shot, self, unit.target, 0.f, instant});
+        _events.push_back({BattleEvent::Type::Shot, self, unit.target, 0.f, instant, instant ? -1 : _nextProjectileId});
         if (instant) {
             if (foe.hp > 0.f) Damage(unit.target, GetFullDamageValue(self, true), self);
             return;
         }
         BattleProjectile projectile;
+        projectile.id = _nextProjectileId++;
         projectile.owner = self;
         projectile.target = unit.target;
         projectile.position = unit.position + engine::Vector3{0.f, kBattleChestHeight, 0.f};

@@ -19,10 +19,12 @@ struct BattleEvent {
     int other = -1;     // Hit: the attacker; Shot: the target
     float value = 0.f;  // Hit: the hit points lost
     bool instant = false;  // Shot: an instant projectile (the line effect joins both ends)
+    int projectile = -1;   // Shot: the projectile put in flight (an instant one has none)
 };
 
 // A projectile in flight from a ranged weapon toward its target.
 struct BattleProjectile {
+    int id = -1;       // unique in its fight, in the order of the shots
     int owner = -1;
     int target = -1;
     engine::Vector3 position;
@@ -166,6 +168,7 @@ private:
     bool _playerWon = false;
     uint64_t _digest = 1469598103934665603ull;
     uint64_t _rng = 0;
+    int _nextProjectileId = 0;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "battle/BattleStates.h"
 
+#include <algorithm>
 #include <any>
 
 #include "battle/BattleController.h"
@@ -65,8 +66,11 @@ void InitState::OnStartState(IStateMachine* machine, const StateArgs& args) {
     myUnits.clear();
     _enemyUnits.clear();
     for (UnitController* unit : controller->gameObject().GetComponentsInChildren<UnitController>(true)) {
-        if (&unit->gameObject() != _playerUnitTemplate.Get() && &unit->gameObject() != _mobUnitTemplate.Get() &&
-            &unit->gameObject() != _bossUnitTemplate.Get() && &unit->gameObject() != _stationaryMobUnitTemplate.Get()) {
+        const bool isTemplate = &unit->gameObject() == _playerUnitTemplate.Get() || &unit->gameObject() == _mobUnitTemplate.Get() ||
+                                &unit->gameObject() == _bossUnitTemplate.Get() || &unit->gameObject() == _stationaryMobUnitTemplate.Get() ||
+                                std::any_of(_mobUnitTemplates.begin(), _mobUnitTemplates.end(),
+                                            [&](const BattleMobUnitTemplate& t) { return t.unitTemplate.Get() == &unit->gameObject(); });
+        if (!isTemplate) {
             scene().DestroyNow(unit->gameObject());
         }
     }
@@ -164,7 +168,10 @@ void InitState::SetupEnemyUnits() {
                 break;
             }
             engine::GameObject* tpl = _mobUnitTemplate.Get();
-            if (mob && mob->IsBoss() && _bossUnitTemplate) tpl = _bossUnitTemplate.Get();
+            const auto own = std::find_if(_mobUnitTemplates.begin(), _mobUnitTemplates.end(),
+                                          [&](const BattleMobUnitTemplate& t) { return t.mobId == group.MobInfo && t.unitTemplate; });
+            if (own != _mobUnitTemplates.end()) tpl = own->unitTemplate.Get();
+            else if (mob && mob->IsBoss() && _bossUnitTemplate) tpl = _bossUnitTemplate.Get();
             else if (mob && mob->MovingSpeed() <= 0.f && _stationaryMobUnitTemplate) tpl = _stationaryMobUnitTemplate.Get();
             UnitController* unit = CreateUnit(tpl, enemyArmyRoot.Get());
             if (!unit) return;
@@ -188,6 +195,7 @@ void InitState::Reflect(engine::Fields& f) {
     f("_mobUnitTemplate", _mobUnitTemplate);
     f("_bossUnitTemplate", _bossUnitTemplate);
     f("_stationaryMobUnitTemplate", _stationaryMobUnitTemplate);
+    f("_mobUnitTemplates", _mobUnitTemplates);
 }
 
 // --- ReposMyArmy --------------------------------------------------------------------------------
@@ -302,9 +310,14 @@ void BattleProcessState::OnFixedUpdate() {
     BattleSimulation* simulation = controller ? controller->Simulation() : nullptr;
     if (!simulation) return;
     simulation->Step();
+    auto unitAt = [this](int index) -> UnitController* {
+        return index >= 0 && index < static_cast<int>(bothSideUnits.size()) ? bothSideUnits[static_cast<size_t>(index)].Get() : nullptr;
+    };
     for (const BattleEvent& e : simulation->Events()) {
-        if (e.type != BattleEvent::Type::Hit || e.unit < 0 || e.unit >= static_cast<int>(bothSideUnits.size())) continue;
-        if (UnitController* unit = bothSideUnits[static_cast<size_t>(e.unit)].Get()) unit->ShowHit();
+        UnitController* unit = unitAt(e.unit);
+        if (!unit) continue;
+        if (e.type == BattleEvent::Type::Hit) unit->ShowHit();
+        else if (e.type == BattleEvent::Type::Shot) unit->ShowShot(unitAt(e.other), controller, e.projectile);
     }
     if (_decided || !simulation->Finished()) return;
     _decided = true;

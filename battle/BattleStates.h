@@ -31,6 +31,16 @@ protected:
     engine::Ref<BattleController> _battleController;
 };
 
+// A mob's own unit template in the scene, by the mob's id.
+struct BattleMobUnitTemplate {
+    std::string mobId;
+    engine::Ref<engine::GameObject> unitTemplate;
+    void Reflect(engine::Fields& f) {
+        f("mobId", mobId);
+        f("unitTemplate", unitTemplate);
+    }
+};
+
 // Builds both armies: the player's healthy characters on the player places (each on its own
 // default place when that is free), the point's mobs on the enemy points in order, capped at the
 // number of places and points; hands over to the placement one second later.
@@ -66,6 +76,7 @@ protected:
     engine::Ref<engine::GameObject> _mobUnitTemplate;
     engine::Ref<engine::GameObject> _bossUnitTemplate;
     engine::Ref<engine::GameObject> _stationaryMobUnitTemplate;
+    std::vector<BattleMobUnitTemplate> _mobUnitTemplates;   // before the kinds' templates above
     bool _ready = false;   // set-up found both armies' roots
 };
 

@@ -4,6 +4,8 @@
 
 #include "battle/BattleSimulation.h"
 #include "battle/BattleUnitHealthLine.h"
+#include "battle/BattleWeapons.h"
+#include "battle/UnitEquipper.h"
 #include "core/GameContextRoot.h"
 #include "core/worldui/UIFollowToWorldObject.h"
 #include "data/items/CharacterProfile.h"
@@ -57,6 +59,15 @@ void UnitController::ApplyTemplateWeapon() {
     _desc.projectileSpeed = _projectileSpeed;
 }
 
+void UnitController::ApplyEquippedWeapon() {
+    const UnitEquipper* equipper = gameObject().GetComponent<UnitEquipper>();
+    const WeaponController* weapon = equipper ? equipper->EquippedWeapon() : nullptr;
+    if (!weapon) return;
+    _desc.range = weapon->Range();
+    _desc.ranged = weapon->IsRanged();
+    if (_desc.ranged) _desc.projectileSpeed = weapon->ProjectileSpeed();
+}
+
 void UnitController::Setup(int /*placeIndex*/, CharacterData* charData) {
     _charData = charData;
     _mobProfile = nullptr;
@@ -75,6 +86,10 @@ void UnitController::Setup(int /*placeIndex*/, CharacterData* charData) {
     const CharacterEquipment& equipment = charData->Equipment();
     _desc.weaponItem = equipment.GetWeaponItem();
     UnitApplyWeaponProfile(_desc, _desc.weaponItem.get());
+    if (auto* equipper = gameObject().GetComponent<UnitEquipper>()) {
+        equipper->EquipNow(&equipment);
+        ApplyEquippedWeapon();
+    }
     _desc.flatDefence = static_cast<int>(equipment.GetEffectValue(EffectType::DefencePower));
     for (const ItemPtr& piece : equipment.GetEquipmentsWithEffect(EffectType::DefencePower)) {
         const auto* profile = dynamic_cast<const EquipmentItemProfile*>(piece->ItemProfile());
@@ -108,6 +123,7 @@ void UnitController::Setup(int /*placeIndex*/, const MapPOIInfo& poiInfo) {
         _unitSprite = _mobProfile->Icon();
     }
     ApplyTemplateWeapon();
+    ApplyEquippedWeapon();
     _desc.flatDefence = _flatDefence;
     if (gameObject().CompareTag("Player")) gameObject().SetTag("Untagged");
     SetupBase();
@@ -202,6 +218,17 @@ void UnitController::ShowHit() {
             if (engine::RenderComponent* r = renderer.Get()) r->SetColor(colour);
         }
     });
+}
+
+engine::Transform& UnitController::AimPoint() {
+    engine::Transform* aim = transform().Find("AimPoint");
+    return aim ? *aim : transform();
+}
+
+void UnitController::ShowShot(UnitController* target, BattleController* battle, int projectileId) {
+    const UnitEquipper* equipper = gameObject().GetComponent<UnitEquipper>();
+    WeaponController* weapon = equipper ? equipper->EquippedWeapon() : nullptr;
+    if (weapon && target) weapon->ShowShot(&target->AimPoint(), battle, projectileId);
 }
 
 void UnitController::OnLateUpdate() {

@@ -19,6 +19,7 @@ class RenderComponent;
 
 namespace game {
 
+class BattleController;
 class BattleSimulation;
 class BattleUnitHealthLine;
 class CharacterData;
@@ -61,6 +62,10 @@ public:
     int SimulationIndex() const { return _simIndex; }
     // One hit landed on the unit: the flash and the bar.
     void ShowHit();
+    // The unit's weapon shot at that unit: the fight's projectile of that id (-1: an instant one).
+    void ShowShot(UnitController* target, BattleController* battle, int projectileId);
+    // Where shots at the unit aim: its "AimPoint" child, else its feet.
+    engine::Transform& AimPoint();
     // The taps of the placement reach places only while the units' colliders are off.
     void SetColliderEnabled(bool enabled);
 
@@ -93,6 +98,8 @@ private:
     void SetupBase();
     void UpdateHealthLine(float hp);
     void ApplyTemplateWeapon();
+    // The reach and shots of the weapon the equipper holds, when it holds one.
+    void ApplyEquippedWeapon();
 
     // set in the template
     engine::Ref<engine::GameObject> myHealthLineTemplate;

@@ -184,6 +184,8 @@
 #include "battle/BattleUnitHealthLine.h"
 #include "battle/BattleUnitPlaceController.h"
 #include "battle/UnitController.h"
+#include "battle/UnitEquipper.h"
+#include "battle/BattleWeapons.h"
 #include "orders/Order2Scheduler.h"
 #include "shop/FullscreenOfferPopup.h"
 #include "shop/ItemInfoHint.h"
@@ -521,6 +523,12 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<ShowResultsState>("ShowResultsState");
     registry.Register<UnitController>("UnitController");
     registry.Register<BattleUnitHealthLine>("BattleUnitHealthLine");
+    registry.Register<UnitEquipper>("UnitEquipper");
+    registry.Register<WeaponController>("WeaponController");
+    registry.Register<RangedWeaponController>("RangedWeaponController");
+    registry.Register<RangedWeaponProjectile>("RangedWeaponProjectile");
+    registry.Register<RangedWeaponProjectileInst>("RangedWeaponProjectileInst");
+    registry.Register<ElectricLineVfx>("ElectricLineVfx");
     registry.Register<BattleUnitPlaceController>("BattleUnitPlaceController");
     registry.Register<ObjectSelectorBattle>("ObjectSelectorBattle");
     registry.Register<BattleUI>("BattleUI");

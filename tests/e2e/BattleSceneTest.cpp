@@ -90,7 +90,7 @@ TEST(BattleScene, TheSameProfileAndPointFightTheSameBattleAndAnotherSeedAnother)
     ASSERT_TRUE(first.decided);
     EXPECT_TRUE(first.won);
     EXPECT_TRUE(first.onTheGround);
-    ASSERT_EQ(first.hp.size(), 5u);  // three characters against two stumps
+    ASSERT_EQ(first.hp.size(), 7u);  // three characters against two stumps, a thrower and a crackler
     const BattleSceneOutcome second = FightTheWolves(0);
     EXPECT_EQ(first.Tied(), second.Tied());
     const BattleSceneOutcome reseeded = FightTheWolves(0x5EED);
