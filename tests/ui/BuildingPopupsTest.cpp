@@ -2,6 +2,7 @@
 // against the stock, a craft tap through the camp (the order, the hint, the start effect), the
 // camera held while a popup is open, the upgrade popup's lines, gate and countdown, and the
 // small process and buy-confirmation popups.
+#include <cmath>
 #include <functional>
 
 #include "ShippedCamp.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
 #include "location/BuildingSystem.h"
 #include "location/BuildingView.h"
@@ -325,6 +327,30 @@ TEST(UpgradePopup, ShowsTheNextLevelsHeldAndNeededItemsFollowingTheStock) {
     EXPECT_EQ(lines(), (Lines{{"12/30", false}, {"0/20", false}}));
     camp.Give("id-item-wood1", 18);
     EXPECT_EQ(lines(), (Lines{{"30/30", true}, {"0/20", false}}));
+}
+
+// The window is as tall as what it lists on either screen shape: the buttons follow the timer
+// closely instead of sitting at the foot of a tall phone screen, and the whole window is on it.
+TEST(UpgradePopup, ItsButtonsFollowTheTimerOnEveryScreenShape) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Camp camp(std::nullopt, w, h);
+        BuildingUpgradePopup* popup = camp.OpenUpgrade();
+        ASSERT_NE(popup, nullptr);
+        camp.world.Step();
+        auto rectOf = [&](const char* path) {
+            engine::Transform* t = popup->transform().Find(path);
+            if (!t) throw std::runtime_error(std::string("the popup has no ") + path);
+            return engine::RectTransformUtility::WorldRectOf(dynamic_cast<engine::RectTransform&>(*t));
+        };
+        const engine::Rect timer = rectOf("SafeArea/Window/Timer");
+        const engine::Rect buttons = rectOf("SafeArea/Window/Buttons");
+        const engine::Rect window = rectOf("SafeArea/Window");
+        // the button row's middle lies less than 150 px from the timer's
+        EXPECT_LT(std::abs((timer.y + timer.height / 2) - (buttons.y + buttons.height / 2)), 150.f);
+        EXPECT_GE(window.y, 0.f);
+        EXPECT_LE(window.y + window.height, static_cast<float>(h));
+    }
 }
 
 TEST(UpgradePopup, OffersItsButtonsOnlyToAPlayerOfTheLevelTheTableNames) {
