@@ -1,8 +1,10 @@
 #include "core/worldui/UIFollowToWorldObject.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Time.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/Fields.h"
@@ -12,6 +14,48 @@
 #include "engine/ui/RectTransform.h"
 
 namespace game {
+namespace {
+
+// How far the ground lies in front of a camera, worked out once a frame for all the elements
+// that follow objects under it (a camp shows a bubble over every character, and all of them
+// cast the same ray). A new frame, another camera or a camera moved or turned since casts anew;
+// a collider moved by a late update in the same frame is seen from the next frame on, as an
+// element placed before that move would see it anyway.
+struct FollowerGroundProbe {
+    uint64_t frame = 0;
+    uint64_t cameraId = 0;  // instance ids are never reused, so a new engine's camera casts anew
+    engine::Vector3 position;
+    engine::Vector3 forward;
+    float distance = 0.f;
+    bool valid = false;
+
+    float DistanceFrom(const engine::Camera& cam) {
+        const engine::Transform& t = cam.transform();
+        const engine::Vector3 from = t.position();
+        const engine::Vector3 dir = t.forward();
+        const uint64_t now = engine::Time::frameCount();
+        const bool same = valid && frame == now && cameraId == cam.GetInstanceID() && position.x == from.x &&
+                          position.y == from.y && position.z == from.z && forward.x == dir.x &&
+                          forward.y == dir.y && forward.z == dir.z;
+        if (!same) {
+            engine::RaycastHit hit;
+            distance = engine::Physics::Raycast(engine::Ray(from, dir), hit) ? hit.distance : 0.f;
+            frame = now;
+            cameraId = cam.GetInstanceID();
+            position = from;
+            forward = dir;
+            valid = true;
+        }
+        return distance;
+    }
+};
+
+FollowerGroundProbe& TheFollowerGroundProbe() {
+    static FollowerGroundProbe probe;
+    return probe;
+}
+
+} // namespace
 
 void UIFollowToWorldObject::Setup(engine::Ref<engine::Camera> wCam_, engine::Ref<engine::Camera> uiCam_,
                                   engine::Ref<engine::Transform> trObj_, engine::Vector2 offset_) {
@@ -43,10 +87,7 @@ bool UIFollowToWorldObject::Place() {
         return false;
     }
     engine::Camera& cam = *wCam;
-    const engine::Transform& camTransform = cam.transform();
-    engine::RaycastHit hit;
-    float d = 0.f;
-    if (engine::Physics::Raycast(engine::Ray(camTransform.position(), camTransform.forward()), hit)) d = hit.distance;
+    const float d = TheFollowerGroundProbe().DistanceFrom(cam);
 
     engine::Vector3 screen = cam.WorldToScreenPoint(trObj->position());
     engine::Vector2 local{screen.x, screen.y};

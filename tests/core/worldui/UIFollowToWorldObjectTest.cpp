@@ -31,10 +31,11 @@ protected:
         follower = popup->AddComponent<UIFollowToWorldObject>();
         engine::Canvas::ForceUpdateCanvases();
     }
-    void AddGround() {
+    engine::Transform& AddGround() {
         auto& ground = world.Create("Ground");
         ground.transform().SetPosition({0.f, -0.5f, 0.f});
         ground.AddComponent<engine::BoxCollider>()->SetSize({100.f, 1.f, 100.f});
+        return ground.transform();
     }
 
     testsupport::TestWorld world;
@@ -65,6 +66,33 @@ TEST_F(Follower, SitsOverItsObjectLowerTheFartherTheGroundIs) {
     world.Step();
     EXPECT_NEAR(label->anchoredPosition().x, screen.x - 400.f + 5.f, 1e-2f);
     EXPECT_NEAR(label->anchoredPosition().y, screen.y - 300.f + 20.f - 10.f / 15.f, 1e-2f);
+}
+
+// Every follower under one camera drops by the same ground distance, cast once a frame: a moved
+// ground counts from the next frame, a camera moved within the frame at once, for all of them.
+TEST_F(Follower, FollowersUnderOneCameraDropByTheGroundAsItIsNow) {
+    engine::Transform& ground = AddGround();
+    auto& other = engine::CreateUIObject(world.scene(), "Other", canvasObject);
+    auto* otherLabel = static_cast<engine::RectTransform*>(&other.transform());
+    auto* otherFollower = other.AddComponent<UIFollowToWorldObject>();
+    follower->Setup(camera, nullptr, target, {0.f, 20.f});
+    otherFollower->Setup(camera, nullptr, target, {0.f, 20.f});
+    auto expectDrop = [&](float distance) {
+        EXPECT_NEAR(label->anchoredPosition().y, 20.f - distance / 15.f, 1e-3f);
+        EXPECT_NEAR(otherLabel->anchoredPosition().y, 20.f - distance / 15.f, 1e-3f);
+    };
+    world.Step();
+    expectDrop(10.f);
+
+    ground.SetPosition({0.f, -2.5f, 0.f});
+    world.Step();
+    expectDrop(12.f);
+
+    // Raised within the frame: both are placed again at once (as a popup's set-up does).
+    camera->transform().SetPosition({0.f, 14.f, 0.f});
+    follower->Setup(camera, nullptr, target, {0.f, 20.f});
+    otherFollower->Setup(camera, nullptr, target, {0.f, 20.f});
+    expectDrop(16.f);
 }
 
 TEST_F(Follower, GoesWithItsPopupWhenTheObjectOrTheCameraIsGone) {
