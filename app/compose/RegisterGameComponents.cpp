@@ -697,6 +697,7 @@ void RegisterGameComponents(engine::ClassRegistry& registry) {
     registry.Register<CutsceneShowFiredVan>("CutsceneShowFiredVan");
     registry.Register<CutsceneShowBrokenBridge>("CutsceneShowBrokenBridge");
     registry.Register<CutsceneShowCastle>("CutsceneShowCastle");
+    registry.Register<CutsceneShowCastleWithBattle>("CutsceneShowCastleWithBattle");
     registry.Register<CutsceneShowCastleBack>("CutsceneShowCastleBack");
     registry.Register<CutsceneShowHintableObject>("CutsceneShowHintableObject");
 }

@@ -3,14 +3,17 @@
 #include "core/GameContextRoot.h"
 #include "core/IGameController.h"
 #include "core/camera/CameraController2.h"
+#include "data/saves/IPlayerLogic.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "map/AdventureMap.h"
 #include "map/AdventureMapController.h"
 #include "map/AdventureMapPlayer.h"
 #include "map/FogOfWarController.h"
 #include "map/HintableObject.h"
+#include "map/MapStoryPoints.h"
 #include "story/cutscenes/CutsceneTools.h"
 
 namespace game {
@@ -91,6 +94,64 @@ engine::Task<> CutsceneShowCastle::PlayCutscene() {
     if (CameraController2* rig = cameraController.Get()) rig->CanMove = true;
     SendFinishedStepEvent();
     cutscenes::SendCinematicFinish(AnalyticsId());
+}
+
+engine::Task<> CutsceneShowCastleWithBattle::PlayCutscene() {
+    cutscenes::SendCinematicStart(AnalyticsId());
+    CameraController2* rig = cameraController.Get();
+    if (rig) {
+        rig->ResetTarget(true);
+        rig->CanMove = false;
+    }
+    if (_gameController) _gameController->EnableSelection(false);
+    ClearFog();
+    co_await engine::WaitSeconds(1.0);
+    const engine::Vector3 from = rig ? rig->transform().position() : engine::Vector3{};
+    if (rig && cameraController && _target) {
+        co_await cutscenes::GlideCamera(cameraController, from, _target->position(), cutscenes::kGlideSeconds);
+    }
+    co_await PlayShowStumpsCutscene();
+    co_await engine::WaitSeconds(2.0);
+    if (cameraController && _target) {
+        co_await cutscenes::GlideCamera(cameraController, _target->position(), from, cutscenes::kGlideSeconds);
+    }
+    if (CameraController2* still = cameraController.Get()) still->CanMove = true;
+    if (_gameController) _gameController->EnableSelection(true);
+    SendFinishedStepEvent();
+    cutscenes::SendCinematicFinish(AnalyticsId());
+}
+
+engine::Task<> CutsceneShowCastleWithBattle::PlayShowStumpsCutscene() {
+    // Hidden points too: the stumps stand inactive on the map until now.
+    std::vector<engine::Ref<engine::GameObject>> stumps;
+    for (MapPointOfInterestStumpAttackingCastle* stump : scene().FindAll<MapPointOfInterestStumpAttackingCastle>(true)) {
+        if (stumps.size() >= stumpPositions.size()) break;
+        stumps.emplace_back(&stump->gameObject());
+    }
+    for (const engine::Ref<engine::GameObject>& stump : stumps) {
+        if (!stump) continue;
+        stump->SetActive(true);
+        co_await engine::WaitSeconds(0.1);
+        cutscenes::StrikeLightning(scene(), lightningFlashTemplate, lightningTemplate, stump.Get());
+        co_await engine::WaitSeconds(0.5);
+    }
+    // Saved at once: a game closed from here on finds the stumps at the castle and the boss shown.
+    if (auto* logic = GameContextRoot::Services().TryResolve<IPlayerLogic>()) {
+        logic->SetParameter(MapPointOfInterestStumpAttackingCastle::MY_STATUS_TOKEN, "1", true);
+        logic->SetParameter(MapPointOfInterestAdvMap1_Boss1::MY_STATUS_TOKEN, "1", true);
+    }
+    if (auto* boss = scene().FindFirst<MapPointOfInterestAdvMap1_Boss1>(true)) boss->gameObject().SetActive(true);
+    // The map takes its points again, so the tiles hold the new ones back and the van can enter them.
+    if (AdventureMapController* map = OpenMapController(_gameController)) {
+        if (AdventureMap* current = map->CurrentMap()) current->Setup(map);
+    }
+}
+
+void CutsceneShowCastleWithBattle::Reflect(engine::Fields& f) {
+    MapTaggedCutsceneBase::Reflect(f);
+    f("_lightningTemplate", lightningTemplate);
+    f("_lightningFlashTemplate", lightningFlashTemplate);
+    f("stumpPositions", stumpPositions);
 }
 
 engine::Transform* CutsceneShowCastleBack::FindTarget() {

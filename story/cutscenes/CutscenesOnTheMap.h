@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/async/Task.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/Ref.h"
 #include "story/scenario/GameScenarioStepBase.h"
 
@@ -57,6 +60,23 @@ class CutsceneShowCastle : public MapTaggedCutsceneBase {
 protected:
     const char* AnalyticsId() const override { return "show_castle"; }
     engine::Task<> PlayCutscene() override;
+};
+
+// The stumps attack the castle: the camera glides there, the stump points show one by one, each
+// with a lightning strike, the story's stump and boss parameters are saved, the first boss shows,
+// the map takes its points again, and the camera glides back. Taps and drags are held meanwhile.
+class CutsceneShowCastleWithBattle : public MapTaggedCutsceneBase {
+public:
+    void Reflect(engine::Fields& f) override;
+
+protected:
+    const char* AnalyticsId() const override { return "show_castle_with_battle"; }
+    engine::Task<> PlayCutscene() override;
+    engine::Task<> PlayShowStumpsCutscene();
+    engine::TemplateRef lightningTemplate;
+    engine::TemplateRef lightningFlashTemplate;
+    // Only its length is read: how many stump points show at most.
+    std::vector<engine::Vector3> stumpPositions;
 };
 
 // Back from the castle to the van.
