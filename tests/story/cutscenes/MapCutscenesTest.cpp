@@ -12,10 +12,14 @@
 #include "core/IGameController.h"
 #include "core/camera/CameraController2.h"
 #include "data/records/CharacterData.h"
+#include "map/AdventureMap.h"
 #include "map/AdventureMapController.h"
 #include "map/AdventureMapPlayer.h"
 #include "map/FogOfWarController.h"
 #include "map/MapPointOfInterest.h"
+#include "map/MapStoryPoints.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
 #include "story/cutscenes/CutscenesOnTheMap.h"
 #include "story/scenario/MapAdditionalSteps.h"
 
@@ -134,6 +138,51 @@ TEST(MapCutscenes, TheWellIsShownWithTheMapHeldAndComesBackToWhereTheCameraWas) 
     w.camp.world.StepSeconds(2.5);
     EXPECT_TRUE(rig->CanMove);
     EXPECT_LT(engine::Vector3::Distance(rig->transform().position(), start), 0.3f);
+}
+
+// The stumps' storm on the castle changes the story for good: whatever shows must survive a restart,
+// so both parameters are on the device the moment the stumps stand there, and the map's tiles take
+// the new points (the van can enter them).
+TEST(MapCutscenes, TheCastleBattleRaisesTheStumpsAndTheirLeaderAndSavesBothParametersAtOnce) {
+    MapCamp w;
+    w.OpenMap();
+    auto stumps = w.camp.world.scene().FindAll<MapPointOfInterestStumpAttackingCastle>(true);
+    ASSERT_EQ(stumps.size(), 3u);
+    MapPointOfInterestAdvMap1_Boss1* leader = w.camp.world.scene().FindFirst<MapPointOfInterestAdvMap1_Boss1>(true);
+    ASSERT_NE(leader, nullptr);
+    for (auto* stump : stumps) EXPECT_FALSE(stump->gameObject().activeInHierarchy()) << "no storm yet";
+    EXPECT_FALSE(leader->gameObject().activeInHierarchy());
+
+    auto* step = w.StepNamed<CutsceneShowCastleWithBattle>("CutsceneShowCastleWithBattle");
+    ASSERT_NE(step, nullptr);
+    bool finished = false;
+    auto token = step->OnFinishedHandler().Subscribe([&](IGameScenarioStep*) { finished = true; });
+    step->ActivateNow();
+    w.camp.world.StepSeconds(2.0);  // the finder, a second, into the glide
+    CameraController2* rig = w.Map()->CameraController();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FALSE(rig->CanMove) << "the map's camera is held during the storm";
+    w.camp.world.StepSeconds(4.0);  // the glide, three stumps of 0.6 s
+    EXPECT_FALSE(finished) << "the camera stays two seconds at the castle";
+    for (auto* stump : stumps) EXPECT_TRUE(stump->gameObject().activeInHierarchy());
+    EXPECT_TRUE(leader->gameObject().activeInHierarchy());
+    const engine::ReadResult saved = engine::ReadFile(engine::JoinPath(engine::Application::persistentDataPath(), "profile.json"));
+    ASSERT_TRUE(saved.ok());
+    std::string compact;
+    for (char c : saved.bytes) {
+        if (c != ' ' && c != '\n' && c != '\r' && c != '\t') compact += c;
+    }
+    EXPECT_NE(compact.find(R"("Name":"AdventureMap_01_StumpAttackingCastleState","Value":"1")"), std::string::npos) << compact;
+    EXPECT_NE(compact.find(R"("Name":"AdventureMap_01_Boss1","Value":"1")"), std::string::npos);
+
+    w.camp.world.StepSeconds(4.0);
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(rig->CanMove);
+    // the tiles took the new points: the stump's tile waits for its fight
+    AdventureMap* map = w.Map()->CurrentMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->GetPointOfInterest("AdvMap_01_StumpAttackingCastle2"), nullptr);
+    EXPECT_NE(map->GetPointOfInterest("AdvMap_01_Boss"), nullptr);
 }
 
 // --- the map's additional steps ------------------------------------------------------------------
