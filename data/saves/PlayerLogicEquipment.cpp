@@ -30,12 +30,21 @@ bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
     // someone, eaten, sold) or never was in it would otherwise be conjured up.
     // Stacks merge equal pieces under one entry, so the stock is asked for an equal piece.
     const std::vector<ItemPtr> stocked = _inventory->GetItems(profile->Id());
-    const bool held = std::any_of(stocked.begin(), stocked.end(), [&](const ItemPtr& entry) {
+    const auto heldEntry = std::find_if(stocked.begin(), stocked.end(), [&](const ItemPtr& entry) {
         return entry && entry->Amount() >= 1 && entry->Equal(item.get(), true);
     });
-    if (!held) {
+    if (heldEntry == stocked.end()) {
         engine::Log::Error("Cannot equip " + item->UniqId() + ": it is not in the storage");
         return false;
+    }
+    // A piece taken off a stack of equal ones becomes a piece of its own with its own id, as a
+    // piece of food split off to be eaten does: worn pieces and the stack they came from must
+    // never share an id, which the storage's slots and the saved profile tell pieces apart by.
+    ItemPtr worn = item;
+    if ((*heldEntry)->Amount() >= 2) {
+        worn = ItemInventory::CreateItem(*item, _gameData.Get());   // the same wear
+        if (!worn) return false;   // logged: the piece has no profile
+        worn->RenewUniqId();
     }
     CharacterEquipment& equipment = character->Equipment();
     // The piece worn until now goes back to the stock, unless it is worn out: then it is simply
@@ -43,9 +52,11 @@ bool PlayerLogic::EquipItem(std::string_view charId, const ItemPtr& item) {
     const EquipmentType type = profile->EquipmentType();
     const ItemPtr old = equipment.HasEquipment(type, true) ? equipment.GetEquipment(type) : nullptr;
     // An item the character cannot wear stays where it is, and so does the worn piece.
-    if (!equipment.Equip(item.get(), _gameData.Get())) return false;   // logged
-    if (old) _inventory->GrantItem(old);
+    if (!equipment.Equip(worn.get(), _gameData.Get())) return false;   // logged
+    // The piece leaves the stock before the old one comes back, so the old one cannot be merged
+    // into the stack the piece is taken from and leave the stock with the worn piece's id.
     if (Storage* storage = _inventory->DefaultStorage()) storage->RemoveFromStack(item, 1, false, true);
+    if (old) _inventory->GrantItem(old);
     RecalculateBattlePower();
     StartSave();
     return true;

@@ -79,6 +79,31 @@ TEST_F(PlayerEquipmentTest, EquippingTakesOnePieceFromTheStorageAndReturnsTheOld
     EXPECT_EQ(recording.saved.size(), 3u);
 }
 
+// A piece put on from a stack of equal ones is a piece of its own: it never shares its id with
+// the pieces left in the stock, nor with another piece put on from the same stack; the last piece
+// of a stack keeps its id.
+TEST_F(PlayerEquipmentTest, APieceTakenOffAStackGetsAnIdOfItsOwn) {
+    auto stack = std::make_shared<ItemTool>(axeProfile, 2);
+    ASSERT_TRUE(logic->Inventory().DefaultStorage()->AddToStack(stack, true));
+    const std::string stackId = stack->UniqId();
+
+    ASSERT_TRUE(logic->EquipItem(kWren, stack));
+    ASSERT_NE(WornAxe(), nullptr);
+    const std::string firstWorn = WornAxe()->UniqId();
+    EXPECT_NE(firstWorn, stackId);
+    ASSERT_EQ(StockAxes(), 1);
+    std::vector<ItemPtr> stocked = logic->Inventory().GetItems(kAxe);
+    ASSERT_EQ(stocked.size(), 1u);
+    EXPECT_EQ(stocked[0]->UniqId(), stackId);
+
+    // The last piece goes on as it is; the first comes back to the stock under its own id.
+    ASSERT_TRUE(logic->EquipItem(kWren, stocked[0]));
+    EXPECT_EQ(WornAxe()->UniqId(), stackId);
+    stocked = logic->Inventory().GetItems(kAxe);
+    ASSERT_EQ(stocked.size(), 1u);
+    EXPECT_EQ(stocked[0]->UniqId(), firstWorn);
+}
+
 // Equipment of no slot, or an item that is no equipment, cannot be worn: it stays in the storage
 // and what the character wears stays on.
 TEST_F(PlayerEquipmentTest, AnItemThatCannotBeWornStaysWhereItWas) {
