@@ -136,21 +136,7 @@ void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {
             cell->Setup(info, info.ItemProfile == nullptr);
         }
     }
-    const bool possible = UpdateButtonStartBattle();
-    screens::Show(_cancelFightButton, !poi.DisableAbandoningBattle());
-    RefreshPlayerPower();
-    screens::SetText(_enemyBattlePowerText, std::to_string(enemyPower));
-    if (!possible && _playerData && _playerLogic) {
-        for (CharacterData* character : _playerData->Characters()) {
-            if (character) character->SetAfterBattleHP(character->Hp().Value());
-        }
-        engine::MessageBroker::Default().Publish(MessageBase::Create(this, SystemMessagesConstants::MSG_NEED_SAVE_NOW));
-    }
-    if (engine::ScrollRect* scroll = listScrollRect.Get()) scroll->SetNormalizedPosition({scroll->horizontalNormalizedPosition(), 0.f});
-    if (engine::GameObject* enemies = enemiesRoot.Get()) {
-        enemies->SetActive(false);
-        enemies->SetActive(true);
-    }
+    FinishSetup(!poi.DisableAbandoningBattle(), enemyPower);
 }
 
 void BattleStartPopup::SetupPvP(MapPointOfInterestPvPOpponent& poi) {
@@ -187,10 +173,16 @@ void BattleStartPopup::SetupPvP(MapPointOfInterestPvPOpponent& poi) {
             cell->Setup(info, false);
         }
     }
+    FinishSetup(true, opponent ? opponent->GetTotalBattlePower() : 0);
+}
+
+// What both kinds of fight show once their sides are listed: the fight button, the powers, and
+// a party that cannot fight kept as it stands.
+void BattleStartPopup::FinishSetup(bool canAbandon, int enemyPower) {
     const bool possible = UpdateButtonStartBattle();
-    screens::Show(_cancelFightButton, true);
+    screens::Show(_cancelFightButton, canAbandon);
     RefreshPlayerPower();
-    screens::SetText(_enemyBattlePowerText, std::to_string(opponent ? opponent->GetTotalBattlePower() : 0));
+    screens::SetText(_enemyBattlePowerText, std::to_string(enemyPower));
     if (!possible && _playerData && _playerLogic) {
         for (CharacterData* character : _playerData->Characters()) {
             if (character) character->SetAfterBattleHP(character->Hp().Value());

@@ -52,6 +52,7 @@ public:
     void OnItemsSelect(CharacterData* character, const ItemPtr& item);
     // Whether a fight is possible; the button and the reason text follow.
     bool UpdateButtonStartBattle();
+    void FinishSetup(bool canAbandon, int enemyPower);
 
     // engine
     void Reflect(engine::Fields& f) override;
