@@ -192,7 +192,17 @@ std::vector<MapPointOfInterestRewardInfo> BattleController::GetRewards() {
 
 void BattleController::OnBattleIsFinishedHandler() {
     if (IBattleUI* ui = _myUI.Get()) ui->SetShown(false);
-    if (_gameController) _gameController->OpenAdventureMap();
+    if (_resultReported && !_won) {
+        CarryTheWoundedHome();
+    } else if (_gameController) {
+        _gameController->OpenAdventureMap();
+    }
+}
+
+void BattleController::CarryTheWoundedHome() {
+    if (!_gameController) return;
+    _gameController->SetLocationStartParam(LocationStartParamT::FocusOnWounded);
+    _gameController->OpenLocation(kHomeLocationIndex, {});
 }
 
 void BattleController::SetupShadows(bool start) {

@@ -42,6 +42,8 @@ public:
     static constexpr int kBattleGraphIndex = 2;
     // How far from the camera the battle's shadows are drawn.
     static constexpr float kBattleShadowDistance = 100.f;
+    // The camp a lost battle carries the group back to: the one with the medical tent.
+    static constexpr int kHomeLocationIndex = 0;
 
     // set-up
     // IBattleController: the game controller's call once the scene object is switched on.
@@ -63,6 +65,7 @@ public:
     void ProcessWinLoseCommon(bool win);
     // What the results panel lists on a win: the enemy point's rewards.
     virtual std::vector<MapPointOfInterestRewardInfo> GetRewards();
+    // The results closed: a won battle goes back to the map, a lost one carries the group home.
     virtual void OnBattleIsFinishedHandler();
 
     // what the states and the screen read
@@ -100,6 +103,11 @@ protected:
     virtual void SetupEnvironment();
     virtual void SetupCamera();
     void Inject();
+    // Everyone who fought lies at 0 hit points after a loss, and on the map a wounded group is
+    // held back from every fight, can set no camp beside the enemy that beat it, and a camp set
+    // elsewhere has no tent: the group is carried to the home camp instead, its view on the
+    // wounded, where the tent heals them. The van stays where it stood.
+    void CarryTheWoundedHome();
 
     engine::Ref<IPlayerData> _playerData;
     engine::Ref<IPlayerLogic> _playerLogic;

@@ -259,7 +259,7 @@ void BattlePvPController::OnBattleIsFinishedHandler() {
     IBattleUI* ui = _myUI.Get();
     if (!winResult) {
         if (ui) ui->SetShown(false);
-        if (_gameController) _gameController->OpenAdventureMap();
+        CarryTheWoundedHome();
         return;
     }
     // The screen stays up without its panels: its popup layers hold the loot popup.
@@ -354,7 +354,7 @@ void BattlePvPController::OnLootClosed(BasePopup* popup) {
         return;
     }
     if (_playerData) _playerData->PvPData().ChangeBattleState(PvPBattleState::RewardToStorage, std::move(loot));
-    _gameController->OpenLocation(0, {});
+    _gameController->OpenLocation(kHomeLocationIndex, {});
 }
 
 void BattlePvPController::Reflect(engine::Fields& f) { BattleController::Reflect(f); }
