@@ -84,6 +84,7 @@ public:
     // Counts of the last frame, for tests and the frame profile.
     int trianglesDrawn = 0;
     int trianglesCulled = 0;
+    int polygonsQueued = 0;   // set up to be filled (a row of quads drawn as one counts once)
     int renderersCulled = 0;  // wholly outside the view, never emitted
     int renderersReused = 0;  // drawn with the polygons they gave last frame
     int bandsReused = 0;      // rows of the world copied back from last frame, nothing in them having changed

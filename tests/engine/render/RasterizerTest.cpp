@@ -791,3 +791,73 @@ TEST(Rasterizer, FogCellsDrawnAsQuadsCoverWhatTheirTrianglesCovered) {
         EXPECT_NE(quads, draw(false, true)) << "the fog shows";
     }
 }
+
+// Seen by a camera that is only tilted, as the map's camera is, a plane of cells lies on the screen
+// in level rows, and the cells of one colour side by side in a row are filled as one quad: the
+// frame must be the same to the pixel as with every cell given as its two triangles, over a
+// translucent veil with a clearing (the box pokes up through it, so its depth tests count) and an
+// opaque floor of cells, with the camera at whole and fractional positions. A camera turned
+// sideways sees no level rows: nothing is joined, and the frame is the same too.
+TEST(Rasterizer, LevelRowsOfCellsFillAsTheirCellsDid) {
+    struct Case {
+        Vector3 eye, angles;
+        bool joins;
+    };
+    const Case cases[] = {
+        {{0, 9, -9}, {45, 0, 0}, true},
+        {{0.37f, 8.2f, -7.61f}, {52, 0, 0}, true},
+        {{-2.913f, 11.05f, -10.2f}, {38.5f, 0, 0}, true},
+        {{1.5f, 9, -9}, {45, 21, 0}, false},
+    };
+    for (const Case& c : cases) {
+        WorldScene s;
+        s.camera->SetPosition(c.eye);
+        s.camera->SetEulerAngles(c.angles);
+        auto plane = [&](const char* name, float height, Vector2 size, int cellsX, int cellsZ, Color tint) {
+            auto& object = s.world.Create(name);
+            object.transform().SetPosition({0.25f, height, 0.1f});
+            auto* mesh = object.AddComponent<VertexColorMesh>();
+            mesh->planeSize = size;
+            mesh->cellsX = cellsX;
+            mesh->cellsZ = cellsZ;
+            mesh->BuildPlane();
+            mesh->SetColor(tint);
+            return mesh;
+        };
+        VertexColorMesh* floor = plane("Floor", 0.02f, {7, 5}, 11, 7, {0.6f, 0.5f, 0.3f, 1.f});
+        VertexColorMesh* fog = plane("Fog", 0.6f, {12, 10}, 24, 20, {0.1f, 0.15f, 0.2f, 0.88f});
+        std::vector<Color> colors(fog->mesh.vertices.size(), Color{0, 0, 0, 0});
+        for (size_t i = 0; i < colors.size(); ++i) {
+            const Vector3 v = fog->mesh.vertices[i];
+            if ((v.x + 1.f) * (v.x + 1.f) + (v.z - 0.5f) * (v.z - 0.5f) < 5.f) colors[i] = Color::white();
+            else if (v.x > 3.f && v.z < -1.f) colors[i] = {1, 1, 1, 0.5f};  // half lifted: rows of another colour
+        }
+        fog->SetColors(colors);
+        std::vector<RenderComponent*> cellByCell;
+        for (VertexColorMesh* mesh : {floor, fog}) {
+            auto* split = s.world.Create("AsTriangles").AddComponent<QuadsAsTriangles>();
+            split->source = mesh;
+            cellByCell.push_back(split);
+        }
+        s.world.Step();
+
+        auto draw = [&](bool joined, int& polygons) {
+            floor->visible = fog->visible = joined;
+            for (RenderComponent* split : cellByCell) split->visible = !joined;
+            Framebuffer fb;
+            fb.Resize(kW, kH);
+            Rasterizer r(fb);
+            r.DrawWorld(s.world.scene(), ViewFrom(*s.camera), nullptr);
+            polygons = r.polygonsQueued;
+            return std::vector<uint8_t>(fb.data(), fb.data() + kW * kH * 4);
+        };
+        int joinedPolygons = 0, triangles = 0;
+        const std::vector<uint8_t> joined = draw(true, joinedPolygons), reference = draw(false, triangles);
+        size_t differing = 0;
+        for (size_t i = 0; i < joined.size(); i += 4) differing += std::memcmp(&joined[i], &reference[i], 4) != 0;
+        EXPECT_EQ(differing, 0u) << "eye at " << c.eye.x << ", " << c.eye.y << ", " << c.eye.z;
+        // Each joined row stands for many cells; a turned camera leaves every cell its own quad.
+        if (c.joins) EXPECT_LT(joinedPolygons * 4, triangles) << "eye at " << c.eye.x << ", " << c.eye.y << ", " << c.eye.z;
+        else EXPECT_GT(joinedPolygons * 2, triangles);
+    }
+}
