@@ -44,8 +44,10 @@ std::string MapBenchAssetsRoot() {
     return BRAMBLEHOLT_ASSETS_DIR;
 }
 
-// One pass writing every pixel of the frame: what a frame costs at the least.
-void FillScreenOnce(engine::Framebuffer& fb, uint32_t pixel) {
+// One pass writing every pixel of the frame: what a frame costs at the least. Its loops are
+// aligned: left where the code around them happens to put them, a store loop across a 32-byte
+// line ran at half speed in some builds, which moved the floor (and every ratio to it) twofold.
+[[gnu::noinline, gnu::optimize("align-loops=32")]] void FillScreenOnce(engine::Framebuffer& fb, uint32_t pixel) {
     for (int y = 0; y < kMapHeight; ++y) {
         uint8_t* row = fb.Row(y);
         for (int x = 0; x < kMapWidth; ++x) std::memcpy(row + 4 * x, &pixel, sizeof pixel);
