@@ -1,8 +1,8 @@
 // Reading the save records from JSON, leniently: whatever a file or a server holds, the reader
 // ends with a whole record and never throws.
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -24,39 +24,47 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxNesting = 128;
 constexpr int kLoggedWarnings = 10;
 
-// Deepest bracket nesting outside strings. One pass over the whole text before it is parsed, so
-// most bytes (letters, digits, spaces) are passed over on a table look-up alone.
-int NestingDepth(std::string_view text) {
-    enum : uint8_t { kPlain, kQuote, kBackslash, kOpen, kClose };
-    static constexpr auto kinds = [] {
-        std::array<uint8_t, 256> k{};
-        k['"'] = kQuote;
-        k['\\'] = kBackslash;
-        k['['] = k['{'] = kOpen;
-        k[']'] = k['}'] = kClose;
-        return k;
-    }();
-    int depth = 0, deepest = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const uint8_t kind = kinds[static_cast<unsigned char>(*p++)];
-        if (kind == kPlain || kind == kBackslash) continue;   // a backslash outside a text is no JSON anyway
-        if (kind == kOpen) {
-            deepest = std::max(deepest, ++depth);
-        } else if (kind == kClose) {
-            --depth;
-        } else {
-            // A text: to its closing quote, stepping over escaped characters.
-            while (p < end) {
-                const uint8_t inside = kinds[static_cast<unsigned char>(*p++)];
-                if (inside == kQuote) break;
-                if (inside == kBackslash && p < end) ++p;
-            }
-        }
+// Builds the parsed tree as the library's own parse does, but refuses a text nested deeper than
+// kMaxNesting as it goes: the depth costs a counter per bracket instead of a pass of its own over
+// the whole text before the parse.
+class BoundedDomBuilder {
+public:
+    explicit BoundedDomBuilder(Json& root) : _dom(root, /*allow_exceptions=*/true) {}
+
+    bool tooDeep = false;
+
+    bool null() { return _dom.null(); }
+    bool boolean(bool value) { return _dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return _dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return _dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) { return _dom.number_float(value, text); }
+    bool string(Json::string_t& value) { return _dom.string(value); }
+    bool binary(Json::binary_t& value) { return _dom.binary(value); }
+    bool start_object(std::size_t size) { return Deeper() && _dom.start_object(size); }
+    bool key(Json::string_t& value) { return _dom.key(value); }
+    bool end_object() {
+        --_depth;
+        return _dom.end_object();
     }
-    return deepest;
-}
+    bool start_array(std::size_t size) { return Deeper() && _dom.start_array(size); }
+    bool end_array() {
+        --_depth;
+        return _dom.end_array();
+    }
+    template <class Exception> bool parse_error(std::size_t at, const std::string& token, const Exception& ex) {
+        return _dom.parse_error(at, token, ex);
+    }
+
+private:
+    bool Deeper() {
+        if (++_depth <= kMaxNesting) return true;
+        tooDeep = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> _dom;
+    int _depth = 0;
+};
 
 class Reader {
 public:
@@ -256,13 +264,13 @@ template <class T> RecordReadResult<T> ReadRecordJson(std::string_view text, Jso
         result.error = "The text holds a NUL byte";
         return result;
     }
-    if (NestingDepth(text) > kMaxNesting) {
-        result.error = "The JSON is nested too deeply";
-        return result;
-    }
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end());
+        BoundedDomBuilder builder(json);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
+            result.error = builder.tooDeep ? "The JSON is nested too deeply" : "Not JSON";
+            return result;
+        }
     } catch (const std::exception& e) {
         result.error = std::string("Not JSON: ") + e.what();
         return result;

@@ -205,6 +205,11 @@ TEST(SaveJson, ValuesOfTheWrongKindKeepDefaultsAndNumbersConvert) {
         {"unknown keys are ignored", R"({"Level": 2, "Mystery": {"a": [1, 2]}, "Inventory": {"Extra": true}})", false,
          [](const ServerPlayer& p) { return p.Level == 2; }},
         {"byte-order mark", "\xEF\xBB\xBF{\"Level\": 5}", false, [](const ServerPlayer& p) { return p.Level == 5; }},
+        // The profile's object and 127 arrays inside it: as deep as a text may go. Brackets inside
+        // a text are letters, not nesting.
+        {"nested to the limit", "{\"Level\": 2, \"Mystery\": " + std::string(127, '[') + std::string(127, ']') +
+                                    ", \"Note\": \"" + std::string(300, '[') + "\"}",
+         false, [](const ServerPlayer& p) { return p.Level == 2; }},
     };
     for (const Case& c : cases) {
         auto read = ReadProfileJson(c.json);
@@ -219,7 +224,8 @@ TEST(SaveJson, ValuesOfTheWrongKindKeepDefaultsAndNumbersConvert) {
 TEST(SaveJson, TextsThatAreNotARecordFailWithAReason) {
     const std::string cases[] = {
         "", "   ", "{", "{\"Level\": 3", "{\"Level\": 3,}", "not json", "[1, 2]", "42", "\"profile\"", "null",
-        std::string(100000, '['), "{\"PlayerName\": \"\xC3\x28\"}",
+        std::string(100000, '['), "{\"Level\": 3, \"Mystery\": " + std::string(128, '[') + std::string(128, ']') + "}",
+        "{\"PlayerName\": \"\xC3\x28\"}",
         std::string("{\"Level\": 3}\0garbage", 21)};
     for (const std::string& text : cases) {
         auto read = ReadProfileJson(text);
