@@ -58,7 +58,7 @@ const Map& EnsureMap(std::unique_ptr<Map>& map, const List& list) {
 
 template <class Map>
 auto Lookup(const Map& map, std::string_view id) -> typename Map::mapped_type {
-    auto it = map.find(std::string(id));
+    auto it = map.find(id);
     return it == map.end() ? nullptr : it->second;
 }
 
@@ -221,6 +221,7 @@ void GameData::ForgetIdMaps() {
     _gameCraftRecipesDict.reset();
     _gameMobsDict.reset();
     _gameAnimalsDict.reset();
+    _equipmentByType.reset();
 }
 
 // --- lookups ----------------------------------------------------------------------------------
@@ -230,11 +231,27 @@ const ItemProfile* GameData::GetItemProfile(std::string_view id) const {
 }
 
 const EquipmentItemProfile* GameData::GetItemEquipmentProfile(EquipmentType type) const {
-    for (const ItemProfile* item : _gameItems) {
-        auto* equipment = dynamic_cast<const EquipmentItemProfile*>(item);
-        if (equipment && equipment->EquipmentType() == type) return equipment;
+    auto firstOfType = [&](EquipmentType wanted) -> const EquipmentItemProfile* {
+        for (const ItemProfile* item : _gameItems) {
+            auto* equipment = dynamic_cast<const EquipmentItemProfile*>(item);
+            if (equipment && equipment->EquipmentType() == wanted) return equipment;
+        }
+        return nullptr;
+    };
+    const int slot = static_cast<int>(type);
+    if (slot < 0 || slot >= kEquipmentSlotCount) return firstOfType(type);
+    // Every order asks this when it is made or loaded: one walk over the items answers all types.
+    if (!_equipmentByType) {
+        _equipmentByType = std::make_unique<std::array<const EquipmentItemProfile*, kEquipmentSlotCount>>();
+        _equipmentByType->fill(nullptr);
+        for (const ItemProfile* item : _gameItems) {
+            auto* equipment = dynamic_cast<const EquipmentItemProfile*>(item);
+            if (!equipment) continue;
+            const int of = static_cast<int>(equipment->EquipmentType());
+            if (of >= 0 && of < kEquipmentSlotCount && !(*_equipmentByType)[of]) (*_equipmentByType)[of] = equipment;
+        }
     }
-    return nullptr;
+    return (*_equipmentByType)[slot];
 }
 
 const CharacterProfile* GameData::GetCharacter(std::string_view id) const {

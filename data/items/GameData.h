@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 #include "data/items/DesignDataReader.h"
 #include "data/items/GameDataTables.h"
 #include "data/items/IGameData.h"
+#include "data/items/ItemEnums.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -91,7 +95,12 @@ public:
     void Reflect(engine::Fields& f) override;
 
 private:
-    template <class T> using IdMap = std::unordered_map<std::string, T*>;
+    // Looked up by a view of the id, so a lookup builds no string.
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const noexcept { return std::hash<std::string_view>{}(id); }
+    };
+    template <class T> using IdMap = std::unordered_map<std::string, T*, IdHash, std::equal_to<>>;
 
     void RebuildViews();
     void ForgetIdMaps();
@@ -127,6 +136,8 @@ private:
     mutable std::unique_ptr<IdMap<const CraftRecipe>> _gameCraftRecipesDict;
     mutable std::unique_ptr<IdMap<const MobProfile>> _gameMobsDict;
     mutable std::unique_ptr<IdMap<const AnimalProfile>> _gameAnimalsDict;
+    // the first equipment profile of each equipment type, in item order; built on its first lookup
+    mutable std::unique_ptr<std::array<const EquipmentItemProfile*, kEquipmentSlotCount>> _equipmentByType;
 };
 
 } // namespace game

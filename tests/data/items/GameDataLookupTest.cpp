@@ -133,6 +133,17 @@ TEST_F(GameDataLookups, EquipmentProfileOfATypeIsTheFirstInItemOrder) {
     EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Axe)->Id(), "id-item-axe-basic");
     EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::BattleWeapon1)->Id(), "id-battle-sword-1");   // any equipment kind
     EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Pick), nullptr);
+    EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Nothing), nullptr);
+    EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Count), nullptr);
+
+    // A new item list answers for itself, not with what the old one held.
+    std::vector<std::unique_ptr<ItemProfile>> replaced;
+    replaced.push_back(fixtures::Tool("id-item-pick-basic", EquipmentType::Pick));
+    replaced.push_back(fixtures::Tool("id-item-axe-new", EquipmentType::Axe));
+    data.SetItems(std::move(replaced));
+    EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Axe)->Id(), "id-item-axe-new");
+    EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::Pick)->Id(), "id-item-pick-basic");
+    EXPECT_EQ(data.GetItemEquipmentProfile(EquipmentType::BattleWeapon1), nullptr);
 }
 
 TEST_F(GameDataLookups, ModulesAreFoundByKind) {
