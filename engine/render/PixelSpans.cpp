@@ -146,6 +146,42 @@ void BlendSolid(uint32_t* dst, int count, uint32_t src) {
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] int DepthTestedFillAvx2(uint32_t* dst, float* depth, int count, float z0, float dz, uint32_t color, bool writeDepth,
+                                                bool nearCheck) {
+    const __m256 start = _mm256_set1_ps(z0), step = _mm256_set1_ps(dz), zero = _mm256_setzero_ps();
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(color)), eight = _mm256_set1_epi32(8);
+    __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8, index = _mm256_add_epi32(index, eight)) {
+        const __m256 z = _mm256_add_ps(start, _mm256_mul_ps(step, _mm256_cvtepi32_ps(index)));
+        const __m256 d = _mm256_loadu_ps(depth + i);
+        __m256 pass = _mm256_cmp_ps(z, d, _CMP_LT_OQ);
+        if (nearCheck) pass = _mm256_and_ps(pass, _mm256_cmp_ps(z, zero, _CMP_GE_OQ));
+        const int mask = _mm256_movemask_ps(pass);
+        if (mask == 0) continue;
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        if (mask == 0xFF) {
+            _mm256_storeu_si256(p, c);
+            if (writeDepth) _mm256_storeu_ps(depth + i, z);
+            continue;
+        }
+        _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), c, _mm256_castps_si256(pass)));
+        if (writeDepth) _mm256_storeu_ps(depth + i, _mm256_blendv_ps(d, z, pass));
+    }
+    return i;
+}
+#endif
+
+int DepthTestedFillWide(uint32_t* dst, float* depth, int count, float z0, float dz, uint32_t color, bool writeDepth, bool nearCheck) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return DepthTestedFillAvx2(dst, depth, count, z0, dz, color, writeDepth, nearCheck);
+#endif
+    (void)dst, (void)depth, (void)count, (void)z0, (void)dz, (void)color, (void)writeDepth, (void)nearCheck;
+    return 0;
+}
+
 void DepthTestedBlend(uint32_t* dst, const float* depth, int count, float z0, float dz, uint32_t src) {
     int i = 0;
 #if defined(__SSE2__)

@@ -62,6 +62,11 @@ void CopySwappingRedBlue(uint32_t* dst, const uint32_t* src, int count);
 // slack after their last row (kSlack).
 constexpr int kSlack = 3;
 
+// DepthTestedFill's body eight pixels at a time where the machine has AVX2 (chosen at run time;
+// the same arithmetic, so the same bytes): whole groups of eight only. Returns how many pixels it
+// went through, 0 without AVX2.
+int DepthTestedFillWide(uint32_t* dst, float* depth, int count, float z0, float dz, uint32_t color, bool writeDepth, bool nearCheck);
+
 // An opaque colour under a depth test: pixel i has depth z0 + dz * i and is written where that
 // is nearer than depth[i] (and, when `nearCheck`, not in front of the near plane, 0); its depth
 // too when `writeDepth`. Depths in the buffer never exceed 1, the far plane.
@@ -90,8 +95,10 @@ inline void DepthTestedFill(uint32_t* dst, float* depth, int count, float z0, fl
     // The pixel numbers count up as integers: a float sum would chain each step on the last.
     const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128i four = _mm_set1_epi32(4);
-    __m128i index = _mm_set_epi32(3, 2, 1, 0);
-    int i = 0;
+    // Most of a camp frame's world is this loop, and most of its groups fail the test (what is
+    // hidden behind what was drawn first): eight at a time halves the groups.
+    int i = count >= 16 ? DepthTestedFillWide(dst, depth, count, z0, dz, color, writeDepth, nearCheck) : 0;
+    __m128i index = _mm_set_epi32(i + 3, i + 2, i + 1, i);
     for (; i + 4 <= count; i += 4, index = _mm_add_epi32(index, four)) group(i, _mm_cvtepi32_ps(index), all);
     if (i < count) group(i, _mm_cvtepi32_ps(index), _mm_castsi128_ps(_mm_cmplt_epi32(index, _mm_set1_epi32(count))));
 #else

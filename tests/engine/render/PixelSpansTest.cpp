@@ -52,5 +52,28 @@ TEST(PixelSpans, RunsMatchTheirOnePixelDefinitionsAtEveryLength) {
             for (int i = 0; i < count; ++i) ASSERT_EQ(panel[static_cast<size_t>(i)], spans::BlendPixel(src[static_cast<size_t>(i)], colour)) << i;
             EXPECT_EQ(panel[static_cast<size_t>(count)], src[static_cast<size_t>(count)]) << "nothing past the run";
         }
+
+        // An opaque colour under the depth test, against depths that alternate one by one and in
+        // stretches of nine (so whole groups of lanes pass, fail and split), with and without
+        // depth writes and the near-plane check.
+        for (int stretch : {1, 9}) {
+            std::vector<float> depths(src.size(), 1.f);
+            for (int i = 0; i < count; ++i) depths[static_cast<size_t>(i)] = (i / stretch) % 3 == 1 ? 0.f : 0.9f;
+            for (const bool writeDepth : {true, false}) {
+                for (const bool nearCheck : {true, false}) {
+                    SCOPED_TRACE(testing::Message() << "stretch " << stretch << " writeDepth " << writeDepth << " nearCheck " << nearCheck);
+                    std::vector<uint32_t> filled = src;
+                    std::vector<float> after = depths;
+                    const uint32_t colour = 0xFF3060C0u;
+                    spans::DepthTestedFill(filled.data(), after.data(), count, z0, dz, colour, writeDepth, nearCheck);
+                    for (size_t i = 0; i < src.size(); ++i) {
+                        const float z = z0 + dz * static_cast<float>(i);
+                        const bool drawn = static_cast<int>(i) < count && z < depths[i] && (!nearCheck || z >= 0.f);
+                        ASSERT_EQ(filled[i], drawn ? colour : src[i]) << i;
+                        ASSERT_EQ(after[i], drawn && writeDepth ? z : depths[i]) << i;
+                    }
+                }
+            }
+        }
     }
 }
