@@ -139,6 +139,11 @@ void UnitController::Setup(const BattleUnitDesc& desc, engine::SpriteRef icon) {
     _desc.radius = desc.radius;
 }
 
+void UnitController::SetOwnMobProfile(std::unique_ptr<const game::MobProfile> profile) {
+    _ownMobProfile = std::move(profile);
+    _mobProfile = _ownMobProfile.get();
+}
+
 void UnitController::SetHealthLine(float startHp, BattleUnitHealthLine* healthLine) {
     if (BattleUnitHealthLine* own = _healthLine.Get(); own && _ownsHealthLine) scene().Destroy(own->gameObject());
     _desc.hp = _desc.maxHp * startHp;

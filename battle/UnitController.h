@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/BattleTypes.h"
 #include "core/ISelectable.h"
+#include "data/items/MobProfile.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/Fields.h"
@@ -49,6 +51,9 @@ public:
     void Setup(int placeIndex, const MapPOIInfo& poiInfo);
     // Any unit described in full (a player-versus-player foe, a test): kind and values as given.
     void Setup(const BattleUnitDesc& desc, engine::SpriteRef icon);
+    // A rival's fighter has no design mob: the profile made for it (its character's icon, its
+    // battle power), which the unit keeps, is what the battle screen reads as its mob.
+    void SetOwnMobProfile(std::unique_ptr<const game::MobProfile> profile);
     // A boss takes the battle screen's bar, starting at startHp of its maximum.
     void SetHealthLine(float startHp, BattleUnitHealthLine* healthLine);
     // A foe that stood at work before the fight: the idle model gives way to the battle model.
@@ -115,6 +120,7 @@ private:
     BattleUnitDesc _desc;
     engine::SpriteRef _unitSprite;
     const game::MobProfile* _mobProfile = nullptr;
+    std::unique_ptr<const game::MobProfile> _ownMobProfile;  // a rival's fighter's, made at run time
     CharacterData* _charData = nullptr;
     engine::Ref<engine::GameObject> myIdleView;
     engine::Ref<BattleUnitHealthLine> _healthLine;

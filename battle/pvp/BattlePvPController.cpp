@@ -1,6 +1,7 @@
 #include "battle/pvp/BattlePvPController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "battle/BattleUnitPlaceController.h"
 #include "battle/IBattleUI.h"
@@ -20,6 +21,7 @@
 #include "data/items/IGameData.h"
 #include "data/items/Item.h"
 #include "data/items/ItemProfile.h"
+#include "data/items/MobProfile.h"
 #include "data/saves/IPlayerData.h"
 #include "data/saves/IPlayerLogic.h"
 #include "data/saves/PvPData.h"
@@ -403,6 +405,10 @@ void InitStatePvP::SetupEnemyUnits() {
         desc.position = unit->transform().position();
         desc.yaw = 180.f;
         unit->Setup(desc, profile ? profile->IconSprite() : engine::SpriteRef());
+        if (gameData) {
+            auto mob = std::make_unique<MobPvPProfile>();
+            if (mob->Setup(foe->CharacterId(), foe->BattlePower(), *gameData)) unit->SetOwnMobProfile(std::move(mob));
+        }
         _enemyUnits.push_back(unit);
     }
     // The fighters stand at work at the rival's buildings (a tent has no work) until the fight.
