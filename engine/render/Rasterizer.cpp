@@ -1489,6 +1489,25 @@ bool TextQuad(const UIDrawItem& item, const Text& text, TextureSource* textures,
     return true;
 }
 
+// What GetComponentsInChildrenOfKind gives for renderers, without casting the components that are
+// not renderers (a world object's colliders, views and agents, most of what it holds): a cast that
+// fails compares type names all the way up the class tree. Only renderers carry the renderer kind,
+// so one that does is a RenderComponent. `scratch` holds an object's components for a moment.
+void CollectSceneRenderers(const GameObject& o, std::vector<RenderComponent*>& out, std::vector<Component*>& scratch) {
+    if (!(o.treeKinds() & kKindRenderer) || !o.activeInHierarchy()) return;
+    if (o.ownKinds() & kKindRenderer) {
+        scratch.clear();
+        o.GetComponents<Component>(scratch);   // those not being destroyed, in order
+        for (Component* c : scratch) {
+            if (c->ComponentKinds() & kKindRenderer) out.push_back(static_cast<RenderComponent*>(c));
+        }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const GameObject* child = o.GetChild(i);
+        if (!child->IsDestroyPending()) CollectSceneRenderers(*child, out, scratch);
+    }
+}
+
 } // namespace
 
 float Rasterizer::Shade(Vector3 normal) {
@@ -1524,9 +1543,10 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
     // What FindAll would give, into a list kept between frames.
     std::vector<RenderComponent*>& renderers = _scratch->renderers;
     renderers.clear();
+    std::vector<Component*> components;
     for (size_t i = 0; i < scene.rootCount(); ++i) {
         const GameObject* root = scene.GetRoot(i);
-        if (!root->IsDestroyPending()) root->GetComponentsInChildrenOfKind(renderers, kKindRenderer);
+        if (!root->IsDestroyPending()) CollectSceneRenderers(*root, renderers, components);
     }
     // The view's six planes in world space (inside: a.x*x + a.y*y + a.z*z + a.w >= 0), from the rows of
     // its clip matrix, for passing over renderers that lie wholly outside.

@@ -84,6 +84,31 @@ TEST(RenderComponents, EachPlaceholderDrawsWhereItStands) {
     EXPECT_EQ(s.PixelAt({2.5f, 2.5f, 0}), Color32::From(kBackground));
 }
 
+// The frame finds its renderers wherever they stand: after components of other kinds, under an
+// object that draws nothing; not on a switched-off object, nor one destroyed earlier this frame.
+TEST(RenderComponents, RenderersAreFoundBesideOtherComponentsAndOnlyWhileTheyLive) {
+    struct Quiet : Component {};
+    FlatScene s;
+    auto& first = s.world.Create("First");
+    first.transform().SetPosition({-5, 3, 0});
+    first.AddComponent<Quiet>();
+    first.AddComponent<MeshRenderer>()->SetColor(Color::red());
+    auto& holder = s.world.Create("Holder");
+    holder.AddComponent<Quiet>();
+    auto& child = s.world.Create("Child", &holder);
+    child.transform().SetPosition({0, 0, 0});
+    child.AddComponent<MeshRenderer>()->SetColor(Color::green());
+    auto& off = s.Add<MeshRenderer>("Off", {5, 3, 0});
+    off.gameObject().SetActive(false);
+    auto& leaving = s.Add<MeshRenderer>("Leaving", {-5, -3, 0});
+    s.world.scene().Destroy(leaving);
+
+    EXPECT_EQ(s.PixelAt({-5, 3, -0.5f}), Flat(Color::red(), Vector3::back()));
+    EXPECT_EQ(s.PixelAt({0, 0, -0.5f}), Flat(Color::green(), Vector3::back()));
+    EXPECT_EQ(s.PixelAt({5, 3, -0.5f}), Color32::From(kBackground));
+    EXPECT_EQ(s.PixelAt({-5, -3, -0.5f}), Color32::From(kBackground));
+}
+
 TEST(RenderComponents, MaterialBagAndGreyedVariantChangeTheColour) {
     FlatScene s;
     auto& box = s.Add<MeshRenderer>("Box", {0, 0, 0});
