@@ -279,19 +279,23 @@ void PhysicsWorld::NotifySide(Collider& self, Collider& other, Kind kind) {
         // An object that is being switched off or destroyed hears nothing more: its components
         // would otherwise hear it or not depending on where they sit beside the collider.
         if (!target || !target->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> listeners;
-        for (ITriggerListener* l : target->GetComponents<ITriggerListener>()) {
-            listeners.emplace_back(dynamic_cast<Component*>(l));
+        struct Heard {
+            Ref<Component> component;
+            ITriggerListener* listener;   // the same object, used only while the handle holds
+        };
+        std::vector<Heard> listeners;
+        for (Component* c : target->GetComponents<Component>()) {
+            if (ITriggerListener* l = ListenerOf(*c)) listeners.push_back({Ref<Component>(c), l});
         }
         // Once begun, an event reaches every listener still switched on, even if one of them
         // has just destroyed a collider of the pair (its memory lasts until the frame's sweep).
-        for (const auto& ref : listeners) {
+        for (const Heard& heard : listeners) {
             if (_unloads != unloads) return;
             target = targetRef.Get();
             if (!target || !target->activeInHierarchy()) break;
-            Component* component = ref.Get();
+            Component* component = heard.component.Get();
+            ITriggerListener* listener = heard.listener;
             if (!component || !component->isActiveAndEnabled()) continue;
-            auto* listener = dynamic_cast<ITriggerListener*>(component);
             SafeCall(component, what, [&] {
                 if (kind == Kind::Enter) listener->OnTriggerEnter(other);
                 else if (kind == Kind::Stay) listener->OnTriggerStay(other);
@@ -299,6 +303,19 @@ void PhysicsWorld::NotifySide(Collider& self, Collider& other, Kind kind) {
             });
         }
     }
+}
+
+// Every pair of colliders touching each other is told about on every step, and most components
+// of the objects involved hear nothing: a cast that fails compares type names all the way up the
+// class tree, so whether a class hears triggers is worked out once per class.
+ITriggerListener* PhysicsWorld::ListenerOf(Component& component) {
+    const std::type_info* type = &typeid(component);
+    if (auto known = _hearsTriggers.find(type); known != _hearsTriggers.end()) {
+        return known->second ? dynamic_cast<ITriggerListener*>(&component) : nullptr;
+    }
+    auto* listener = dynamic_cast<ITriggerListener*>(&component);
+    _hearsTriggers.emplace(type, listener != nullptr);
+    return listener;
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,8 @@
 namespace engine {
 
 class Collider;
+class Component;
+class ITriggerListener;
 class Rigidbody;
 
 // The colliders and bodies of one engine. In each fixed step it moves the bodies, then finds the
@@ -82,6 +86,7 @@ private:
     void FlushLateExits();
     void Notify(Collider& a, Collider& b, Kind kind);
     void NotifySide(Collider& self, Collider& other, Kind kind);
+    ITriggerListener* ListenerOf(Component& component);
     static bool Eligible(const Entry& x, const Entry& y);
     void RebuildColliderList();
     Entry* FindEntry(uint64_t id);
@@ -100,6 +105,8 @@ private:
     bool _gridDirty = true;
     uint64_t _structure = 1;                     // bumped when colliders or bodies come and go
     int _gridRebuilds = 0;
+    // Per class of component, whether it hears trigger events (see ListenerOf).
+    std::unordered_map<const std::type_info*, bool> _hearsTriggers;
 };
 
 } // namespace engine

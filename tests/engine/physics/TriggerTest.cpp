@@ -158,6 +158,30 @@ TEST(Triggers, ADestroyedListenerSideHearsNothingButTheOtherSideHearsTheExit) {
     EXPECT_EQ(s.physics().contactCount(), 0u);
 }
 
+// Listeners of different classes beside components that hear nothing: each hears once, on the
+// first object and on another of the same make (whose classes the world has met before), while a
+// switched-off one and one destroyed this frame hear nothing.
+TEST(Triggers, EveryLiveListenerOfAnObjectHearsWhateverStandsBesideIt) {
+    struct Deaf : Component {};
+    struct LoudJournal : TriggerJournal {
+        using TriggerJournal::TriggerJournal;
+    };
+    TriggerScene s;
+    auto& mover = s.Sphere("Mover", {0, 0, 0}, 0.5f);
+    s.Body(mover.gameObject());
+    for (const char* name : {"Zone", "Gate"}) {
+        GameObject& o = s.Box(name, {0, 0, 0}, {4, 4, 4}, 0, true).gameObject();
+        o.AddComponent<Deaf>();
+        s.Listen(o);
+        o.AddComponent<Deaf>();
+        o.AddComponent<LoudJournal>(&s.journal);
+        s.Listen(o).SetEnabled(false);
+        s.scene().Destroy(s.Listen(o));
+    }
+    s.FixedStep();
+    EXPECT_EQ(s.Take(), (Lines{"Zone Enter Mover", "Zone Enter Mover", "Gate Enter Mover", "Gate Enter Mover"}));
+}
+
 TEST(Triggers, ChildCollidersReportToTheirBodysObjectToo) {
     TriggerScene s;
     auto& projectile = s.Place("Projectile", {0, 0, 0});
