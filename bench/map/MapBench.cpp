@@ -56,7 +56,14 @@ std::string MapBenchAssetsRoot() {
     benchmark::ClobberMemory();
 }
 
-// The Main scene booted on a new profile, past its start-up, with the map opened and the software
+// The profile a player has on first opening the map: the camp story played through, the van
+// repaired, nothing of the map seen yet. (A new profile would open the map under the camp's
+// opening storm, whose tint over the whole screen no player sees on the map.)
+std::filesystem::path MapBenchProfile() {
+    return std::filesystem::path(BRAMBLEHOLT_ASSETS_DIR).parent_path() / "tests" / "play" / "profiles" / "van_ready.json";
+}
+
+// The Main scene booted on that profile, past its start-up, with the map opened and the software
 // renderer installed but not drawing on its own.
 struct BootedMap {
     std::string dataDir;
@@ -71,6 +78,13 @@ struct BootedMap {
         dataDir = ::mkdtemp(pattern);
         engine = std::make_unique<engine::Engine>();
         engine::Application::SetFolders({dataDir + "/data", dataDir + "/cache"});
+        std::error_code copied;
+        std::filesystem::create_directories(dataDir + "/data", copied);
+        std::filesystem::copy_file(MapBenchProfile(), dataDir + "/data/profile.json", copied);
+        if (copied) {
+            engine::Log::Error("No profile to open the map with at " + MapBenchProfile().string() + ": " + copied.message());
+            std::abort();
+        }
         engine::Assets::SetRoot(MapBenchAssetsRoot());
         engine::Application::SetAssetsPath(MapBenchAssetsRoot());
         engine::Screen::SetSize(kMapWidth, kMapHeight);
