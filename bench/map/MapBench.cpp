@@ -150,6 +150,7 @@ void BM_MapFrame(benchmark::State& state) {
     }
     state.counters["driving"] = frames > 0 ? static_cast<double>(drivingFrames) / frames : 0.0;
     state.counters["triangles"] = booted.renderer->rasterizer().trianglesDrawn;
+    state.counters["polygons"] = booted.renderer->rasterizer().polygonsQueued;  // set up and filled: fewer where rows of fog join
     state.SetItemsProcessed(state.iterations() * kMapWidth * kMapHeight);
 }
 // Ten seconds of driving: the van goes up and down the road a few times.

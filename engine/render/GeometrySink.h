@@ -33,6 +33,14 @@ public:
     // the triangles (0, 1, 2) and (0, 2, 3), uv 0..1 from the first corner.
     virtual void Quad(const Vector3 corners[4], Vector3 normal, const Surface& surface);
 
+    // Whether points that differ only in their world x land on the screen at exactly the same
+    // height and depth (a camera tilted at most, never turned or rolled). A row of flat quads along
+    // x, side by side in one colour, then fills the same pixels as one quad over the whole row: its
+    // level edges and its depth are the same in both, its ends are the first and last quads' own
+    // edges, and a pixel centre on an edge between two quads went to one of them. A sink that does
+    // not draw to pixels says no.
+    virtual bool LevelAlongWorldX() const { return false; }
+
     // About how many pixels across `worldSize` at `at` comes out, so a curved shape far away can
     // be emitted with fewer faces; a sink that does not draw to pixels says "very many".
     virtual float PixelsAcross(Vector3 /*at*/, float /*worldSize*/) const { return 1e9f; }

@@ -276,7 +276,6 @@ public:
     }
 
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, Vector3 normal, const Surface& s) override {
-        Flush();
         RasterPolygon paint;
         if (!Face(a.position, normal, s, 1, paint)) return;
         const ClipVertex v[3] = {Clip(a, s), Clip(b, s), Clip(c, s)};
@@ -296,34 +295,29 @@ public:
             switch (ProjectQuad(corners, sv)) {
             case kOutside: return;
             case kInFront:
-                _stats.trianglesDrawn += 2;
-                if (ExtendsRow(sv, paint)) return;
-                Flush();
-                if (RowLevel(sv)) {
-                    // Held back: the next quad of a row of cells may carry it on.
-                    std::copy_n(sv, 4, _row);
-                    _rowPaint = paint;
-                    _rowPending = true;
-                    return;
-                }
                 Raster(sv, 4, paint);
+                _stats.trianglesDrawn += 2;
                 return;
             case kCut: break;
             }
 #endif
-            Flush();
             ClipVertex v[4];
             for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], {}}, s);
             if (Draw(v, 4, paint)) _stats.trianglesDrawn += 2;
             return;
         }
-        Flush();
         ClipVertex v[4];
         for (int i = 0; i < 4; ++i) v[i] = Clip({corners[i], kUV[i]}, s);
         // A texture's coordinates run linearly over each triangle, not over the quad.
         const ClipVertex first[3] = {v[0], v[1], v[2]}, second[3] = {v[0], v[2], v[3]};
         if (Draw(first, 3, paint)) ++_stats.trianglesDrawn;
         if (Draw(second, 3, paint)) ++_stats.trianglesDrawn;
+    }
+
+    // Only the world's x is left out of the screen's height, depth and w when the view-projection
+    // has zeros there: the camera is tilted at most, never turned or rolled (the map's camera).
+    bool LevelAlongWorldX() const override {
+        return _viewProjection(1, 0) == 0.f && _viewProjection(2, 0) == 0.f && _viewProjection(3, 0) == 0.f;
     }
 
     float PixelsAcross(Vector3 at, float worldSize) const override {
@@ -333,7 +327,6 @@ public:
     }
 
     void Point(Vector3 position, float worldSize, Color color) override {
-        Flush();
         Vector4 c = _viewProjection * Vector4(position, 1.f);
         if (c.w < kNearW || c.z < -c.w) return;
         ScreenVertex centre = ToScreen({c, {}});
@@ -349,7 +342,6 @@ public:
     }
 
     void Line(Vector3 a, Vector3 b, float widthA, float widthB, Color colorA, Color colorB) override {
-        Flush();
         ClipVertex ca{_viewProjection * Vector4(a, 1.f), {}}, cb{_viewProjection * Vector4(b, 1.f), {}};
         // Cut the segment at the near plane.
         float da = ca.clip.z + ca.clip.w, db = cb.clip.z + cb.clip.w;
@@ -373,44 +365,7 @@ public:
         Raster(q, 4, FlatPaint(Color::Lerp(colorA, colorB, 0.5f)));
     }
 
-    // Draws the row of quads held back, if any. Called after each renderer's geometry, so that
-    // what a renderer gave is complete when it is kept, and before anything else is queued, so
-    // the polygons stay in the order they came.
-    void Flush() {
-        if (!_rowPending) return;
-        _rowPending = false;
-        Raster(_row, 4, _rowPaint);
-    }
-
 private:
-    // A plane of cells seen by a camera that is only tilted (the map's) lies on the screen in rows
-    // whose edges along the row are level, each at one depth: such quads, side by side in one
-    // paint, fill the pixels of one quad over the whole row exactly as they fill them one by one.
-    // The row's far ends are its first and last quads' own edges, every level edge and depth is
-    // the same in both, and a pixel centre on an edge between two quads went to one of them.
-    // Corners in order around (a, b, c, d): a to b and c to d are the edges across the row.
-    static bool RowLevel(const ScreenVertex* v) {
-        return v[0].y == v[3].y && v[1].y == v[2].y && v[0].z == v[3].z && v[1].z == v[2].z && v[0].invW == v[3].invW &&
-               v[1].invW == v[2].invW && v[0].y != v[1].y;
-    }
-    // Whether the quad carries on the held-back row: the same paint, its first edge the row's last
-    // (bit for bit), and level with it.
-    bool ExtendsRow(const ScreenVertex* v, const RasterPolygon& paint) {
-        if (!_rowPending || !RowLevel(v) || paint.color != _rowPaint.color || paint.translucent != _rowPaint.translucent ||
-            paint.writeDepth != _rowPaint.writeDepth || paint.texture || _rowPaint.texture) {
-            return false;
-        }
-        auto same = [](const ScreenVertex& p, const ScreenVertex& q) {
-            return p.x == q.x && p.y == q.y && p.z == q.z && p.invW == q.invW;
-        };
-        if (!same(v[0], _row[3]) || !same(v[1], _row[2])) return false;
-        // Going on the same way along the row (not folding back over it).
-        if ((v[3].x - v[0].x > 0.f) != (_row[3].x - _row[0].x > 0.f)) return false;
-        _row[2] = v[2];
-        _row[3] = v[3];
-        return true;
-    }
-
     // Points and lines face the camera, are not lit and leave the depth alone.
     static RasterPolygon FlatPaint(Color c) {
         RasterPolygon p;
@@ -717,10 +672,6 @@ private:
     int _x0, _y0, _x1, _y1;
     std::string _lastSprite;
     const Texture* _lastTexture = nullptr;
-    // The row of flat quads held back (see RowLevel), drawn as one quad when it ends.
-    ScreenVertex _row[4]{};
-    RasterPolygon _rowPaint;
-    bool _rowPending = false;
 };
 
 // Where one band of the world is being filled: the framebuffer's rows, and depths kept for the
@@ -1594,7 +1545,6 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
         GeometryStamp stamp;
         if (!rc->Stamp(stamp)) {
             rc->EmitGeometry(sink);
-            sink.Flush();
             continue;
         }
         StampedGeometry& kept = s.stamped[rc];
@@ -1609,7 +1559,6 @@ void Rasterizer::DrawWorld(const Scene& scene, const RenderView& view, TextureSo
         const size_t firstPolygon = s.polygons.size(), planes = s.texturePlanes.size();
         const int drawn = trianglesDrawn, culled = trianglesCulled;
         rc->EmitGeometry(sink);
-        sink.Flush();
         // Textured polygons point into this frame's perspective terms: those are not kept.
         kept.valid = s.texturePlanes.size() == planes;
         kept.stamp = stamp;

@@ -42,6 +42,11 @@ void VertexColorMesh::EmitGeometry(GeometrySink& sink) const {
         const int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
         return tint.a * (1.f - (alphaAt(i0) + alphaAt(i1) + alphaAt(i2)) / 3.f);
     };
+    // Rows of cells along the object's x stay rows along the world's x when the object is not
+    // turned; seen level (see GeometrySink::LevelAlongWorldX), a run of cells in one colour is
+    // given as one quad from its first cell's near corners to its last's far ones.
+    const bool levelRows = m(1, 0) == 0.f && m(2, 0) == 0.f && sink.LevelAlongWorldX();
+    const auto vertex = [this](int i) { return mesh.vertices[static_cast<size_t>(i)]; };
     for (size_t t = 0; t < count; t += 3) {
         const int i0 = mesh.triangles[t], i1 = mesh.triangles[t + 1], i2 = mesh.triangles[t + 2];
         if (!valid(i0) || !valid(i1) || !valid(i2)) continue;
@@ -61,7 +66,21 @@ void VertexColorMesh::EmitGeometry(GeometrySink& sink) const {
         if (t + 6 <= count) {
             const int j0 = mesh.triangles[t + 3], j1 = mesh.triangles[t + 4], j2 = mesh.triangles[t + 5];
             if (j0 == i0 && j1 == i2 && valid(j2) && alphaOf(t + 3) == s.color.a) {
-                const Vector3 corners[4] = {a.position, b.position, c.position, m.MultiplyPoint3x4(mesh.vertices[static_cast<size_t>(j2)])};
+                int farEnd = i2, nearEnd = j2;
+                // The next cell of the row starts where this one ends (its first two corners are
+                // this one's last two), level with it and in the same colour.
+                while (levelRows && t + 12 <= count) {
+                    const int* k = &mesh.triangles[t + 6];
+                    if (k[0] != nearEnd || k[1] != farEnd || k[3] != k[0] || k[4] != k[2] || !valid(k[2]) || !valid(k[5])) break;
+                    const Vector3 farNext = vertex(k[2]), nearNext = vertex(k[5]), farHere = vertex(farEnd), nearHere = vertex(nearEnd);
+                    if (farNext.y != farHere.y || farNext.z != farHere.z || nearNext.y != nearHere.y || nearNext.z != nearHere.z) break;
+                    if (alphaOf(t + 6) != s.color.a || alphaOf(t + 9) != s.color.a) break;
+                    farEnd = k[2];
+                    nearEnd = k[5];
+                    t += 6;
+                }
+                const Vector3 corners[4] = {a.position, b.position, farEnd == i2 ? c.position : m.MultiplyPoint3x4(vertex(farEnd)),
+                                            m.MultiplyPoint3x4(vertex(nearEnd))};
                 sink.Quad(corners, normal, s);
                 t += 3;
                 continue;
