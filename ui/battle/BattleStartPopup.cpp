@@ -1,5 +1,7 @@
 #include "ui/battle/BattleStartPopup.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/MessageBase.h"
 #include "engine/rx/MessageBroker.h"
@@ -23,6 +25,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "map/MapPointOfInterestKinds.h"
@@ -90,6 +94,38 @@ void BattleStartPopup::SetupCharacters() {
         view->OnEquipmentItemClick.Add(this, &BattleStartPopup::OnEquipmentItemViewClick);
         _charInfoViews.emplace_back(view);
     }
+    FitPartyRow();
+}
+
+// The party shares one row of the window. More fighters than it holds at full size (the hero
+// along, a character bought) are drawn smaller, all alike and closer together, so that every card
+// stays inside the window whatever the screen. The row's layout places cards by their unscaled
+// size (each shrinks about its centre), so its spacing gives the scaled cards their scaled gap and
+// its side padding takes back the half card each end card no longer fills.
+void BattleStartPopup::FitPartyRow() {
+    CharacterBattleInfoView* templateView = _playerCharacterBattleViewTemplate.Get();
+    auto* card = templateView ? dynamic_cast<engine::RectTransform*>(&templateView->transform()) : nullptr;
+    auto* row = card ? dynamic_cast<engine::RectTransform*>(card->parent()) : nullptr;
+    auto* layout = row ? row->gameObject().GetComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    if (!layout) return;
+    if (!_partyRowRead) {
+        _partySpacing = layout->spacing;
+        _partyPadding = layout->padding;
+        _partyRowRead = true;
+    }
+    const float count = static_cast<float>(_charInfoViews.size());
+    const float width = card->rect().width;
+    const float needed = count * width + std::max(0.f, count - 1.f) * _partySpacing;
+    const float room = row->rect().width - _partyPadding.horizontal();
+    const float scale = needed > room && needed > 0.f ? room / needed : 1.f;
+    for (auto& view : _charInfoViews) {
+        if (CharacterBattleInfoView* v = view.Get()) v->transform().SetLocalScale({scale, scale, 1.f});
+    }
+    const float unfilled = width * (1.f - scale) / 2.f;
+    layout->spacing = (width + _partySpacing) * scale - width;
+    layout->padding.left = _partyPadding.left - unfilled;
+    layout->padding.right = _partyPadding.right - unfilled;
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
 }
 
 void BattleStartPopup::SetupMob(MapPointOfInterestEnemy& poi) {

@@ -8,6 +8,7 @@
 #include "data/items/ItemEnums.h"
 #include "engine/reflect/Fields.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace engine {
 class Button;
@@ -63,6 +64,7 @@ private:
     // A rival's camp: its fighters at their full hit points, its storage as the rewards.
     void SetupPvP(MapPointOfInterestPvPOpponent& poi);
     void SetupCharacters();
+    void FitPartyRow();
     void RefreshPlayerPower();
     void Clear();
 
@@ -85,6 +87,10 @@ private:
     engine::Ref<engine::Text> _enemyBattlePowerText;
     std::vector<engine::Ref<CharacterBattleInfoView>> _charInfoViews;
     std::vector<engine::Ref<engine::GameObject>> _made;
+    // the party row's spacing and padding as the template sets them, read once
+    bool _partyRowRead = false;
+    float _partySpacing = 0.f;
+    engine::RectOffset _partyPadding;
 };
 
 } // namespace game
