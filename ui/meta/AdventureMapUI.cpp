@@ -11,6 +11,9 @@
 #include "core/LocalizationManager.h"
 #include "core/MessageBase.h"
 #include "core/camera/CameraController2.h"
+#include "core/worldui/ScreenPointer.h"
+#include "core/worldui/ScreenPointerController.h"
+#include "engine/camera/Camera.h"
 #include "data/records/AdventureMapData.h"
 #include "data/items/IGameData.h"
 #include "data/records/GDM_PvP.h"
@@ -47,6 +50,52 @@ void AdventureMapUI::Setup(CameraController2* camController) {
         camController->Setup(selector);
         selector->Setup(camController);
     }
+    AddMapScreenPointers();
+}
+
+void AdventureMapUI::AddMapScreenPointers() {
+    RemoveMapScreenPointers();
+    ScreenPointerController* pointers = _screenPointerController.Get();
+    engine::GameObject* controller = _services.gameController ? _services.gameController->AdventureMapController() : nullptr;
+    auto* mapController = controller ? controller->GetComponent<AdventureMapController>() : nullptr;
+    AdventureMap* map = mapController ? mapController->CurrentMap() : nullptr;
+    if (!pointers || !map) return;
+    for (const MapScreenPointerInfo& info : _mapScreenPointers) {
+        ScreenPointer* pointerTemplate = info.pointerTemplate.Get();
+        engine::Transform* target = map->transform().Find(info.target);
+        if (!pointerTemplate || !target) continue;  // this map has no such place
+        ScreenPointer* pointer = pointers->AddCustomScreenPointer(*pointerTemplate, *target);
+        if (!pointer) continue;
+        // The pointer measures against the map's own camera: the camp's may still be the main
+        // one while the map is being set up.
+        if (CameraController2* camera = _cameraController.Get(); camera && camera->Camera()) {
+            pointer->Setup(engine::Ref<engine::Transform>(target), engine::Ref<engine::Camera>(camera->Camera()));
+        }
+        _pointedTargets.emplace_back(target);
+        engine::Ref<AdventureMapUI> self(this);
+        engine::Ref<engine::Transform> place(target);
+        pointer->OnClicked
+            .Subscribe([self, place](ScreenPointer*) {
+                // A tap on the pointer brings its place into view at once.
+                if (!self || !place) return;
+                if (CameraController2* camera = self->_cameraController.Get()) camera->SetCameraPosition(place->position(), true);
+            })
+            .AddTo(pointer->gameObject());
+    }
+}
+
+void AdventureMapUI::RemoveMapScreenPointers() {
+    if (ScreenPointerController* pointers = _screenPointerController.Get()) {
+        for (const engine::Ref<engine::Transform>& target : _pointedTargets) {
+            if (const engine::Transform* place = target.Get()) pointers->RemoveScreenPointer(*place);
+        }
+    }
+    _pointedTargets.clear();
+}
+
+void MapScreenPointerInfo::Reflect(engine::Fields& f) {
+    f("ScreenPointer", pointerTemplate);
+    f("Target", target);
 }
 
 void AdventureMapUI::OnActivate() {
@@ -61,6 +110,7 @@ void AdventureMapUI::OnDeactivate() {
     _disp.Dispose();
     CancelCalls("UpdateButtonStates");
     CancelCalls("UpdatePvPTimer");
+    RemoveMapScreenPointers();
     SetHighlightPvPButtonActive(false);
 }
 
@@ -189,6 +239,8 @@ void AdventureMapUI::Reflect(engine::Fields& f) {
     f("pvpFindCounts", pvpFindCounts);
     f("pvpTimer", pvpTimer);
     f("pvpButtonImages", pvpButtonImages);
+    f("_mapScreenPointers", _mapScreenPointers);
+    f("_screenPointerController", _screenPointerController);
     f.Method("OnCampButton", &AdventureMapUI::OnCampButton);
     f.Method("OnButtonPressedPvPFindOpponent", &AdventureMapUI::OnButtonPressedPvPFindOpponent);
     f.Method("OnButtonPressedRatings", &AdventureMapUI::OnButtonPressedRatings);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/rx/Disposable.h"
@@ -17,6 +18,18 @@ class Text;
 namespace game {
 
 class ObjectSelectorAdventureMap;
+class ScreenPointer;
+class ScreenPointerController;
+
+// A screen-edge pointer of the map screen: its template, and the map object it points at, named
+// by its path under the open map (the screen stands in the main scene, the map comes as a
+// template when it opens).
+struct MapScreenPointerInfo {
+    engine::Ref<ScreenPointer> pointerTemplate;  // "ScreenPointer" in the screen's data
+    std::string target;                          // "Target"
+
+    void Reflect(engine::Fields& f);
+};
 
 // The map's head-up display: set the camp where the van stands, the castle, and the count of the
 // map's chests found. The map's controller sets it up each time the map opens and holds the camp
@@ -49,6 +62,8 @@ public:
 private:
     void UpdateChests();
     void UpdatePvPButton();
+    void AddMapScreenPointers();
+    void RemoveMapScreenPointers();
 
     MapServices _services;
     engine::Event<> _onCampButtonPressed;
@@ -64,6 +79,9 @@ private:
     engine::Ref<engine::Text> pvpFindCounts;
     engine::Ref<engine::Text> pvpTimer;
     std::vector<engine::Ref<engine::Image>> pvpButtonImages;
+    std::vector<MapScreenPointerInfo> _mapScreenPointers;
+    engine::Ref<ScreenPointerController> _screenPointerController;
+    std::vector<engine::Ref<engine::Transform>> _pointedTargets;
     engine::Disposable _disp;
     int _prevStatus = 1;  // Disabled: a first Disabled leaves the button as the template has it
 };
