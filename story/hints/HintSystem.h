@@ -219,6 +219,7 @@ private:
     engine::Disposable _equipStep, _equipItemsStep, _healStep, _healCharactersStep;
     engine::Disposable _healByBuildingStep, _healByBuildingStep2, _feedStep, _hintedResourceStep;
     engine::Disposable _buildButtonToken;
+    engine::Disposable _mapButtonToken, _campButtonToken;  // the lit navigation buttons' presses
 };
 
 } // namespace game

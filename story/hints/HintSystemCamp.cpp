@@ -434,14 +434,4 @@ void HintSystem::ShowWhereItemIsMade(const ItemProfile& item) {
     }
 }
 
-// ---- navigation buttons and the adventure map: they come with the map, which the camp build
-// does not hold yet, so there is nothing to point at.
-
-void HintSystem::ShowMapButtonHint(bool, bool) {}
-void HintSystem::ShowCampButtonHint(bool, bool) {}
-bool HintSystem::ShowMapPoiHint(const std::string&) { return false; }
-bool HintSystem::ShowMapPoiNearestEnemy() { return false; }
-engine::Transform* HintSystem::ShowTaggedMapTile(const std::string&) { return nullptr; }
-engine::Transform* HintSystem::ShowMapTileNearestWithPoint(engine::Vector3) { return nullptr; }
-
 } // namespace game

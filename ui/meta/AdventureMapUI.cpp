@@ -168,6 +168,14 @@ engine::GameObject* AdventureMapUI::SetHighlightPvPButtonActive(bool isActive) {
     return parent ? &parent->gameObject() : nullptr;
 }
 
+engine::GameObject* AdventureMapUI::SetHighlightCampButtonActive(bool isActive) {
+    engine::GameObject* highlight = _highlightButtonCamp.Get();
+    if (!highlight) return nullptr;
+    highlight->SetActive(isActive);
+    engine::Transform* parent = highlight->transform().parent();
+    return parent ? &parent->gameObject() : nullptr;
+}
+
 void AdventureMapUI::OnButtonPressedPvPFindOpponent() {
     SetHighlightPvPButtonActive(false);
     if (!_services.playerData) return;
@@ -236,6 +244,7 @@ void AdventureMapUI::Reflect(engine::Fields& f) {
     f("_chestsText", _chestsText);
     f("_pvpFindOpponentButton", _pvpFindOpponentButton);
     f("_highlightButtonPvP", _highlightButtonPvP);
+    f("_highlightButtonCamp", _highlightButtonCamp);
     f("pvpFindCounts", pvpFindCounts);
     f("pvpTimer", pvpTimer);
     f("pvpButtonImages", pvpButtonImages);

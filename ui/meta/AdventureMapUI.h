@@ -52,6 +52,8 @@ public:
     // The time until the next scan comes back; a time already past leaves the text as it is.
     void UpdatePvPTimer();
     engine::GameObject* SetHighlightPvPButtonActive(bool isActive);
+    // The camp button's highlight on or off; the button's object, null without a highlight.
+    engine::GameObject* SetHighlightCampButtonActive(bool isActive);
     // The camp button's object, for a quest that raises it above the hint dim; null without one.
     engine::GameObject* CampButtonObject() const;
 
@@ -76,6 +78,7 @@ private:
     engine::Ref<engine::Text> _chestsText;
     engine::Ref<engine::GameObject> _pvpFindOpponentButton;
     engine::Ref<engine::GameObject> _highlightButtonPvP;
+    engine::Ref<engine::GameObject> _highlightButtonCamp;
     engine::Ref<engine::Text> pvpFindCounts;
     engine::Ref<engine::Text> pvpTimer;
     std::vector<engine::Ref<engine::Image>> pvpButtonImages;
