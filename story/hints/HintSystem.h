@@ -75,6 +75,7 @@ public:
     bool ShowMapPoiNearestEnemy() override;
     engine::Transform* ShowTaggedMapTile(const std::string& tag) override;
     engine::Transform* ShowMapTileNearestWithPoint(engine::Vector3 point) override;
+    bool ShowNearestMapTile(LocationResourceType tileType, float maxDist) override;
 
     // camp objects
     ResourceView* ShowResourceOnLocationHint(const ItemProfile* item, std::optional<MiningType> miningType,

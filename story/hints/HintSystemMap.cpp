@@ -79,6 +79,18 @@ engine::Transform* HintSystem::ShowTaggedMapTile(const std::string& tag) {
     return nullptr;
 }
 
+bool HintSystem::ShowNearestMapTile(LocationResourceType tileType, float maxDist) {
+    AdventureMapController* map = OpenMapForHints(_gameController);
+    engine::Transform* van = map ? map->PlayerTransform() : nullptr;
+    if (!van) return false;
+    for (MapTile* tile : map->GetMapTilesOfType(tileType)) {
+        if (engine::Vector3::Distance(tile->transform().position(), van->position()) > maxDist) continue;
+        AddHintPointer(*tile);
+        return true;
+    }
+    return false;
+}
+
 engine::Transform* HintSystem::ShowMapTileNearestWithPoint(engine::Vector3 point) {
     AdventureMapController* map = OpenMapForHints(_gameController);
     if (!map) return nullptr;

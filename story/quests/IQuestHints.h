@@ -8,6 +8,7 @@
 
 #include "data/camp/MiningType.h"
 #include "data/items/ItemEnums.h"
+#include "data/records/IMapTile.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -68,6 +69,9 @@ public:
     virtual bool ShowMapPoiNearestEnemy() = 0;
     virtual engine::Transform* ShowTaggedMapTile(const std::string& tag) = 0;
     virtual engine::Transform* ShowMapTileNearestWithPoint(engine::Vector3 point) = 0;
+    // A pointer on the first tile of the kind (in the map's order, not the nearest) within maxDist
+    // of the van; false when none is.
+    virtual bool ShowNearestMapTile(LocationResourceType tileType, float maxDist) = 0;
 };
 
 } // namespace game

@@ -53,6 +53,9 @@ const std::map<std::string, Maker<QuestTargetBase>>& TargetKinds() {
         Kind<QuestTargetBase, QuestTargetFindMapTaggedTile>("QuestTargetFindMapTaggedTile"),
         Kind<QuestTargetBase, QuestTargetGoToLocation>("QuestTargetGoToLocation"),
         Kind<QuestTargetBase, QuestTargetGoToLocationNearResource>("QuestTargetGoToLocationNearResource"),
+        Kind<QuestTargetBase, QuestTargetGoToAdventureMap>("QuestTargetGoToAdventureMap"),
+        Kind<QuestTargetBase, QuestTargetGoToAdvMapWithIndex>("QuestTargetGoToAdvMapWithIndex"),
+        Kind<QuestTargetBase, QuestTargetGoToNearestTileMap>("QuestTargetGoToNearestTileMap"),
     };
     return kinds;
 }

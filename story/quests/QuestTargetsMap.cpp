@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
 #include "core/IGameController.h"
 #include "core/IUISystem.h"
 #include "data/hints/IHintSystem.h"
+#include "data/records/AdventureMapData.h"
 #include "data/records/TileMapData.h"
+#include "data/saves/IPlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "location/ICampStage.h"
@@ -53,8 +56,11 @@ void QuestTargetMapPoiBase::OnStart() { Listen(); }
 
 void QuestTargetMapPoiBase::Listen() {
     if (_listening) return;
+    // A scene without the game (the quest table's own checks while the design data loads) has
+    // nothing to listen to, and no services to ask for.
+    if (!GameContextRoot::HasServices()) return;
     if (!_gameController) Inject();
-    if (!_gameController) return;  // a scene without the game (the quest table's own checks)
+    if (!_gameController) return;
     _listening = true;
     _visitedListener = _gameController->AddVisitedPoiListener([this](engine::Component* point) { OnVisited(point); });
     _interactedListener = _gameController->AddInteractedWithPoiListener([this](engine::Component* point) { OnInteracted(point); });
@@ -116,6 +122,14 @@ void QuestTargetMapPoiBase::OnDeactivateNow() {
 void QuestTargetMapPoiBase::ReadData(QuestDataReader& r) {
     _pointOfInterestId = r.node().RequiredString("pointOfInterestId");
     r.Read("showHint", _showHint);
+}
+
+bool QuestTargetVisitMapPoi::IsCompleted(const IPlayerData& data) {
+    if (Current() < 1) {
+        const std::vector<std::string>& visited = data.AdventureMapsData().VisitedPoi();
+        if (!_pointOfInterestId.empty() && std::find(visited.begin(), visited.end(), _pointOfInterestId) != visited.end()) Reached();
+    }
+    return QuestTargetMapPoiBase::IsCompleted(data);
 }
 
 void QuestTargetVisitMapPoi::OnMapOpened(bool opened) {
@@ -221,6 +235,7 @@ void QuestTargetFindMapResourceTile::ReadData(QuestDataReader& r) {
 // --- a tagged map object -----------------------------------------------------------------------------
 
 void QuestTargetFindMapTaggedTile::OnStart() {
+    if (!GameContextRoot::HasServices()) return;  // the quest table's own checks
     Inject();
     if (_gameController) {
         _mapListener = _gameController->OnAdventureMapOpened().Subscribe([this](bool opened) { OnMapOpened(opened); });
@@ -449,6 +464,113 @@ void QuestTargetGoToLocationNearResource::ReadData(QuestDataReader& r) {
     r.Read("showCampOnPos", _showCampOnPos);
     r.Read("showHint", _showHint);
     r.Read("showHintDimOnMap", _showHintDimOnMap);
+}
+
+// --- onto the map ------------------------------------------------------------------------------------
+
+bool QuestTargetGoToAdventureMap::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!isActive) return false;
+    if (!_gameController) Inject();
+    SetCurrent(AdventureMapIsOpen() ? 1 : 0);
+    return Current() >= 1;
+}
+
+void QuestTargetGoToAdventureMap::ShowHint() {
+    if (!_showHint || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    // The popups that give way to a talk give way to the lit button too.
+    if (_uiSystem) _uiSystem->CloseAllClosablePopups();
+    if (_questHints) _questHints->ShowMapButtonHint(true, _showHintDim);
+}
+
+void QuestTargetGoToAdventureMap::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    if (_questHints) _questHints->ShowMapButtonHint(false, _showHintDim);
+}
+
+void QuestTargetGoToAdventureMap::ReadData(QuestDataReader& r) {
+    r.Read("showHint", _showHint);
+    r.Read("showHintDim", _showHintDim);
+}
+
+bool QuestTargetGoToAdvMapWithIndex::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!isActive) return false;
+    if (!_gameController) Inject();
+    AdventureMapController* map = MapController();
+    SetCurrent(map && map->CurrentMap() && map->MapIndex() == _mapIndex ? 1 : 0);
+    return Current() >= 1;
+}
+
+void QuestTargetGoToAdvMapWithIndex::ShowHint() {
+    if (!_showHint || AdventureMapIsOpen() || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    if (_questHints) _questHints->ShowMapButtonHint(true, false);
+}
+
+void QuestTargetGoToAdvMapWithIndex::OnActivateNow() {
+    QuestTargetBase::OnActivateNow();
+    _mapListener.Dispose();
+    if (!_gameController) return;
+    _mapListener = _gameController->OnAdventureMapOpened().Subscribe([this](bool) {
+        // The way to the map is known after the first trip: no more lit button.
+        _showHint = false;
+        if (_questHints) _questHints->ShowMapButtonHint(false, false);
+    });
+}
+
+void QuestTargetGoToAdvMapWithIndex::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    _mapListener.Dispose();
+    if (_questHints) _questHints->ShowMapButtonHint(false, false);
+}
+
+void QuestTargetGoToAdvMapWithIndex::ReadData(QuestDataReader& r) {
+    r.Read("showHint", _showHint);
+    r.Read("mapIndex", _mapIndex);
+}
+
+bool QuestTargetGoToNearestTileMap::IsCompleted(const IPlayerData& data) {
+    (void)data;
+    if (!_gameController) Inject();
+    if (Current() < 1) {
+        AdventureMapController* map = MapController();
+        AdventureMapPlayer* van = Van();
+        if (map && van) {
+            const engine::Vector3 at = van->transform().position();
+            for (MapTile* tile : map->GetMapTilesOfType(_tileMapType)) {
+                if (engine::Vector3::Distance(tile->transform().position(), at) <= maxDistance) {
+                    SetCurrent(1);
+                    break;
+                }
+            }
+        }
+    }
+    return Current() >= 1;
+}
+
+void QuestTargetGoToNearestTileMap::ShowHint() {
+    if (!isActive || !_showHint || (playerData && IsCompleted(*playerData))) return;
+    if (!_questHints) Inject();
+    if (!_questHints) return;
+    if (!AdventureMapIsOpen()) {
+        _questHints->ShowMapButtonHint(true, false);
+        return;
+    }
+    if (_questHints->ShowNearestMapTile(_tileMapType, maxDistance)) CancelCalls(kMapTargetShowHintCall);
+}
+
+void QuestTargetGoToNearestTileMap::OnDeactivateNow() {
+    QuestTargetBase::OnDeactivateNow();
+    ClearAllHintPointers();
+    if (_questHints) _questHints->ShowMapButtonHint(false, false);
+}
+
+void QuestTargetGoToNearestTileMap::ReadData(QuestDataReader& r) {
+    r.Read("tileMapType", _tileMapType);
+    r.Read("maxDistance", maxDistance);
+    r.Read("showHint", _showHint);
 }
 
 } // namespace game

@@ -68,7 +68,13 @@ private:
     bool _listening = false;
 };
 
+// The point visited: heard from the game while it runs, and read from the saved visits, so that a
+// game closed between the visit and the quest's next test does not leave it waiting for a visit
+// that cannot come again (a visited point is done with).
 class QuestTargetVisitMapPoi : public QuestTargetMapPoiBase {
+public:
+    bool IsCompleted(const IPlayerData& playerData) override;
+
 protected:
     void OnVisited(engine::Component* point) override {
         if (IsMine(point)) Reached();
@@ -213,6 +219,57 @@ private:
     HintPointer* _hintPointer = nullptr;
     bool _isNearResources = false;
     engine::Disposable _mapListener;
+};
+
+// The map open.
+class QuestTargetGoToAdventureMap : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    bool _showHint = true;
+    bool _showHintDim = false;
+
+protected:
+    void OnDeactivateNow() override;
+};
+
+// The map of an index loaded. The camp's map button lights only until the map first opens or
+// closes.
+class QuestTargetGoToAdvMapWithIndex : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    bool _showHint = true;
+    int _mapIndex = 0;
+
+protected:
+    void OnActivateNow() override;
+    void OnDeactivateNow() override;
+
+private:
+    engine::Disposable _mapListener;
+};
+
+// The van within maxDistance of a tile of a kind; met once, whether the target was on or not.
+class QuestTargetGoToNearestTileMap : public QuestTargetOnTheMap {
+public:
+    int TargetValue() const override { return 1; }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ShowHint() override;
+    void ReadData(QuestDataReader& reader) override;
+
+    LocationResourceType _tileMapType = LocationResourceType::Neutral;
+    float maxDistance = 1.f;
+    bool _showHint = true;
+
+protected:
+    void OnDeactivateNow() override;
 };
 
 } // namespace game

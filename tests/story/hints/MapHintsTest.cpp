@@ -114,6 +114,7 @@ TEST(MapHints, PointersGoOnTheMapsPointsObjectsAndTilesOnlyWhileItIsOpen) {
     EXPECT_FALSE(w.hints->ShowMapPoiNearestEnemy());
     EXPECT_EQ(w.hints->ShowTaggedMapTile("well"), nullptr);
     EXPECT_EQ(w.hints->ShowMapTileNearestWithPoint({0.f, 0.f, 0.f}), nullptr);
+    EXPECT_FALSE(w.hints->ShowNearestMapTile(LocationResourceType::Well, 100.f));
     EXPECT_EQ(w.PointersOn("Chest_01"), 0);
 
     w.OpenMap();
@@ -122,6 +123,9 @@ TEST(MapHints, PointersGoOnTheMapsPointsObjectsAndTilesOnlyWhileItIsOpen) {
     EXPECT_TRUE(w.hints->ShowMapPoiHint("Chest_01"));  // again: the pointer is replaced, not doubled
     w.Map()->MapPlayer()->transform().SetPosition({4.f, 0.f, -4.f});
     EXPECT_TRUE(w.hints->ShowMapPoiNearestEnemy());
+    // the well's tile lies 2 from the van
+    EXPECT_FALSE(w.hints->ShowNearestMapTile(LocationResourceType::Well, 1.f));
+    EXPECT_TRUE(w.hints->ShowNearestMapTile(LocationResourceType::Well, 3.f));
     engine::Transform* well = w.hints->ShowTaggedMapTile("well");
     ASSERT_NE(well, nullptr);
     EXPECT_EQ(w.hints->ShowTaggedMapTile("nowhere"), nullptr);
@@ -133,6 +137,7 @@ TEST(MapHints, PointersGoOnTheMapsPointsObjectsAndTilesOnlyWhileItIsOpen) {
     EXPECT_EQ(w.PointersOn("Wolves_01"), 1) << "the enemy nearest the van";
     EXPECT_EQ(w.PointersOn(well->gameObject().GetName()), 1);
     EXPECT_EQ(w.PointersOn(tile->gameObject().GetName()), 1);
+    EXPECT_EQ(w.PointersOn("Tile_+2_-4"), 1) << "the well's tile";
     EXPECT_GT(tile->position().x, 0.f);
     EXPECT_LT(tile->position().z, 0.f);
 }

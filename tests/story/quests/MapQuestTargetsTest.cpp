@@ -84,6 +84,7 @@ public:
     bool ShowMapPoiNearestEnemy() override { return false; }
     engine::Transform* ShowTaggedMapTile(const std::string&) override { return nullptr; }
     engine::Transform* ShowMapTileNearestWithPoint(engine::Vector3) override { return nullptr; }
+    bool ShowNearestMapTile(LocationResourceType, float) override { return false; }
     std::vector<std::string> log;
 };
 
@@ -109,7 +110,7 @@ struct MapTargets : ::testing::Test, questtest::QuestWorld {
 };
 
 // What happens to a target, step by step: a activates it; v and i visit and interact with its
-// point, o visits another point; b puts a battle scene up, h hides it, x takes it down; ? tests
+// point, o visits another point, s saves a visit of its point as an earlier run did; b puts a battle scene up, h hides it, x takes it down; ? tests
 // the target expecting it unmet, ! expecting it met.
 struct StatesCase {
     const char* name;
@@ -130,6 +131,7 @@ TEST_P(MapTargetStates, MoveOnAsThePlayerDoes) {
             case 'a': target->SetIsActive(true); break;
             case 'v': game.visited.Invoke(Point(mine)); break;
             case 'o': game.visited.Invoke(Point(other)); break;
+            case 's': logic->AddAdvMapVisitedPoi("Wolves_01", 0, false); break;
             case 'i': game.interacted.Invoke(Point(mine)); break;
             case 'b': game.battle = engine::Ref<TestBattle>(&world.CreateWith<TestBattle>("Battle")); break;
             case 'h': game.battle->gameObject().SetActive(false); break;
@@ -149,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatesCase{"VisitCountsItsOwnPoint", R"({"kind": "QuestTargetVisitMapPoi", "pointOfInterestId": "Wolves_01"})", "ao?i?v!"},
         StatesCase{"VisitBeforeTheQuestStarted", R"({"kind": "QuestTargetVisitMapPoi", "pointOfInterestId": "Wolves_01"})", "va!"},
+        // saved by an earlier run of the game, which closed before the quest's test
+        StatesCase{"VisitSavedBeforeARestart", R"({"kind": "QuestTargetVisitMapPoi", "pointOfInterestId": "Wolves_01"})", "sa!"},
         StatesCase{"InteractionCountsNotTheVisit", R"({"kind": "QuestTargetInteractWithMapPoi", "pointOfInterestId": "Wolves_01"})",
                    "av?i!"},
         // the battle seen running, then seen gone, then met
@@ -297,6 +301,52 @@ INSTANTIATE_TEST_SUITE_P(
                   {5.f, 0.f, 4.f}, false},
         SightCase{"TaggedObjectTooFar", R"({"kind": "QuestTargetFindMapTaggedTile", "tileTag": "castle", "distance": 1.5})",
                   {3.f, 0.f, 3.f}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The kinds that ask for the map itself or a tile near the van, step by step: o opens the map
+// (the van at the far west end), c goes back to the camp, w parks the van on the well's tile,
+// a and d switch the target on and off; ? tests it expecting it unmet, ! expecting it met.
+struct OntoTheMapCase {
+    const char* name;
+    const char* target;
+    const char* steps;
+};
+
+class OntoTheMapStates : public ::testing::TestWithParam<OntoTheMapCase> {};
+
+TEST_P(OntoTheMapStates, FollowTheMapAndTheVan) {
+    const OntoTheMapCase& c = GetParam();
+    ShippedMap w;
+    QuestTargetBase* target = w.Target(c.target);
+    ASSERT_NE(target, nullptr);
+    const std::string steps = c.steps;
+    for (size_t at = 0; at < steps.size(); ++at) {
+        SCOPED_TRACE("step " + std::to_string(at) + " '" + steps[at] + "' of " + steps);
+        switch (steps[at]) {
+            case 'o': w.OpenMap(); break;
+            case 'c': w.BackToCamp(); break;
+            case 'w': w.ParkVan({2.f, 0.f, -4.f}); break;
+            case 'a': target->SetIsActive(true); break;
+            case 'd': target->SetIsActive(false); break;
+            case '?': EXPECT_FALSE(w.Met(*target)); break;
+            case '!': EXPECT_TRUE(w.Met(*target)); break;
+            default: FAIL() << "unknown step";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OntoTheMapStates,
+    ::testing::Values(
+        // met while the map is open, and only while the target is on
+        OntoTheMapCase{"MapOpen", R"({"kind": "QuestTargetGoToAdventureMap"})", "?a?o!d?a!c?"},
+        OntoTheMapCase{"MapOfItsIndex", R"({"kind": "QuestTargetGoToAdvMapWithIndex", "mapIndex": 0})", "a?o!c!d?"},
+        OntoTheMapCase{"MapOfAnotherIndex", R"({"kind": "QuestTargetGoToAdvMapWithIndex", "mapIndex": 1})", "ao?c?"},
+        // reached once counts, off or on, and stays reached when the van drives away
+        OntoTheMapCase{"TileOfAKindNearTheVan",
+                       R"({"kind": "QuestTargetGoToNearestTileMap", "tileMapType": "Well", "maxDistance": 1})", "o?w!c!a!"},
+        OntoTheMapCase{"TileOfAKindTooFar",
+                       R"({"kind": "QuestTargetGoToNearestTileMap", "tileMapType": "Well", "maxDistance": 1})", "ao?c?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MapTargetsOnTheShippedMapAlone, ATaggedTargetThatIgnoresTheTagAndNeedsNoKindIsMetAtOnce) {

@@ -56,6 +56,7 @@ public:
     bool ShowMapPoiNearestEnemy() override { return false; }
     engine::Transform* ShowTaggedMapTile(const std::string&) override { return nullptr; }
     engine::Transform* ShowMapTileNearestWithPoint(engine::Vector3) override { return nullptr; }
+    bool ShowNearestMapTile(LocationResourceType, float) override { return false; }
 
     // What was asked since the last look, minus the navigation buttons switched off.
     std::vector<std::string> Take() {
