@@ -107,6 +107,8 @@ void PlayerLogic::HealingCharactersRecalcHP() {
         anyHealingNow |= character->Hp().Value() < CharacterData::MAX_CHARACTER_HP;
     }
     if (wasHealing && !anyHealingNow) CancelCharacterHealedNotification();
+    // A character the tent let go of counts in battle again.
+    RecalculateBattlePower();
 }
 
 void PlayerLogic::StartHealingCharacter(std::string_view charId, const std::string& buildingId) {
@@ -114,6 +116,7 @@ void PlayerLogic::StartHealingCharacter(std::string_view charId, const std::stri
     if (!character) return;
     const int seconds = character->StartHealing(buildingId);
     SendCharacterHealedNotification(seconds);
+    RecalculateBattlePower();
     StartSave();
 }
 
@@ -122,6 +125,7 @@ void PlayerLogic::InstantHealCharacter(std::string_view charId) {
     if (!character) return;
     character->IncrementHp(CharacterData::MAX_CHARACTER_HP);
     CancelCharacterHealedNotification();
+    RecalculateBattlePower();
     StartSave();
     engine::MessageBroker::Default().Publish(MessageBase::Create(this, ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI));
 }
@@ -130,6 +134,7 @@ void PlayerLogic::HealCharacterTo(std::string_view charId, float targetHP) {
     CharacterData* character = FindCharacter(charId);
     if (!character) return;
     character->IncrementHp(targetHP - character->Hp().Value());
+    RecalculateBattlePower();
     StartSave();
     engine::MessageBroker::Default().Publish(MessageBase::Create(this, ConstantMessages::MSG_UI_UPDATE_ADVENTURE_MAP_UI));
 }
@@ -138,6 +143,7 @@ void PlayerLogic::DoCharacterDamage(std::string_view charId, float damage) {
     CharacterData* character = FindCharacter(charId);
     if (!character) return;
     character->IncrementHp(-damage);
+    RecalculateBattlePower();
     StartSave();
 }
 

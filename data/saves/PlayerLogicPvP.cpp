@@ -24,6 +24,9 @@ void PlayerLogic::OnBattleEnd(bool /*isWin*/) {
     // The hit points the battle left take effect now (or ride with a running order), so the
     // save below keeps them.
     SetupDamageAfterBattle();
+    // A character's battle power scales with its hit points: the main screen's figure must not
+    // go on showing the group as it was before the fight.
+    RecalculateBattlePower();
     StartSave();
 }
 

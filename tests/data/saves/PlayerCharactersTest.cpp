@@ -1,6 +1,8 @@
 // The characters' food, energy, wounds and healing, and the hero of the castle battle.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LogCapture.h"
 #include "ProfileFixture.h"
 #include "core/CommonHelper.h"
@@ -213,4 +215,50 @@ TEST_F(PlayerCharactersTest, CastleHeroJoinsInHisSetAndLeavesUntilTheCastleBattl
     logic->RemoveRizezevuIfNotFinishedCastleBattle();
     EXPECT_EQ(logic->GetCharacter("id-character-man"), nullptr);
     EXPECT_EQ(logic->Characters().size(), 2u);
+}
+
+// The main screen shows the group's battle power, which scales with each character's hit points
+// and leaves out whoever lies in the tent: every change of either must reach it at once, not wait
+// for the next battle start popup or equipment change to recalculate it.
+TEST_F(PlayerCharactersTest, TheGroupsBattlePowerFollowsWoundsHealingAndTheTent) {
+    const auto inBattle = [&] {
+        int power = 0;
+        for (const CharacterData* c : logic->Characters()) {
+            if (c->HealingBuildingId().Value().empty()) power += c->BattlePower();
+        }
+        return power;
+    };
+    logic->RecalculateBattlePower();
+    const int wrenFull = Wren().BattlePower();
+    ASSERT_GT(wrenFull, 0);
+    const int full = logic->BattlePower().Value();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int wrenShare;   // what Wren adds to the group's power afterwards
+    };
+    const Step steps[] = {
+        {"a wound halves her share", [&] { logic->DoCharacterDamage(kWren, 500.f); }, wrenFull / 2},
+        {"in the tent she counts for nothing", [&] { logic->StartHealingCharacter(kWren, "id-building-tent"); }, 0},
+        {"healed to full by the tent's clock she counts again",
+         [&] {
+             world.AdvanceClock(60.0);
+             logic->HealingCharactersRecalcHP();
+         },
+         wrenFull},
+        {"healed part of the way", [&] { logic->HealCharacterTo(kWren, 250.f); }, wrenFull / 4},
+        {"healed at once", [&] { logic->InstantHealCharacter(kWren); }, wrenFull},
+        {"a lost battle's hit points",
+         [&] {
+             Wren().SetAfterBattleHP(0.f);
+             logic->OnBattleEnd(false);
+         },
+         0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(logic->BattlePower().Value(), full - wrenFull + s.wrenShare) << s.what;
+        EXPECT_EQ(logic->BattlePower().Value(), inBattle()) << s.what;
+    }
 }
