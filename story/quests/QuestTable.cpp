@@ -47,6 +47,7 @@ const std::map<std::string, Maker<QuestTargetBase>>& TargetKinds() {
         Kind<QuestTargetBase, QuestTargetHealingEndCharacter>("QuestTargetHealingEndCharacter"),
         Kind<QuestTargetBase, QuestTargetVisitMapEnemyPoi>("QuestTargetVisitMapEnemyPoi"),
         Kind<QuestTargetBase, QuestTargetVisitMapPoi>("QuestTargetVisitMapPoi"),
+        Kind<QuestTargetBase, QuestTargetVisitMapPoiSet>("QuestTargetVisitMapPoiSet"),
         Kind<QuestTargetBase, QuestTargetInteractWithMapPoi>("QuestTargetInteractWithMapPoi"),
         Kind<QuestTargetBase, QuestTargetFindMapPoi>("QuestTargetFindMapPoi"),
         Kind<QuestTargetBase, QuestTargetFindMapResourceTile>("QuestTargetFindMapResourceTile"),

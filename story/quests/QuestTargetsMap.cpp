@@ -1,11 +1,13 @@
 #include "story/quests/QuestTargetsMap.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/GameContextRoot.h"
 #include "core/IBattleScene.h"
 #include "core/IGameController.h"
 #include "core/IUISystem.h"
+#include "core/LocalizationManager.h"
 #include "data/hints/IHintSystem.h"
 #include "data/records/AdventureMapData.h"
 #include "data/records/TileMapData.h"
@@ -31,6 +33,10 @@ constexpr double kMapTargetHintRepeatSeconds = 1.0;
 // The camp is rebuilt in the frame the map closes and the base's own reaction runs one frame
 // later; the hint comes back after both.
 constexpr int kMapTargetHintBackFrames = 2;
+
+template <class T> bool MapTargetListHolds(const std::vector<T>& list, const T& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 bool MapTargetCampShown(IGameController* controller) {
     auto* stage = dynamic_cast<engine::Component*>(ICampStage::Of(controller ? controller->CurStage() : nullptr));
@@ -127,7 +133,7 @@ void QuestTargetMapPoiBase::ReadData(QuestDataReader& r) {
 bool QuestTargetVisitMapPoi::IsCompleted(const IPlayerData& data) {
     if (Current() < 1) {
         const std::vector<std::string>& visited = data.AdventureMapsData().VisitedPoi();
-        if (!_pointOfInterestId.empty() && std::find(visited.begin(), visited.end(), _pointOfInterestId) != visited.end()) Reached();
+        if (!_pointOfInterestId.empty() && MapTargetListHolds(visited, _pointOfInterestId)) Reached();
     }
     return QuestTargetMapPoiBase::IsCompleted(data);
 }
@@ -159,9 +165,24 @@ bool QuestTargetVisitMapEnemyPoi::BattleRunning() const {
     return !component || component->gameObject().activeInHierarchy();
 }
 
+bool QuestTargetVisitMapEnemyPoi::FoughtAsSaved(const IPlayerData& data) const {
+    if (_pointOfInterestId.empty()) return false;
+    const AdventureMapData& map = data.AdventureMapsData();
+    // A battle at the point needs an interaction with it first; a visit is saved on a won battle
+    // (or a lost one the point counts as a visit) and when the point's talk starts.
+    return MapTargetListHolds(map.DoBattlesPoi(), _pointOfInterestId) &&
+           (onlyInteracted || MapTargetListHolds(map.VisitedEnemyPoi(), _pointOfInterestId));
+}
+
 bool QuestTargetVisitMapEnemyPoi::IsCompleted(const IPlayerData& data) {
-    (void)data;
     QuestTargetMapPoiBase::IsCompleted(data);
+    // The battle's result is saved while its scene is still up; once the scene is gone (or was
+    // never there: a game closed on the results and started again) the saved fight counts, so a
+    // restart between the battle and the quest's test does not leave the quest waiting for good.
+    if (Current() < 1 && FoughtAsSaved(data) && !BattleRunning()) {
+        _showHint = false;
+        SetCurrent(1);
+    }
     if (visitedFlag) {
         if (!battleStartedFlag) {
             battleStartedFlag = BattleRunning();
@@ -179,6 +200,54 @@ bool QuestTargetVisitMapEnemyPoi::IsCompleted(const IPlayerData& data) {
 void QuestTargetVisitMapEnemyPoi::ReadData(QuestDataReader& r) {
     QuestTargetMapPoiBase::ReadData(r);
     r.Read("onlyInteracted", onlyInteracted);
+}
+
+// --- a set of points ---------------------------------------------------------------------------------
+
+void QuestTargetVisitMapPoiSet::EnsureLines() {
+    // Made on first use, not only when the quest panel reads them: the quest completes whether or
+    // not the panel ever showed it.
+    if (_taskCountsNeed.size() == _pointOfInterestIds.size()) return;
+    _taskCountsNeed.assign(_pointOfInterestIds.size(), 1);
+    _taskCountsCompleted.assign(_pointOfInterestIds.size(), 0);
+}
+
+std::vector<std::string> QuestTargetVisitMapPoiSet::TaskNames() {
+    const LocalizationManager* loc = LocalizationManager::instance();
+    std::vector<std::string> names;
+    for (const std::string& id : targetTitles) names.push_back(loc ? loc->GetText(id) : id);
+    return names;
+}
+
+std::vector<int> QuestTargetVisitMapPoiSet::TaskCountsCurrent() {
+    EnsureLines();
+    return _taskCountsCompleted;
+}
+
+std::vector<int> QuestTargetVisitMapPoiSet::TaskCountsTotal() {
+    EnsureLines();
+    return _taskCountsNeed;
+}
+
+bool QuestTargetVisitMapPoiSet::IsCompleted(const IPlayerData& data) {
+    EnsureLines();
+    const std::vector<std::string>& visited = data.AdventureMapsData().VisitedPoi();
+    for (size_t i = 0; i < _pointOfInterestIds.size(); ++i) {
+        _taskCountsCompleted[i] = MapTargetListHolds(visited, _pointOfInterestIds[i]) ? 1 : 0;
+    }
+    SetCurrent(static_cast<int>(std::count(_taskCountsCompleted.begin(), _taskCountsCompleted.end(), 1)));
+    return Current() >= TargetValue();
+}
+
+void QuestTargetVisitMapPoiSet::ReadData(QuestDataReader& r) {
+    _pointOfInterestIds = r.Strings("pointOfInterestIds");
+    targetTitles = r.Strings("targetTitles");
+    // An empty set would be met before the player did anything.
+    if (_pointOfInterestIds.empty()) r.node().Error("pointOfInterestIds", "needs at least one point");
+    if (targetTitles.size() != _pointOfInterestIds.size()) {
+        r.node().Error("targetTitles", "needs one title for each of the " + std::to_string(_pointOfInterestIds.size()) +
+                                           " points");
+    }
 }
 
 // --- found from the van ----------------------------------------------------------------------------

@@ -91,7 +91,9 @@ protected:
 
 // The enemy point visited (or, with onlyInteracted, interacted with), then its battle seen
 // running and seen over: each test moves one step on, so the target is met at the third test
-// after the visit at the earliest. No battle scene counts as none running.
+// after the visit at the earliest. No battle scene counts as none running. What the profile saved
+// counts too: a battle fought at the point (and, without onlyInteracted, the point among the
+// visited enemy points) meets the target once no battle is running.
 class QuestTargetVisitMapEnemyPoi : public QuestTargetMapPoiBase {
 public:
     bool IsCompleted(const IPlayerData& playerData) override;
@@ -108,6 +110,28 @@ protected:
 
 private:
     bool BattleRunning() const;
+    bool FoughtAsSaved(const IPlayerData& data) const;
+};
+
+// Every listed point visited, one task line each (its title from targetTitles), read from the
+// profile's saved visits: a visit before the quest started, or before a restart, counts. No hint.
+class QuestTargetVisitMapPoiSet : public QuestTargetBase, public IQuestTargetDoTasks {
+public:
+    std::vector<std::string> TaskNames() override;
+    std::vector<int> TaskCountsCurrent() override;
+    std::vector<int> TaskCountsTotal() override;
+
+    int TargetValue() const override { return static_cast<int>(_pointOfInterestIds.size()); }
+    bool IsCompleted(const IPlayerData& playerData) override;
+    void ReadData(QuestDataReader& reader) override;
+
+    std::vector<std::string> _pointOfInterestIds;
+    std::vector<std::string> targetTitles;
+
+private:
+    void EnsureLines();
+    std::vector<int> _taskCountsNeed;
+    std::vector<int> _taskCountsCompleted;
 };
 
 // A point seen from the van: a scan every 1.2 s from activation until it is in the van's sight.

@@ -110,8 +110,10 @@ struct MapTargets : ::testing::Test, questtest::QuestWorld {
 };
 
 // What happens to a target, step by step: a activates it; v and i visit and interact with its
-// point, o visits another point, s saves a visit of its point as an earlier run did; b puts a battle scene up, h hides it, x takes it down; ? tests
-// the target expecting it unmet, ! expecting it met.
+// point, o visits another point, s saves a visit of its point as an earlier run did; w saves a
+// won battle at its point (the battle and the enemy point's visit), l a lost one (the battle
+// only), y a won battle at another point; b puts a battle scene up, h hides it, x takes it down;
+// ? tests the target expecting it unmet, ! expecting it met.
 struct StatesCase {
     const char* name;
     const char* target;
@@ -133,6 +135,15 @@ TEST_P(MapTargetStates, MoveOnAsThePlayerDoes) {
             case 'o': game.visited.Invoke(Point(other)); break;
             case 's': logic->AddAdvMapVisitedPoi("Wolves_01", 0, false); break;
             case 'i': game.interacted.Invoke(Point(mine)); break;
+            case 'w':
+                logic->AddBattleInPoi("Wolves_01", -1.f, 0);
+                logic->AddAdvMapVisitedPoi("Wolves_01", 0, true);
+                break;
+            case 'l': logic->AddBattleInPoi("Wolves_01", -1.f, 0); break;
+            case 'y':
+                logic->AddBattleInPoi("Chest_01", -1.f, 0);
+                logic->AddAdvMapVisitedPoi("Chest_01", 0, true);
+                break;
             case 'b': game.battle = engine::Ref<TestBattle>(&world.CreateWith<TestBattle>("Battle")); break;
             case 'h': game.battle->gameObject().SetActive(false); break;
             case 'x':
@@ -163,8 +174,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "av????b?h?!"},
         StatesCase{"EnemyOnlyInteracted",
                    R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01", "onlyInteracted": true})",
-                   "av?b??i?x?!"}),
+                   "av?b??i?x?!"},
+        // saved by an earlier run that was closed on the battle's results
+        StatesCase{"EnemyWonBeforeARestart", R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01"})", "wa!"},
+        // the result is saved while the battle's scene is still up: met once it is gone
+        StatesCase{"EnemyWonWhileItsBattleIsUp", R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01"})",
+                   "abw??x!"},
+        StatesCase{"EnemyLostBeforeARestartWaits", R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01"})",
+                   "la?"},
+        StatesCase{"EnemyWonElsewhereBeforeARestart", R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01"})",
+                   "ya?"},
+        // the fight needed the interaction, whatever its result
+        StatesCase{"EnemyOnlyInteractedFoughtBeforeARestart",
+                   R"({"kind": "QuestTargetVisitMapEnemyPoi", "pointOfInterestId": "Wolves_01", "onlyInteracted": true})",
+                   "la!"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapTargets, APointSetCountsEachSavedVisitOnItsOwnLine) {
+    QuestTargetBase* target = Target(R"({"kind": "QuestTargetVisitMapPoiSet", "pointOfInterestIds": ["Wolves_01", "Chest_01"],
+                                         "targetTitles": ["text-id-wolves", "text-id-chest"]})");
+    ASSERT_NE(target, nullptr);
+    auto* lines = dynamic_cast<IQuestTargetDoTasks*>(target);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->TaskNames().size(), 2u);
+    EXPECT_EQ(lines->TaskCountsTotal(), (std::vector<int>{1, 1}));
+
+    // Tested before the panel ever read its lines: the lines are there all the same.
+    logic->AddAdvMapVisitedPoi("Chest_01", 0, false);
+    EXPECT_FALSE(target->IsCompleted(*logic));
+    EXPECT_EQ(lines->TaskCountsCurrent(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(target->CurrentValue().Value(), 1);
+    // a visit heard but not saved is not the profile's fact
+    game.visited.Invoke(Point(mine));
+    EXPECT_FALSE(target->IsCompleted(*logic));
+    logic->AddAdvMapVisitedPoi("Wolves_01", 0, true);
+    EXPECT_TRUE(target->IsCompleted(*logic));
+    EXPECT_EQ(lines->TaskCountsCurrent(), (std::vector<int>{1, 1}));
+}
 
 TEST_F(MapTargets, ThePointKindsLightTheMapButtonInTheCampAndOnlyTheVisitKindsPointAtTheirPoint) {
     struct Case {

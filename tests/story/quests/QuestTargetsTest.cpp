@@ -209,6 +209,12 @@ TEST(QuestTargets, TheTableRefusesWhatTheDesignDataLacksNamingTheFileAndTheKey) 
          "'id-item-wood' is not an item that can be worn"},
         {"an unknown subtarget", R"({"kind": "QuestTargetSubtargetsList", "subtargets": [{"kind": "QuestSubtargetSing"}]})",
          "subtargets[0].kind"},
+        // an empty set would be met before the player did anything
+        {"a set of no points", R"({"kind": "QuestTargetVisitMapPoiSet", "pointOfInterestIds": [], "targetTitles": []})",
+         "pointOfInterestIds: needs at least one point"},
+        {"a point without its line's title",
+         R"({"kind": "QuestTargetVisitMapPoiSet", "pointOfInterestIds": ["Wolves_01", "Chest_01"], "targetTitles": ["t"]})",
+         "targetTitles: needs one title for each of the 2 points"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
