@@ -193,16 +193,22 @@ void RenderSynthetic(benchmark::State& state, SyntheticCamp& camp) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
+// One pass writing every pixel of the frame: what a frame costs at the least. Its loops are
+// aligned: left where the code around them happens to put them, a store loop across a 32-byte
+// line ran at half speed in some builds, which moved the floor (and every ratio to it) twofold.
+[[gnu::noinline, gnu::optimize("align-loops=32")]] void CampFillScreenOnce(engine::Framebuffer& fb, uint32_t pixel) {
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = fb.Row(y);
+        for (int x = 0; x < kWidth; ++x) std::memcpy(row + 4 * x, &pixel, sizeof pixel);
+    }
+}
+
 void BM_FillScreen(benchmark::State& state) {
     engine::Framebuffer fb;
     fb.Resize(kWidth, kHeight);
     uint32_t pixel = 0xFF204060u;
     for (auto _ : state) {
-        ++pixel;  // a new colour each frame, so no pass can be skipped
-        for (int y = 0; y < kHeight; ++y) {
-            uint8_t* row = fb.Row(y);
-            for (int x = 0; x < kWidth; ++x) std::memcpy(row + 4 * x, &pixel, sizeof pixel);
-        }
+        CampFillScreenOnce(fb, ++pixel);  // a new colour each frame, so no pass can be skipped
         benchmark::DoNotOptimize(fb.data());
         benchmark::ClobberMemory();
     }
